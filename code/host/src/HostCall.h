@@ -1,0 +1,54 @@
+// Every stand-in host function records itself and honours injected failures through these.
+#pragma once
+
+#include "world/HostWorld.h"
+
+#include <QString>
+
+#include <sstream>
+#include <string>
+#include <type_traits>
+
+namespace host {
+
+// Records the call and returns the injected status for it, or 0.
+int enterCall(const char* name, std::string args);
+
+// Remembers a failed status for gen__log_status_check and returns it.
+int failWith(int status);
+
+namespace detail {
+inline void formatArg(std::ostringstream& out, const char* s) {
+    if (s) out << '"' << s << '"';
+    else out << "null";
+}
+inline void formatArg(std::ostringstream& out, char* s) { formatArg(out, static_cast<const char*>(s)); }
+inline void formatArg(std::ostringstream& out, const QString& s) { formatArg(out, s.toLocal8Bit().constData()); }
+inline void formatArg(std::ostringstream& out, const std::string& s) { formatArg(out, s.c_str()); }
+template <class T>
+void formatArg(std::ostringstream& out, const T& v) {
+    if constexpr (std::is_pointer_v<T>) out << (v ? "ptr" : "null");
+    else if constexpr (std::is_same_v<T, bool>) out << (v ? "true" : "false");
+    else if constexpr (std::is_same_v<T, unsigned char>) out << static_cast<int>(v);
+    else out << v;
+}
+}  // namespace detail
+
+template <class... A>
+std::string formatArgs(const A&... args) {
+    std::ostringstream out;
+    [[maybe_unused]] const char* sep = "";
+    ((out << sep, detail::formatArg(out, args), sep = ", "), ...);
+    return out.str();
+}
+
+}  // namespace host
+
+// Opens a stand-in host function that returns a status: journal entry and injected failure.
+#define HOST_ENTER(...)                                                                  \
+    do {                                                                                 \
+        if (int injected_ = ::host::enterCall(__func__, ::host::formatArgs(__VA_ARGS__))) \
+            return injected_;                                                            \
+    } while (0)
+// For host functions without a status: journal entry only.
+#define HOST_RECORD(...) (void)::host::enterCall(__func__, ::host::formatArgs(__VA_ARGS__))

@@ -1,0 +1,168 @@
+// Job folder format: "<folder>/job.json", one job with its steps, layers, nets, components and
+// checklists; a checklist's measurements are arrays [value, severity, x, y, layer, tags].
+#include "world/JobLoader.h"
+
+#include "world/HostWorld.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace host {
+
+namespace {
+
+QPointF readPoint(const QJsonValue& v) {
+    const QJsonArray a = v.toArray();
+    return QPointF(a.at(0).toDouble(), a.at(1).toDouble());
+}
+
+QPolygonF readPolygon(const QJsonValue& v) {
+    QPolygonF polygon;
+    for (const QJsonValue& p : v.toArray()) polygon << readPoint(p);
+    return polygon;
+}
+
+Layer readLayer(const QJsonObject& o) {
+    Layer layer;
+    layer.name = o.value("name").toString();
+    layer.type = o.value("type").toString("signal");
+    layer.context = o.value("context").toString("board");
+    layer.side = o.value("side").toString("none");
+    for (const QJsonValue& f : o.value("features").toArray()) layer.features << readPolygon(f);
+    return layer;
+}
+
+bool readMeasurement(const QJsonValue& v, int layerCount, Measurement* m) {
+    const QJsonArray a = v.toArray();
+    if (a.size() < 4) return false;
+    m->value = a.at(0).toDouble();
+    m->severity = a.at(1).toInt(2);
+    m->location = QPointF(a.at(2).toDouble(), a.at(3).toDouble());
+    m->layer = a.size() > 4 ? a.at(4).toInt(-1) : -1;
+    m->tags = a.size() > 5 ? static_cast<unsigned>(a.at(5).toInt()) : 0u;
+    return m->severity >= 0 && m->severity <= 3 && m->layer >= -1 && m->layer < layerCount;
+}
+
+bool readAction(const QJsonObject& o, int layerCount, Action* action, QString* error) {
+    action->name = o.value("name").toString();
+    action->title = o.value("title").toString(action->name);
+    action->erfModel = o.value("erfModel").toString();
+    action->runStatus = o.value("runStatus").toInt(3);
+    action->duration = o.value("duration").toDouble();
+    const QJsonObject params = o.value("params").toObject();
+    for (auto it = params.begin(); it != params.end(); ++it)
+        action->params.emplace_back(it.key(), it.value().toVariant().toString());
+    for (const QJsonValue& c : o.value("categories").toArray()) {
+        const QJsonObject co = c.toObject();
+        Category category;
+        category.name = co.value("name").toString();
+        category.title = co.value("title").toString(category.name);
+        const QJsonArray meas = co.value("meas").toArray();
+        category.measurements.reserve(static_cast<size_t>(meas.size()));
+        for (const QJsonValue& m : meas) {
+            Measurement measurement;
+            if (!readMeasurement(m, layerCount, &measurement)) {
+                *error = QString("bad measurement in %1/%2").arg(action->name, category.name);
+                return false;
+            }
+            category.measurements.push_back(measurement);
+        }
+        action->categories.push_back(std::move(category));
+    }
+    return true;
+}
+
+}  // namespace
+
+int loadJob(const QString& folder, QString* error) {
+    QString ignored;
+    if (!error) error = &ignored;
+    QFile file(folder + "/job.json");
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QString("cannot open %1").arg(file.fileName());
+        return -1;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!doc.isObject()) {
+        *error = QString("%1: %2").arg(file.fileName(), parseError.errorString());
+        return -1;
+    }
+    const QJsonObject root = doc.object();
+
+    World& w = world();
+    auto job = std::make_unique<Job>();
+    job->name = root.value("name").toString();
+    job->folder = folder;
+    job->library = root.value("library").toBool();
+    if (job->name.isEmpty()) {
+        *error = "the job has no name";
+        return -1;
+    }
+    if (w.jobByName(job->name)) {
+        *error = QString("job %1 is loaded already").arg(job->name);
+        return -1;
+    }
+
+    for (const QJsonValue& sv : root.value("steps").toArray()) {
+        const QJsonObject so = sv.toObject();
+        auto step = std::make_unique<Step>();
+        step->name = so.value("name").toString();
+        step->profile = readPolygon(so.value("profile"));
+        step->processDirections = so.value("processDirections").toInt();
+        for (const QJsonValue& l : so.value("layers").toArray()) step->layers.push_back(readLayer(l.toObject()));
+        for (const QJsonValue& n : so.value("nets").toArray()) {
+            const QJsonObject no = n.toObject();
+            Net net;
+            net.name = no.value("name").toString();
+            for (const QJsonValue& l : no.value("layers").toArray()) net.layers << l.toString();
+            for (const QJsonValue& p : no.value("points").toArray()) net.points << readPoint(p);
+            step->nets.push_back(net);
+        }
+        for (const QJsonValue& c : so.value("components").toArray()) {
+            const QJsonObject co = c.toObject();
+            Component comp;
+            comp.refdes = co.value("refdes").toString();
+            comp.package = co.value("package").toString();
+            comp.partNumber = co.value("partNumber").toString();
+            comp.type = co.value("type").toString();
+            comp.position = readPoint(co.value("position"));
+            comp.rotation = co.value("rotation").toDouble();
+            comp.side = co.value("side").toString("top");
+            step->components.push_back(comp);
+        }
+        const int layerCount = static_cast<int>(step->layers.size());
+        for (const QJsonValue& c : so.value("checklists").toArray()) {
+            const QJsonObject co = c.toObject();
+            Checklist checklist;
+            checklist.name = co.value("name").toString();
+            checklist.title = co.value("title").toString(checklist.name);
+            checklist.runMenu = co.value("runMenu").toBool();
+            checklist.run = co.value("run").toBool(true);
+            for (const QJsonValue& a : co.value("actions").toArray()) {
+                Action action;
+                if (!readAction(a.toObject(), layerCount, &action, error)) return -1;
+                checklist.actions.push_back(std::move(action));
+            }
+            step->checklists.push_back(std::move(checklist));
+        }
+        job->steps.push_back(std::move(step));
+    }
+
+    // Entities are created only once the whole file has been read.
+    Job* j = job.get();
+    j->id = w.addEntity(TAV_ENT_TYPE_JOB, -1, j);
+    for (auto& step : j->steps) {
+        step->jobId = j->id;
+        step->id = w.addEntity(TAV_ENT_TYPE_STP, j->id, step.get());
+        for (Layer& layer : step->layers) layer.id = w.addEntity(TAV_ENT_TYPE_LYR, step->id, &layer);
+        for (Checklist& chk : step->checklists) chk.id = w.addEntity(TAV_ENT_TYPE_CHK, step->id, &chk);
+    }
+    if (j->library) w.libraryJobId = j->id;
+    w.jobs.push_back(std::move(job));
+    return j->id;
+}
+
+}  // namespace host

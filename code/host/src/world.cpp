@@ -1,0 +1,128 @@
+#include "HostCall.h"
+#include "testing.h"
+
+#include <algorithm>
+
+TavEntity* tav_table = nullptr;
+int num_tav_table = 0;
+
+namespace host {
+
+namespace {
+
+void syncEntityTable(World& w) {
+    tav_table = w.entities.data();
+    num_tav_table = static_cast<int>(w.entities.size());
+}
+
+World& freshWorld(World& w) {
+    w = World{};
+    w.entities.push_back({TAV_ENT_TYPE_NONE, -1, nullptr});   // id 0 is never valid
+    syncEntityTable(w);
+    return w;
+}
+
+}  // namespace
+
+World& world() {
+    static World* w = [] {
+        auto* fresh = new World;   // lives until the process ends, like the host's own state
+        freshWorld(*fresh);
+        return fresh;
+    }();
+    return *w;
+}
+
+void resetWorld() { freshWorld(world()); }
+
+Job* World::job(int id) const {
+    for (const auto& j : jobs)
+        if (j->id == id) return j.get();
+    return nullptr;
+}
+
+Step* World::step(int id) const {
+    if (id < 1 || id >= static_cast<int>(entities.size()) || entities[id].type != TAV_ENT_TYPE_STP)
+        return nullptr;
+    return static_cast<Step*>(entities[id].data);
+}
+
+Job* World::jobByName(const QString& name) const {
+    for (const auto& j : jobs)
+        if (j->name == name) return j.get();
+    return nullptr;
+}
+
+int World::addEntity(int type, int parent, void* data) {
+    entities.push_back({type, parent, data});
+    syncEntityTable(*this);
+    return static_cast<int>(entities.size()) - 1;
+}
+
+int enterCall(const char* name, std::string args) {
+    World& w = world();
+    w.journal.push_back({name, std::move(args)});
+    for (auto it = w.failures.begin(); it != w.failures.end(); ++it) {
+        if (it->name != name) continue;
+        ++it->seen;
+        if (it->nth == 0) return failWith(it->status);
+        if (it->seen == it->nth) {
+            const int status = it->status;
+            w.failures.erase(it);
+            return failWith(status);
+        }
+    }
+    return 0;
+}
+
+int failWith(int status) {
+    if (status != 0) world().lastStatus = status;
+    return status;
+}
+
+namespace testing {
+
+void failCall(const std::string& name, int nth, int status) {
+    world().failures.push_back({name, nth, status, 0});
+}
+
+std::vector<std::string> callNames(const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const Call& c : world().journal)
+        if (c.name.compare(0, prefix.size(), prefix) == 0) names.push_back(c.name);
+    return names;
+}
+
+int callCount(const std::string& name) {
+    const auto& j = world().journal;
+    return static_cast<int>(std::count_if(j.begin(), j.end(), [&](const Call& c) { return c.name == name; }));
+}
+
+std::string lastArgs(const std::string& name) {
+    const auto& j = world().journal;
+    for (auto it = j.rbegin(); it != j.rend(); ++it)
+        if (it->name == name) return it->args;
+    return {};
+}
+
+void clearJournal() { world().journal.clear(); }
+
+std::vector<std::string> logLines(const std::string& level) {
+    std::vector<std::string> lines;
+    for (const LogLine& l : world().log)
+        if (level.empty() || l.level == level) lines.push_back(l.text);
+    return lines;
+}
+
+void clearLog() { world().log.clear(); }
+
+void setWindowsOff(bool off) { world().windowsOff = off; }
+
+void setTranslation(const std::string& key, const std::string& text) {
+    world().translations[key] = text;
+    world().nlsCache.erase(key);
+}
+
+}  // namespace testing
+
+}  // namespace host

@@ -1,0 +1,177 @@
+// The stand-in host's whole state. The module never sees this header; the demo host and the tests
+// load and inspect the world through it.
+#pragma once
+
+#include "kos.h"
+#include "ruv.h"
+#include "tav.h"
+
+#include <QPointF>
+#include <QPolygonF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace host {
+
+// Tags a user sets on a measurement.
+enum MeasTag : unsigned {
+    TagViewed = 1,
+    TagToBeFixed = 2,
+    TagIgnored = 4,
+    TagReported = 8,
+};
+
+struct Measurement {
+    double value = 0;
+    int severity = 2;       // 0 red, 1 yellow, 2 green, 3 blue
+    QPointF location;
+    int layer = -1;         // index into the step's layers, -1 for none
+    unsigned tags = 0;      // MeasTag bits
+};
+
+struct Category {
+    QString name;
+    QString title;
+    std::vector<Measurement> measurements;
+};
+
+struct Action {
+    QString name;
+    QString title;
+    QString erfModel;
+    std::vector<std::pair<QString, QString>> params;
+    int runStatus = 3;      // 3 completed, 5 failed
+    double duration = 0;    // seconds
+    std::vector<Category> categories;
+};
+
+struct Checklist {
+    int id = -1;            // entity id
+    QString name;
+    QString title;
+    bool runMenu = false;   // listed in the Run menu
+    bool run = false;       // has current results
+    std::vector<Action> actions;
+};
+
+struct Layer {
+    int id = -1;            // entity id
+    QString name;
+    QString type;           // signal, power_ground, solder_mask, silk_screen, drill, rout, document
+    QString context;        // board or misc
+    QString side;           // top, bottom, inner, none
+    QVector<QPolygonF> features;
+};
+
+struct Net {
+    QString name;
+    QStringList layers;
+    QVector<QPointF> points;
+};
+
+struct Component {
+    QString refdes;
+    QString package;
+    QString partNumber;
+    QString type;
+    QPointF position;
+    double rotation = 0;
+    QString side;
+};
+
+struct Step {
+    int id = -1;            // entity id
+    int jobId = -1;
+    QString name;
+    QPolygonF profile;      // board outline
+    int processDirections = 0;
+    std::vector<Layer> layers;
+    std::vector<Checklist> checklists;
+    std::vector<Net> nets;
+    std::vector<Component> components;
+};
+
+struct Job {
+    int id = -1;            // entity id
+    QString name;
+    QString folder;
+    bool library = false;
+    std::vector<std::unique_ptr<Step>> steps;
+};
+
+struct LogLine {
+    std::string level;
+    std::string text;
+    bool quiet = false;     // written while stdout was off
+};
+
+struct Call {
+    std::string name;
+    std::string args;
+};
+
+struct FailureRule {
+    std::string name;
+    int nth = 0;            // the nth call from now fails; 0: every call
+    int status = 0;
+    int seen = 0;
+};
+
+// Registered module callbacks.
+struct Callbacks {
+    tav_jvp_free_cb jvpFree = nullptr;
+    tav_jvp_val_cb jvpValidate = nullptr;
+    tav_jvp_create_cb jvpCreate = nullptr;
+    ruv_jvp_read_cb jvpRead = nullptr;
+    ruv_jvp_write_cb jvpWrite = nullptr;
+    kos_open_jov_cb openJov = nullptr;
+    kos_close_jov_cb closeJovPage = nullptr;
+    kos_close_jov_cb closeJovData = nullptr;
+    kos_enable_redo_undo_cb enableRedoUndo = nullptr;
+};
+
+struct World {
+    // Jobs and their entities; entity ids index `entities` (0 is unused).
+    std::vector<std::unique_ptr<Job>> jobs;
+    std::vector<TavEntity> entities;
+    int libraryJobId = -1;
+    QString installFolder;
+
+    Callbacks callbacks;
+    std::map<int, int> editorPages;                    // editor (kos) number -> graphic page
+
+    // Calls, injected failures and the log.
+    std::vector<Call> journal;
+    std::vector<FailureRule> failures;
+    int lastStatus = 0;
+    std::vector<LogLine> log;
+    bool stdoutEnabled = true;
+    int errSounds = 0;
+    FILE* logEcho = nullptr;        // where log lines are echoed (null: nowhere)
+
+    // Session settings.
+    bool windowsOff = false;
+    std::map<std::string, std::string> translations;   // catalogue key -> text
+    std::map<std::string, std::string> nlsCache;       // stable result storage
+    std::map<int, std::string> statusMessages;         // status -> message text
+
+    Job* job(int id) const;
+    Step* step(int id) const;
+    Job* jobByName(const QString& name) const;
+    // Adds an entity and returns its id; keeps tav_table / num_tav_table in step.
+    int addEntity(int type, int parent, void* data);
+};
+
+World& world();
+// Forgets everything: jobs, callbacks, journal, failures, log and settings.
+void resetWorld();
+
+}  // namespace host

@@ -1,0 +1,123 @@
+// Module initialisation, the instance registry and the host-callback wrappers.
+#include "jov_proxy.h"
+
+#include "jov_boundary.h"
+#include "jov_check.h"
+#include "jov_status.h"
+#include "kos.h"
+#include "ruv.h"
+#include "tav.h"
+#include "window/jov_resview_dfm2.h"
+
+#include <cstring>
+
+JovInstance jov_instances[kJovInstanceCount];
+JovHostCallbacks jov_host_callbacks;
+Dfm2Proxy jov_proxy_dfm2;
+
+namespace {
+
+void resetRegistry() {
+    for (int i = 0; i < kJovInstanceCount; ++i) {
+        jov_instances[i].jov_num = i;
+        jov_instances[i].stpid = -1;
+        jov_instances[i].rv = nullptr;
+    }
+}
+
+int registerCallbacks() {
+    JOV_HOST(tav__data_set_jvp_free_cb(jov_proxy_jvp_free));
+    JOV_HOST(tav__data_set_jvp_val_cb(jov_proxy_jvp_validate));
+    JOV_HOST(tav__data_set_jvp_create_cb(jov__proxy_jvp_create));
+    JOV_HOST(ruv__vennor_set_jvp_read_cb(jov__proxy_jvp_read));
+    JOV_HOST(ruv__vennor_set_jvp_write_cb(jov__proxy_jvp_write));
+    JOV_HOST(kos__gpage_set_open_jov_cb(jov__proxy_open_jov));
+    JOV_HOST(kos__gpage_set_close_jov_cb(jov__proxy_close_jov_from_kos));
+    JOV_HOST(kos__data_set_close_jov_cb(jov__proxy_close_jov_from_kos));
+    JOV_HOST(kos__gdisp_set_jov_enable_redo_undo_cb(jov__proxy_enable_redo_undo));
+    return jov::kOk;
+}
+
+}  // namespace
+
+JovInstance* jov_proxy_get_instance(int jov_num) {
+    if (jov_num < 0 || jov_num >= kJovInstanceCount) return nullptr;
+    JovInstance* slot = &jov_instances[jov_num];
+    return slot->stpid == -1 ? nullptr : slot;
+}
+
+int jov__proxy_init(jov_save_job_cb save_job, jov_view_log_cb view_log,
+                    jov_is_rxl_connected_cb is_rxl_connected, jov_open_matrix_cb open_matrix,
+                    const Dfm2Proxy* dfm2_proxy) {
+    return jov::exportBoundary([&] {
+        resetRegistry();
+        if (const int status = registerCallbacks()) return status;
+        jov_host_callbacks = {save_job, view_log, is_rxl_connected, open_matrix};
+        JOV_CHECK(dfm2_proxy != 0, jov::kMissingArgument);
+        std::memcpy(&jov_proxy_dfm2, dfm2_proxy, sizeof jov_proxy_dfm2);
+        JOV_HOST(resviewSetDfm2Proxy(&jov_proxy_dfm2));
+        return jov::kOk;
+    });
+}
+
+int jov__proxy_stpid2jov_num(int stpid, int* jov_num_p) {
+    return jov::exportBoundary([&] {
+        JOV_CHECK_PTR(jov_num_p, jov::kMissingArgument);
+        *jov_num_p = -1;
+        for (const JovInstance& slot : jov_instances)
+            if (slot.stpid != -1 && slot.stpid == stpid) *jov_num_p = slot.jov_num;
+        return jov::kOk;
+    });
+}
+
+int jov__proxy_step_name2jov_num(int jobid, const char* step_name, int* jov_num_p) {
+    return jov::exportBoundary([&] {
+        JOV_CHECK(L_VALID(step_name) && L_VALID(jov_num_p), jov::kMissingArgument);
+        int libid = -1;
+        JOV_HOST(tav__data_lib_get_id(&libid));
+        *jov_num_p = -1;
+        if (jobid == libid) return jov::kOk;   // the checklist library job has no windows
+        bool exists = false;
+        int stpid = -1;
+        JOV_HOST(tav__data_exists(TAV_ENT_TYPE_STP, step_name, jobid, 0, &exists, &stpid));
+        if (!exists) return jov::kOk;
+        JOV_HOST(jov__proxy_stpid2jov_num(stpid, jov_num_p));
+        return jov::kOk;
+    });
+}
+
+namespace {
+constexpr int kSaveJobAlsoOk = 112042;   // the host's "nothing to save" answer
+}
+
+int jov_proxy_save_job(int jobid, int kos_num) {
+    int kos_page_num = -1;
+    JOV_HOST(kos__gpage_get_page_num(kos_num, &kos_page_num));
+    JOV_CHECK(kos_page_num >= 0, jov::kInvalidState);
+    if (!jov_host_callbacks.saveJob) return jov::kOk;
+    const int status = jov::exportBoundary([&] { return jov_host_callbacks.saveJob(kos_page_num, jobid); });
+    if (status == jov::kOk || status == kSaveJobAlsoOk) return jov::kOk;
+    gen__log_status_check(__FILE__, __LINE__);
+    return status;
+}
+
+int jov_proxy_view_log(int parent_page_num) {
+    JOV_CHECK(parent_page_num >= 0, jov::kInvalidState);
+    if (!jov_host_callbacks.viewLog) return jov::kOk;
+    JOV_HOST(jov::exportBoundary([&] { return jov_host_callbacks.viewLog(parent_page_num, 0); }));
+    return jov::kOk;
+}
+
+int jov_proxy_is_rxl_connected(bool* rxl_connected) {
+    JOV_CHECK_PTR(rxl_connected, jov::kInvalidState);
+    *rxl_connected = false;
+    if (jov_host_callbacks.isRxlConnected) *rxl_connected = jov_host_callbacks.isRxlConnected() == 0;
+    return jov::kOk;
+}
+
+int jov_proxy_open_matrix(QWidget* parent, int stpid, int flag) {
+    if (!jov_host_callbacks.openMatrix) return jov::kOk;
+    JOV_CHECK(TAV_ENT_IS(stpid, TAV_ENT_TYPE_STP), jov::kInvalidState);
+    JOV_HOST(jov::exportBoundary([&] { return jov_host_callbacks.openMatrix(parent, stpid, flag, stpid); }));
+    return jov::kOk;
+}

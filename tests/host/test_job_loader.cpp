@@ -1,0 +1,84 @@
+#include "host_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using JobLoaderTest = HostTest;
+
+namespace {
+
+QString writeJob(const QTemporaryDir& dir, const QByteArray& json) {
+    QFile f(dir.path() + "/job.json");
+    f.open(QIODevice::WriteOnly);
+    f.write(json);
+    return dir.path();
+}
+
+}  // namespace
+
+TEST_F(JobLoaderTest, SampleJobBecomesEntitiesOfTheRightTypes) {
+    const int libid = loadSampleJob("library");
+    const int jobid = loadSampleJob("demo_board");
+    host::World& w = host::world();
+    EXPECT_EQ(w.libraryJobId, libid);
+    ASSERT_EQ(tav_table[jobid].type, TAV_ENT_TYPE_JOB);
+
+    const host::Job* job = w.job(jobid);
+    ASSERT_EQ(job->steps.size(), 1u);
+    const host::Step& step = *job->steps[0];
+    EXPECT_EQ(step.name, "pcb");
+    EXPECT_EQ(tav_table[step.id].type, TAV_ENT_TYPE_STP);
+    EXPECT_EQ(tav_table[step.id].parent, jobid);
+    EXPECT_EQ(w.step(step.id), &step);
+    EXPECT_GE(step.layers.size(), 10u);
+    EXPECT_EQ(tav_table[step.layers[0].id].type, TAV_ENT_TYPE_LYR);
+    ASSERT_GE(step.checklists.size(), 5u);
+    EXPECT_EQ(tav_table[step.checklists[0].id].type, TAV_ENT_TYPE_CHK);
+
+    size_t measurements = 0;
+    bool severities[4] = {};
+    for (const auto& chk : step.checklists)
+        for (const auto& act : chk.actions)
+            for (const auto& cat : act.categories)
+                for (const auto& m : cat.measurements) {
+                    ++measurements;
+                    severities[m.severity] = true;
+                }
+    EXPECT_GT(measurements, 300u);
+    EXPECT_TRUE(severities[0] && severities[1] && severities[2]);
+
+    const host::Job* library = w.job(libid);
+    EXPECT_EQ(library->steps[0]->name, "checklib");
+}
+
+TEST_F(JobLoaderTest, BadFilesAreRefusedWithoutEntities) {
+    struct Case {
+        const char* what;
+        QByteArray json;
+    } cases[] = {
+        {"not json", "{ nope"},
+        {"no name", R"({"steps": []})"},
+        {"layer out of range", R"({"name":"j","steps":[{"name":"s","layers":[],"checklists":[{"name":"c",
+            "actions":[{"name":"a","categories":[{"name":"k","meas":[[1,0,1,1,3]]}]}]}]}]})"},
+        {"severity out of range", R"({"name":"j","steps":[{"name":"s","checklists":[{"name":"c",
+            "actions":[{"name":"a","categories":[{"name":"k","meas":[[1,7,1,1]]}]}]}]}]})"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        QString error;
+        EXPECT_EQ(host::loadJob(writeJob(dir, c.json), &error), -1) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+        EXPECT_EQ(num_tav_table, 1) << c.what;
+        EXPECT_TRUE(host::world().jobs.empty()) << c.what;
+    }
+    QString error;
+    EXPECT_EQ(host::loadJob("/nonexistent/folder", &error), -1);
+}
+
+TEST_F(JobLoaderTest, SameJobTwiceIsRefused) {
+    loadSampleJob("library");
+    QString error;
+    EXPECT_EQ(host::loadJob(QStringLiteral(JOV_SAMPLES_DIR "/jobs/library"), &error), -1);
+    EXPECT_TRUE(error.contains("loaded already"));
+}
