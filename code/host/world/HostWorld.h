@@ -157,6 +157,13 @@ struct World {
     int errSounds = 0;
     FILE* logEcho = nullptr;        // where log lines are echoed (null: nowhere)
 
+    // Configuration: product folders per configuration level (16 user, 8 design centre, 2 system,
+    // 1 built-in), host configuration values (gen__cfg_get), design centres by name.
+    std::map<int, QString> productFolders;
+    std::map<std::string, std::string> config;
+    std::map<QString, QString> designCentres;           // name -> folder
+    QString currentDesignCentre;
+
     // Session settings.
     bool windowsOff = false;
     std::map<std::string, std::string> translations;   // catalogue key -> text
