@@ -1,1 +1,1 @@
-list(APPEND JOV_SOURCES)
+list(APPEND JOV_SOURCES model/jov_types.h)
