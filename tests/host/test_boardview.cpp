@@ -530,6 +530,29 @@ TEST_F(BoardViewTest, DisplayedLayersAreDrawnAndReported) {
     EXPECT_EQ(bottomId, step->layers[8].id);
 }
 
+// The side pictures draw each side's layers at the frame's size and leave the view as it was.
+TEST_F(BoardViewTest, ComponentSideImagesLeaveTheViewAlone) {
+    view->zoom(3.0);
+    view->pan(EBoardView::PanLeft);
+    view->toggleLayerDisplayed(step->layers[12].id);
+    const double scale = view->scale();
+    const QPointF centre = view->viewCentre();
+    QWidget frame;
+    frame.resize(320, 200);
+    QImage top, bottom;
+    ASSERT_EQ(view->addCompLayerImages(&frame, &top, &bottom), 0);
+    EXPECT_EQ(top.size(), QSize(320, 200));
+    EXPECT_EQ(bottom.size(), QSize(320, 200));
+    EXPECT_NE(top, bottom);
+    EXPECT_EQ(view->scale(), scale);
+    EXPECT_EQ(view->viewCentre(), centre);
+    EXPECT_EQ(view->size(), QSize(400, 250));
+    QList<int> ids;
+    view->getDisplayedLayerList(ids);
+    EXPECT_EQ(ids, QList<int>{step->layers[12].id});
+    EXPECT_EQ(view->addCompLayerImages(&frame, nullptr, &bottom), KOS_BVIEW_BAD_ARGUMENT);
+}
+
 TEST_F(BoardViewTest, AffectedWorkAndSnapLayers) {
     ASSERT_EQ(view->setAffected(2), 0);
     bool affected = false;

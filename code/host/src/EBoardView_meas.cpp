@@ -152,10 +152,11 @@ int EBoardView::getMeasInfo(ordered_meas_collection_struc* c, int chkid, int* in
     return 0;
 }
 
+// The collection is released even when a failure is injected, so a failing call leaks nothing.
 int EBoardView::deleteOrderedMeasCollection(ordered_meas_collection_struc* collection) {
-    HOST_ENTER(collection);
+    const int status = host::enterCall(__func__, host::formatArgs(collection));
     delete collection;
-    return 0;
+    return status;
 }
 
 int EBoardView::getOneMeasInfo(const meas_index_struc* index, meas_text_info_struc* info, QString& x, QString& y) {
