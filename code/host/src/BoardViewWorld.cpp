@@ -1,5 +1,7 @@
 #include "BoardViewWorld.h"
 
+#include "kos_bview_records.h"
+
 namespace host {
 
 Checklist* checklistOf(int stpid, int chkid) {
@@ -58,5 +60,20 @@ QColor severityColor(int severity) {
     default: return QColor(Qt::gray);
     }
 }
+
+QColor layerColor(int row) { return QColor::fromHsv((row * 47) % 360, 190, 235); }
+
+int layerType(const QString& type) {
+    if (type == "signal") return KOS_LYR_SIGNAL;
+    if (type == "power_ground") return KOS_LYR_POWER_GROUND;
+    if (type == "solder_mask") return KOS_LYR_SOLDER_MASK;
+    if (type == "silk_screen") return KOS_LYR_SILK_SCREEN;
+    if (type == "solder_paste") return KOS_LYR_SOLDER_PASTE;
+    if (type == "drill") return KOS_LYR_DRILL;
+    if (type == "rout") return KOS_LYR_ROUT;
+    return KOS_LYR_DOCUMENT;
+}
+
+int layerSide(const QString& side) { return side == "top" ? 1 : side == "bottom" ? 2 : 0; }
 
 }  // namespace host

@@ -30,6 +30,10 @@ int measLayerId(const Step& step, const Measurement& m);
 QString measLayerName(const Step& step, const Measurement& m);
 
 QColor severityColor(int severity);
+// A layer's board colour by its position in the step; its type code and side code (1 top, 2 bottom).
+QColor layerColor(int row);
+int layerType(const QString& type);
+int layerSide(const QString& side);
 // Millimetres of the world to internal length units and back.
 constexpr double kUnitsPerMm = 400000.0;
 
