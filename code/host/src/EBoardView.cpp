@@ -1,4 +1,4 @@
-// The board viewer widget: view maths, layers, markers, highlight, painting and the mouse.
+// The board viewer widget: view maths, markers, highlight, painting and the mouse.
 #include "EBoardView.h"
 
 #include "BoardViewWorld.h"
@@ -8,8 +8,6 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
