@@ -61,3 +61,12 @@ HOST_API int tav__data_lib_get_id(int* libid);
 HOST_API int tav__data_exists(int type, const char* name, int parent, int flags, bool* exists, int* id);
 
 }
+
+// --- Severity shown by the editor ---
+HOST_EXTERN_C {
+
+// The least severe level that the host displays (configuration value "min_displayed_severity",
+// 1 when unset).
+HOST_API int tav__act_get_min_displayed_severity(int* severity);
+
+}

@@ -1,0 +1,400 @@
+// The board viewer's measurement questions and tags, answered from the world's results.
+#include "EBoardView.h"
+
+#include "BoardViewWorld.h"
+#include "HostCall.h"
+#include "gen.h"
+
+#include <algorithm>
+#include <cstring>
+
+using host::MeasRef;
+using host::world;
+
+struct ordered_meas_collection_struc {
+    int stpid;
+    int chkid;
+    int actionIndex;
+    size_t next = 0;
+    std::vector<std::pair<int, int>> order;   // (category index, position in the category)
+};
+
+namespace {
+
+QString indexArgs(const meas_index_struc* i) {
+    if (!i) return QStringLiteral("null");
+    return QStringLiteral("{%1 %2 %3 %4 %5 %6}")
+        .arg(i->chkid).arg(i->action_ind).arg(i->category_ind).arg(i->meas_ind).arg(i->layer_ind)
+        .arg(i->meas_layer_ind);
+}
+
+QString listArgs(const QList<meas_index_struc*>& list) {
+    QStringList parts;
+    for (const meas_index_struc* i : list) parts << indexArgs(i);
+    return parts.join(' ');
+}
+
+void copyText(char* dst, size_t size, const QByteArray& text) { gen__str_ncpy(dst, text.constData(), size); }
+
+erf_range_type_enum rangeTypeOf(const host::Category& cat) {
+    if (cat.measurements.empty()) return ERF_RANGE_TYPE_NONE;
+    const host::Measurement* low = &cat.measurements.front();
+    const host::Measurement* high = low;
+    bool mixed = false;
+    for (const host::Measurement& m : cat.measurements) {
+        if (m.severity != low->severity) mixed = true;
+        if (m.value < low->value) low = &m;
+        if (m.value > high->value) high = &m;
+    }
+    if (!mixed) return static_cast<erf_range_type_enum>(ERF_RANGE_TYPE_ALL_RED + std::clamp(low->severity, 0, 3));
+    return low->severity < high->severity ? ERF_RANGE_TYPE_RED_BELOW : ERF_RANGE_TYPE_RED_ABOVE;
+}
+
+double inUnits(double mm, gen_units_enum units) { return units == GEN_UNITS_MIL ? mm / 0.0254 : mm * 1000.0; }
+const char* unitsLabel(gen_units_enum units) { return units == GEN_UNITS_MIL ? "mil" : "um"; }
+
+unsigned textFlags(unsigned tags) {
+    unsigned flags = 0;
+    if (tags & host::TagViewed) flags |= MEAS_TEXT_VIEWED;
+    if (tags & host::TagToBeFixed) flags |= MEAS_TEXT_TO_BE_FIXED;
+    if (tags & host::TagReported) flags |= MEAS_TEXT_REPORTED;
+    if (tags & host::TagIgnored) flags |= MEAS_TEXT_IGNORED;
+    return flags;
+}
+
+}  // namespace
+
+const char* EBoardView::keepText(const QString& text) {
+    return mTexts.insert(text.toUtf8().toStdString()).first->c_str();
+}
+
+void EBoardView::fillFeature(sres_meas_feature_info_struc* f, const QString& text) {
+    std::memset(f, 0, sizeof(*f));
+    if (text.isEmpty()) return;
+    const QByteArray utf8 = text.toUtf8();
+    f->valid = 1;
+    copyText(f->text5, sizeof(f->text5), utf8);
+    copyText(f->text10, sizeof(f->text10), utf8);
+    char* kept = const_cast<char*>(keepText(text));
+    f->text8 = f->text9 = f->text11 = f->text12 = kept;
+}
+
+int EBoardView::getActionCategories(const QString& checklistName, int actionIndex, QString& actionText,
+                                    QList<categoryInfo*>& categories, int* numMeas) {
+    HOST_ENTER(checklistName, actionIndex, numMeas);
+    actionText.clear();
+    if (numMeas) *numMeas = 0;
+    host::Step* step = world().step(mStepId);
+    if (!step || !numMeas) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    auto chk = std::find_if(step->checklists.begin(), step->checklists.end(),
+                            [&](const host::Checklist& c) { return c.name == checklistName; });
+    if (chk == step->checklists.end() || actionIndex < 0 || actionIndex >= static_cast<int>(chk->actions.size()))
+        return host::failWith(KOS_BVIEW_NO_CHECKLIST);
+    const host::Action& action = chk->actions[static_cast<size_t>(actionIndex)];
+    actionText = action.title;
+    for (const host::Category& cat : action.categories) {
+        categories.append(new categoryInfo{cat.name, cat.title, static_cast<int>(cat.measurements.size())});
+        *numMeas += static_cast<int>(cat.measurements.size());
+    }
+    return 0;
+}
+
+int EBoardView::setupOrderedMeasCollection(int chkid, int actionIndex, ordered_meas_collection_struc** out) {
+    HOST_ENTER(chkid, actionIndex, out);
+    if (!out) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    *out = nullptr;
+    host::Action* action = host::actionOf(mStepId, chkid, actionIndex);
+    if (!action) return host::failWith(KOS_BVIEW_NO_CHECKLIST);
+    auto* c = new ordered_meas_collection_struc{mStepId, chkid, actionIndex, 0, {}};
+    // Grouped by category; within one, the worst severity first, then in stored order.
+    for (size_t ci = 0; ci < action->categories.size(); ++ci) {
+        const auto& ms = action->categories[ci].measurements;
+        std::vector<int> positions(ms.size());
+        for (size_t p = 0; p < ms.size(); ++p) positions[p] = static_cast<int>(p);
+        std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
+            return ms[static_cast<size_t>(a)].severity < ms[static_cast<size_t>(b)].severity;
+        });
+        for (int p : positions) c->order.emplace_back(static_cast<int>(ci), p);
+    }
+    *out = c;
+    return 0;
+}
+
+int EBoardView::getMeasInfo(ordered_meas_collection_struc* c, int chkid, int* index, int* categoryInd,
+                            int* layerId, QString* layerName, int* layerInd, int* measLayerInd, int* severity,
+                            bool* viewed, bool* reported, sres_meas_feature_info_struc* feature1,
+                            sres_meas_feature_info_struc* feature2, uchar* found) {
+    HOST_ENTER(c, chkid);
+    if (!c || !found || !index || !categoryInd || !layerId || !layerName || !layerInd || !measLayerInd ||
+        !severity || !viewed || !reported)
+        return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    *found = 0;
+    if (chkid != c->chkid) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    if (c->next >= c->order.size()) return 0;
+    const auto [ci, pos] = c->order[c->next];
+    const meas_index_struc key{chkid, c->actionIndex, ci, -1, 0, pos};
+    MeasRef ref;
+    if (!host::resolveMeas(c->stpid, &key, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);   // results changed
+    const host::Measurement& m = *ref.measurement;
+    *index = static_cast<int>(c->next++);
+    *categoryInd = ci;
+    *layerId = host::measLayerId(*ref.step, m);
+    *layerName = host::measLayerName(*ref.step, m);
+    *layerInd = m.layer;
+    *measLayerInd = pos;
+    *severity = m.severity;
+    *viewed = (m.tags & host::TagViewed) != 0;
+    *reported = (m.tags & host::TagReported) != 0;
+    const QString feature = *layerName;
+    if (feature1) fillFeature(feature1, feature.isEmpty() ? QString() : QStringLiteral("%1 #%2").arg(feature).arg(2 * pos + 1));
+    if (feature2) fillFeature(feature2, feature.isEmpty() ? QString() : QStringLiteral("%1 #%2").arg(feature).arg(2 * pos + 2));
+    *found = 1;
+    return 0;
+}
+
+// The collection is released even when a failure is injected, so a failing call leaks nothing.
+int EBoardView::deleteOrderedMeasCollection(ordered_meas_collection_struc* collection) {
+    const int status = host::enterCall(__func__, host::formatArgs(collection));
+    delete collection;
+    return status;
+}
+
+int EBoardView::getOneMeasInfo(const meas_index_struc* index, meas_text_info_struc* info, QString& x, QString& y) {
+    HOST_ENTER(indexArgs(index), info);
+    MeasRef ref;
+    if (!info) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    if (!host::resolveMeas(mStepId, index, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+    std::memset(info, 0, sizeof(*info));
+    const host::Measurement& m = *ref.measurement;
+    info->id = index->chkid;
+    copyText(info->layer_name, sizeof(info->layer_name), host::measLayerName(*ref.step, m).toUtf8());
+    copyText(info->value, sizeof(info->value),
+             QStringLiteral("%1 %2").arg(inUnits(m.value, mUnits), 0, 'f', 2).arg(unitsLabel(mUnits)).toUtf8());
+    copyText(info->chk_name, sizeof(info->chk_name), ref.checklist->name.toUtf8());
+    copyText(info->action, sizeof(info->action), ref.action->title.toUtf8());
+    copyText(info->mdl_name, sizeof(info->mdl_name), ref.action->erfModel.toUtf8());
+    info->severity = m.severity;
+    QString range;
+    getCategoryRange(index->chkid, index->action_ind, index->category_ind, mUnits, range);
+    copyText(info->range, sizeof(info->range), range.toUtf8());
+    info->flags = static_cast<int>(textFlags(m.tags));
+    x = QString::number(m.location.x(), 'f', 3);
+    y = QString::number(m.location.y(), 'f', 3);
+    return 0;
+}
+
+double EBoardView::getMeasValue(const meas_index_struc* index) {
+    HOST_RECORD(indexArgs(index));
+    MeasRef ref;
+    return host::resolveMeas(mStepId, index, &ref) ? ref.measurement->value : 0.0;
+}
+
+int EBoardView::getMeasFilterInfo(const meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed,
+                                  bool* ignored, bool* reported, bool* rcNew, bool* rcSolved,
+                                  sres_meas_feature_info_struc* feature1, sres_meas_feature_info_struc* feature2,
+                                  char** name) {
+    HOST_ENTER(indexArgs(index));
+    MeasRef ref;
+    if (!host::resolveMeas(mStepId, index, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+    const host::Measurement& m = *ref.measurement;
+    point = QPoint(qRound(m.location.x() * host::kUnitsPerMm), qRound(m.location.y() * host::kUnitsPerMm));
+    const auto set = [](bool* p, bool v) { if (p) *p = v; };
+    set(viewed, m.tags & host::TagViewed);
+    set(toBeFixed, m.tags & host::TagToBeFixed);
+    set(ignored, m.tags & host::TagIgnored);
+    set(reported, m.tags & host::TagReported);
+    set(rcNew, false);      // the stand-in keeps no revision comparison
+    set(rcSolved, false);
+    const QString layer = host::measLayerName(*ref.step, m);
+    const int pos = index->meas_layer_ind;
+    if (feature1) fillFeature(feature1, layer.isEmpty() ? QString() : QStringLiteral("%1 #%2").arg(layer).arg(2 * pos + 1));
+    if (feature2) fillFeature(feature2, layer.isEmpty() ? QString() : QStringLiteral("%1 #%2").arg(layer).arg(2 * pos + 2));
+    if (name) *name = const_cast<char*>(keepText(ref.category->name));
+    return 0;
+}
+
+int EBoardView::getCategoryRange(int chkid, int actionIndex, int categoryIndex, gen_units_enum units, QString& out) {
+    HOST_ENTER(chkid, actionIndex, categoryIndex, static_cast<int>(units));
+    out.clear();
+    const host::Category* cat = host::categoryOf(mStepId, chkid, actionIndex, categoryIndex);
+    if (!cat) return host::failWith(KOS_BVIEW_NO_CHECKLIST);
+    if (cat->measurements.empty()) return 0;
+    const auto [lo, hi] = std::minmax_element(cat->measurements.begin(), cat->measurements.end(),
+                                              [](const auto& a, const auto& b) { return a.value < b.value; });
+    out = QStringLiteral("%1 - %2 %3")
+              .arg(inUnits(lo->value, units), 0, 'f', 2)
+              .arg(inUnits(hi->value, units), 0, 'f', 2)
+              .arg(unitsLabel(units));
+    return 0;
+}
+
+int EBoardView::getModelName(int chkid, int actionIndex, QString& out) {
+    HOST_ENTER(chkid, actionIndex);
+    out.clear();
+    const host::Action* action = host::actionOf(mStepId, chkid, actionIndex);
+    if (!action) return host::failWith(KOS_BVIEW_NO_CHECKLIST);
+    out = action->erfModel;
+    return 0;
+}
+
+int EBoardView::getRangeType(int chkid, int actionIndex, int categoryIndex, erf_range_type_enum* out) {
+    HOST_ENTER(chkid, actionIndex, categoryIndex, out);
+    if (!out) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    const host::Category* cat = host::categoryOf(mStepId, chkid, actionIndex, categoryIndex);
+    if (!cat) return host::failWith(KOS_BVIEW_NO_CHECKLIST);
+    *out = rangeTypeOf(*cat);
+    return 0;
+}
+
+int EBoardView::getSeverityColors(int chkid, int actionIndex, QList<QColor>* out) {
+    HOST_ENTER(chkid, actionIndex, out);
+    if (!out) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    out->clear();
+    if (!host::actionOf(mStepId, chkid, actionIndex)) return host::failWith(KOS_BVIEW_NO_CHECKLIST);
+    for (int s = 0; s <= 3; ++s) out->append(host::severityColor(s));
+    return 0;
+}
+
+int EBoardView::getMeasurementHistogramInfo(const QList<meas_index_struc*>& measurements,
+                                            QList<HistMeasValue*>& values, gen_units_enum* units, QString& text,
+                                            QList<int>& counts, int* direction, QList<QColor>& colors) {
+    HOST_ENTER(listArgs(measurements), units, direction);
+    if (!units || !direction) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    std::vector<MeasRef> refs;
+    refs.reserve(static_cast<size_t>(measurements.size()));
+    for (const meas_index_struc* i : measurements) {
+        MeasRef ref;
+        if (!host::resolveMeas(mStepId, i, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+        refs.push_back(ref);
+    }
+    values.clear();
+    counts = {0, 0, 0, 0};
+    colors.clear();
+    for (int s = 0; s <= 3; ++s) colors.append(host::severityColor(s));
+    *units = mUnits;
+    *direction = 1;
+    text.clear();
+    for (size_t k = 0; k < refs.size(); ++k) {
+        const meas_index_struc& i = *measurements[static_cast<int>(k)];
+        std::unique_ptr<HistMeasValue>& slot =
+            mHistValues[{i.chkid, i.action_ind, i.category_ind, i.meas_layer_ind}];
+        if (!slot) slot = std::make_unique<HistMeasValue>();
+        slot->value = refs[k].measurement->value * host::kUnitsPerMm;
+        slot->severity = refs[k].measurement->severity;
+        values.append(slot.get());
+        if (slot->severity >= 0 && slot->severity <= 3) ++counts[slot->severity];
+    }
+    if (!refs.empty()) {
+        text = refs.front().category->title;
+        if (rangeTypeOf(*refs.front().category) == ERF_RANGE_TYPE_RED_ABOVE) *direction = -1;
+    }
+    return 0;
+}
+
+int EBoardView::getMeasSeverityAndLayerId(const meas_index_struc* index, int* severity, int* layerId) {
+    HOST_ENTER(indexArgs(index), severity, layerId);
+    if (!severity || !layerId) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    MeasRef ref;
+    if (!host::resolveMeas(mStepId, index, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+    *severity = ref.measurement->severity;
+    *layerId = host::measLayerId(*ref.step, *ref.measurement);
+    return 0;
+}
+
+int EBoardView::isValidCADNet(int a, int b, uchar* valid) {
+    HOST_ENTER(a, b, valid);
+    if (!valid) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    const host::Step* step = world().step(mStepId);
+    const int nets = step ? static_cast<int>(step->nets.size()) : 0;
+    *valid = (a >= 0 && a < nets && b >= 0) ? 1 : 0;
+    return 0;
+}
+
+int EBoardView::getMeasTags(const meas_index_struc* index, uchar* viewed, uchar* toBeFixed, uchar* ignored) {
+    HOST_ENTER(indexArgs(index), viewed, toBeFixed, ignored);
+    if (!viewed || !toBeFixed || !ignored) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    MeasRef ref;
+    if (!host::resolveMeas(mStepId, index, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+    const unsigned tags = ref.measurement->tags;
+    *viewed = (tags & host::TagViewed) ? 1 : 0;
+    *toBeFixed = (tags & host::TagToBeFixed) ? 1 : 0;
+    *ignored = (tags & host::TagIgnored) ? 1 : 0;
+    return 0;
+}
+
+// Every index is checked before any tag changes, so a bad list changes nothing.
+int EBoardView::setTag(const QList<meas_index_struc*>& measurements, unsigned tag, bool on) {
+    std::vector<MeasRef> refs;
+    refs.reserve(static_cast<size_t>(measurements.size()));
+    for (const meas_index_struc* i : measurements) {
+        MeasRef ref;
+        if (!host::resolveMeas(mStepId, i, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+        refs.push_back(ref);
+    }
+    TagUndo undo;
+    for (size_t k = 0; k < refs.size(); ++k) {
+        unsigned& tags = refs[k].measurement->tags;
+        undo.before.emplace_back(*measurements[static_cast<int>(k)], tags);
+        tags = on ? (tags | tag) : (tags & ~tag);
+    }
+    if (!undo.before.empty()) mUndo.push_back(std::move(undo));
+    repaintIfActive();
+    return 0;
+}
+
+int EBoardView::setViewedTag(const QList<meas_index_struc*>& list, bool on) {
+    HOST_ENTER(listArgs(list), on);
+    return setTag(list, host::TagViewed, on);
+}
+int EBoardView::setToBeFixedTag(const QList<meas_index_struc*>& list, bool on) {
+    HOST_ENTER(listArgs(list), on);
+    return setTag(list, host::TagToBeFixed, on);
+}
+int EBoardView::setIgnoredTag(const QList<meas_index_struc*>& list, bool on) {
+    HOST_ENTER(listArgs(list), on);
+    return setTag(list, host::TagIgnored, on);
+}
+int EBoardView::setViewedTag(const meas_index_struc* index, bool on) {
+    HOST_ENTER(indexArgs(index), on);
+    return setTag({const_cast<meas_index_struc*>(index)}, host::TagViewed, on);
+}
+int EBoardView::setToBeFixedTag(const meas_index_struc* index, bool on) {
+    HOST_ENTER(indexArgs(index), on);
+    return setTag({const_cast<meas_index_struc*>(index)}, host::TagToBeFixed, on);
+}
+int EBoardView::setIgnoredTag(const meas_index_struc* index, bool on) {
+    HOST_ENTER(indexArgs(index), on);
+    return setTag({const_cast<meas_index_struc*>(index)}, host::TagIgnored, on);
+}
+
+int EBoardView::setReportedTag(const meas_index_struc* index, bool on, bool* changed) {
+    HOST_ENTER(indexArgs(index), on);
+    if (changed) *changed = false;
+    MeasRef ref;
+    if (!host::resolveMeas(mStepId, index, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+    const bool was = (ref.measurement->tags & host::TagReported) != 0;
+    if (was == on) return 0;
+    const int status = setTag({const_cast<meas_index_struc*>(index)}, host::TagReported, on);
+    if (status == 0 && changed) *changed = true;
+    return status;
+}
+
+int EBoardView::undo() {
+    HOST_ENTER();
+    if (mUndo.empty()) return 0;
+    TagUndo last = std::move(mUndo.back());
+    mUndo.pop_back();
+    QList<int> checklists;
+    for (const auto& [index, tags] : last.before) {
+        MeasRef ref;
+        if (!host::resolveMeas(mStepId, &index, &ref)) continue;   // results were replaced meanwhile
+        ref.measurement->tags = tags;
+        if (!checklists.contains(index.chkid)) checklists.append(index.chkid);
+    }
+    repaintIfActive();
+    for (int chkid : checklists) {
+        const host::Checklist* chk = host::checklistOf(mStepId, chkid);
+        if (chk && mUser) mUser->reloadActionResults(chkid, chk->name, static_cast<int>(chk->actions.size()));
+    }
+    return 0;
+}

@@ -1,0 +1,143 @@
+// The editor's board-viewer functions, over the viewer of each editor number.
+#include "kos.h"
+#include "tav.h"
+
+#include "BoardViewWorld.h"
+#include "EBoardView.h"
+#include "HostCall.h"
+
+#include <QStringList>
+
+#include <map>
+
+using host::world;
+
+namespace {
+
+// Reference data per editor number, and the adaptive-zoom session count.
+std::map<int, int>& rlmIds() {
+    static std::map<int, int> ids;
+    return ids;
+}
+int sAdaptiveZoomSessions = 0;
+
+}  // namespace
+
+int kos__bviewi_init_zoom(int kos_num) {
+    HOST_ENTER(kos_num);
+    EBoardView* v = EBoardView::forKosNum(kos_num);
+    return v ? v->zoomHome() : 0;
+}
+
+int kos__bviewi_set_curr_rlmid(int kos_num, int rlmid) {
+    HOST_ENTER(kos_num, rlmid);
+    rlmIds()[kos_num] = rlmid;
+    return 0;
+}
+
+int kos__bviewi_reset_curr_rlmid(int kos_num) {
+    HOST_ENTER(kos_num);
+    rlmIds().erase(kos_num);
+    return 0;
+}
+
+int kos__bviewi_get_curr_rlmid(int kos_num, int* rlmid) {
+    HOST_ENTER(kos_num, rlmid);
+    if (!rlmid) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    auto it = rlmIds().find(kos_num);
+    *rlmid = it != rlmIds().end() ? it->second : -1;
+    return 0;
+}
+
+int kos__bviewi_undisplay_ref_lyrs(int kos_num) {
+    HOST_ENTER(kos_num);
+    return 0;   // the stand-in shows no reference layers
+}
+
+int kos__bviewi_display_net_points_shapes(int kos_num, int mode, int net, int flag, void* a, int b) {
+    HOST_ENTER(kos_num, mode, net, flag, a, b);
+    EBoardView* v = EBoardView::forKosNum(kos_num);
+    if (!v) return 0;
+    const host::Step* step = world().step(v->getStepID());
+    if (!step || net < 0 || net >= static_cast<int>(step->nets.size())) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    const host::Net& n = step->nets[static_cast<size_t>(net)];
+    QList<int> layers;
+    for (const host::Layer& l : step->layers)
+        if (n.layers.contains(l.name)) layers.append(l.id);
+    if (const int status = v->setNetLayers(layers)) return status;
+    return v->highlightNet(n.name);
+}
+
+int kos__bviewi_set_hl_width_mode(int kos_num, int buried_mode, int a, int b) {
+    HOST_ENTER(kos_num, buried_mode, a, b);
+    return 0;
+}
+
+int kos__bviewi_get_net_lyrid(int kos_num, int net_layer, int* lyrid) {
+    HOST_ENTER(kos_num, net_layer, lyrid);
+    if (!lyrid) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    *lyrid = -1;
+    EBoardView* v = EBoardView::forKosNum(kos_num);
+    const host::Step* step = v ? world().step(v->getStepID()) : nullptr;
+    if (step && net_layer >= 0 && net_layer < static_cast<int>(step->layers.size()))
+        *lyrid = step->layers[static_cast<size_t>(net_layer)].id;
+    return 0;
+}
+
+int kos__bviewi_clear_all_net_layers(int kos_num) {
+    HOST_ENTER(kos_num);
+    EBoardView* v = EBoardView::forKosNum(kos_num);
+    if (!v) return 0;
+    if (const int status = v->clearAllNetLayers()) return status;
+    return v->clearHighlight();
+}
+
+int kos__bviewi_refresh_user_layers(int kos_num) {
+    HOST_ENTER(kos_num);
+    EBoardView* v = EBoardView::forKosNum(kos_num);
+    return v ? v->refreshUserLayers() : 0;
+}
+
+int kos__bviewi_set_lyr_displayed(int kos_num, int lyrid, int displayed) {
+    HOST_ENTER(kos_num, lyrid, displayed);
+    EBoardView* v = EBoardView::forKosNum(kos_num);
+    return v ? v->setLayerDisplayed(lyrid, displayed != 0) : 0;
+}
+
+int kos__bviewi_get_measurement_area(int kos_num, const meas_index_struc* index, area* area_out, int* centred) {
+    HOST_ENTER(kos_num, index ? index->chkid : -1, area_out, centred);
+    if (!index || !area_out || !centred) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    host::MeasRef ref;
+    if (!host::resolveMeas(-1, index, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+    // A square of 2 mm on each side around the measurement.
+    const double k = host::kUnitsPerMm;
+    const QPointF at = ref.measurement->location;
+    *area_out = {qRound((at.x() - 1) * k), qRound((at.y() - 1) * k), qRound((at.x() + 1) * k), qRound((at.y() + 1) * k)};
+    *centred = 1;
+    return 0;
+}
+
+int kos__cres_disp_measurement(int kos_num, int chkid, int action_ind, int category_ind, int meas_ind) {
+    HOST_ENTER(kos_num, chkid, action_ind, category_ind, meas_ind);
+    EBoardView* v = EBoardView::forKosNum(kos_num);
+    if (!v) return host::failWith(KOS_BVIEW_NO_VIEWER);
+    const meas_index_struc index{chkid, action_ind, category_ind, -1, -1, meas_ind};
+    return v->displayOneMeasurment(&index, EBoardView::AutoZoom, false, false, false);
+}
+
+int kos__cres_reset_adaptive_zoom_session(void) {
+    HOST_ENTER();
+    ++sAdaptiveZoomSessions;
+    return 0;
+}
+
+int tav__act_get_min_displayed_severity(int* severity) {
+    HOST_ENTER(severity);
+    if (!severity) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    const auto& config = world().config;
+    auto it = config.find("min_displayed_severity");
+    bool ok = false;
+    const int value = it != config.end() ? QString::fromStdString(it->second).toInt(&ok) : 1;
+    *severity = (it == config.end() || !ok || value < 0 || value > 3) ? 1 : value;
+    return 0;
+}

@@ -1,0 +1,704 @@
+// The board viewer against the sample job: measurement walk, tags, failures, painting, view maths,
+// highlight and the user callbacks.
+#include "EBoardView.h"
+#include "gen.h"
+#include "host_fixture.h"
+#include "kos.h"
+#include "tav.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+// Marker colours by severity: red, yellow, green, blue.
+QRgb severityRgb(int severity) {
+    static const QRgb colours[] = {0xff0000, 0xffff00, 0x00ff00, 0x0000ff};
+    return colours[severity];
+}
+
+// Records what the viewer tells its user.
+class FakeUser : public IBoardViewUser {
+public:
+    void layersChanged(LayerViewState* s, int n) override { layerStates.assign(s, s + n); ++layerCalls; }
+    void netLayersChanged(LayerViewState* s, int n) override { netStates.assign(s, s + (s ? n : 0)); ++netCalls; }
+    void measurementSelected(meas_text_info_struc* info) override {
+        picked = *info;
+        ++pickCalls;
+        gen__str_ncpy(info->chk_label, "Checklist", sizeof(info->chk_label));
+    }
+    void showStatusMessage(QString text) override { status = text; }
+    void getDisplayedLayers(int** ids, int* n) override {
+        *ids = nullptr;
+        *n = static_cast<int>(chosen.size());
+        if (chosen.empty()) return;
+        *ids = static_cast<int*>(gen__mem_calloc(chosen.size(), sizeof(int)));
+        for (size_t i = 0; i < chosen.size(); ++i) (*ids)[i] = chosen[i];
+    }
+    void filterAreaSelected(int x1, int y1, int x2, int y2) override { filterArea = {x1, y1, x2, y2}; ++filterCalls; }
+    void setMpnPkgToggleEnabled(bool e) override { mpnEnabled.push_back(e); }
+    void clearNetHighlight() override { ++netClears; }
+    QString viewerTitle() override {
+        ++titleCalls;
+        return QStringLiteral("Result Viewer");
+    }
+    void reloadActionResults(int chkid, QString name, int count) override {
+        reloads.push_back({chkid, name.toStdString(), count});
+    }
+
+    struct Reload {
+        int chkid;
+        std::string name;
+        int count;
+    };
+    std::vector<LayerViewState> layerStates, netStates;
+    int layerCalls = 0, netCalls = 0, titleCalls = 0, pickCalls = 0, filterCalls = 0, netClears = 0;
+    meas_text_info_struc picked{};
+    QString status;
+    std::vector<int> chosen;
+    area filterArea{};
+    std::vector<bool> mpnEnabled;
+    std::vector<Reload> reloads;
+};
+
+class BoardViewTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        jobId = loadSampleJob("demo_board");
+        step = host::world().job(jobId)->steps.front().get();
+        view = std::make_unique<EBoardView>(nullptr, nullptr, step->id, EBoardView::ZoomByArea, &user);
+        view->resize(400, 250);
+        view->zoomHome();
+    }
+    void TearDown() override {
+        view.reset();
+        HostTest::TearDown();
+    }
+
+    const host::Checklist& checklist(const char* name) const {
+        for (const host::Checklist& c : step->checklists)
+            if (c.name == name) return c;
+        throw std::runtime_error(name);
+    }
+    host::Measurement& meas(const meas_index_struc& i) {
+        return const_cast<host::Checklist&>(checklist(i.chkid))
+            .actions[i.action_ind].categories[i.category_ind].measurements[i.meas_layer_ind];
+    }
+    const host::Checklist& checklist(int id) const {
+        for (const host::Checklist& c : step->checklists)
+            if (c.id == id) return c;
+        throw std::runtime_error("no checklist");
+    }
+    meas_index_struc index(const char* chk, int action, int category, int pos) const {
+        const host::Checklist& c = checklist(chk);
+        const host::Measurement& m = c.actions[action].categories[category].measurements[pos];
+        return {c.id, action, category, -1, m.layer, pos};
+    }
+    QImage paint() const {
+        QImage image(view->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        view->render(&image);
+        return image;
+    }
+    QRgb pixelAt(const QImage& image, const QPointF& board) const {
+        return image.pixel(view->boardToWidget(board).toPoint()) & 0xffffff;
+    }
+
+    int jobId = -1;
+    host::Step* step = nullptr;
+    FakeUser user;
+    std::unique_ptr<EBoardView> view;
+};
+
+TEST_F(BoardViewTest, ActionCategoriesListTheActionInOrder) {
+    QString text;
+    QList<categoryInfo*> cats;
+    int numMeas = -1;
+    ASSERT_EQ(view->getActionCategories("signal_checks", 0, text, cats, &numMeas), 0);
+    EXPECT_EQ(text, "Signal Layer Checks");
+    QStringList names;
+    for (categoryInfo* c : cats) names << c->name;
+    EXPECT_EQ(names, QStringList({"p2p", "p2l", "l2l", "ar", "line_width"}));
+    EXPECT_EQ(numMeas, 40 + 35 + 30 + 25 + 20);
+    qDeleteAll(cats);
+
+    cats.clear();
+    EXPECT_EQ(view->getActionCategories("no_such", 0, text, cats, &numMeas), KOS_BVIEW_NO_CHECKLIST);
+    EXPECT_EQ(view->getActionCategories("signal_checks", 2, text, cats, &numMeas), KOS_BVIEW_NO_CHECKLIST);
+    EXPECT_TRUE(cats.isEmpty());
+    EXPECT_EQ(numMeas, 0);
+    EXPECT_TRUE(text.isEmpty());
+}
+
+// The walk gives every measurement of the action once, grouped by category, worst first within a
+// category, with the world's values.
+TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
+    for (const host::Checklist& chk : step->checklists) {
+        for (int a = 0; a < static_cast<int>(chk.actions.size()); ++a) {
+            SCOPED_TRACE(chk.name.toStdString() + " " + std::to_string(a));
+            ordered_meas_collection_struc* c = nullptr;
+            ASSERT_EQ(view->setupOrderedMeasCollection(chk.id, a, &c), 0);
+            std::set<std::pair<int, int>> seen;
+            int lastCat = -1, lastSeverity = -1, expectedIndex = 0;
+            for (;;) {
+                int index, cat, layerId, layerInd, pos, severity;
+                QString layerName;
+                bool viewed, reported;
+                sres_meas_feature_info_struc f1, f2;
+                uchar found = 9;
+                ASSERT_EQ(view->getMeasInfo(c, chk.id, &index, &cat, &layerId, &layerName, &layerInd, &pos,
+                                            &severity, &viewed, &reported, &f1, &f2, &found), 0);
+                if (!found) break;
+                EXPECT_EQ(index, expectedIndex++);
+                ASSERT_GE(cat, lastCat);
+                if (cat == lastCat) {
+                    EXPECT_GE(severity, lastSeverity);
+                }
+                lastCat = cat;
+                lastSeverity = severity;
+                EXPECT_TRUE(seen.insert({cat, pos}).second);
+                const host::Measurement& m = chk.actions[a].categories[cat].measurements[pos];
+                EXPECT_EQ(severity, m.severity);
+                EXPECT_EQ(layerInd, m.layer);
+                EXPECT_EQ(viewed, (m.tags & host::TagViewed) != 0);
+                EXPECT_EQ(reported, (m.tags & host::TagReported) != 0);
+                ASSERT_GE(m.layer, 0);
+                EXPECT_EQ(layerId, step->layers[m.layer].id);
+                EXPECT_EQ(layerName, step->layers[m.layer].name);
+                EXPECT_EQ(f1.valid, 1);
+                EXPECT_STREQ(f1.text5, f1.text8);
+                EXPECT_EQ(QString(f1.text10), QString("%1 #%2").arg(layerName).arg(2 * pos + 1));
+            }
+            size_t total = 0;
+            for (const host::Category& cat : chk.actions[a].categories) total += cat.measurements.size();
+            EXPECT_EQ(seen.size(), total);
+            EXPECT_EQ(view->deleteOrderedMeasCollection(c), 0);
+        }
+    }
+}
+
+TEST_F(BoardViewTest, CollectionRefusesBadArguments) {
+    ordered_meas_collection_struc* c = reinterpret_cast<ordered_meas_collection_struc*>(1);
+    EXPECT_EQ(view->setupOrderedMeasCollection(step->layers[0].id, 0, &c), KOS_BVIEW_NO_CHECKLIST);   // not a checklist
+    EXPECT_EQ(c, nullptr);
+    const int chk = checklist("drill_checks").id;
+    EXPECT_EQ(view->setupOrderedMeasCollection(chk, 5, &c), KOS_BVIEW_NO_CHECKLIST);
+    EXPECT_EQ(view->setupOrderedMeasCollection(chk, 0, nullptr), KOS_BVIEW_BAD_ARGUMENT);
+    ASSERT_EQ(view->setupOrderedMeasCollection(chk, 0, &c), 0);
+    int i, cat, lid, li, pos, sev;
+    QString ln;
+    bool v, r;
+    uchar found = 7;
+    EXPECT_EQ(view->getMeasInfo(c, chk + 1, &i, &cat, &lid, &ln, &li, &pos, &sev, &v, &r, nullptr, nullptr, &found),
+              KOS_BVIEW_BAD_ARGUMENT);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(view->getMeasInfo(nullptr, chk, &i, &cat, &lid, &ln, &li, &pos, &sev, &v, &r, nullptr, nullptr, &found),
+              KOS_BVIEW_BAD_ARGUMENT);
+    view->deleteOrderedMeasCollection(c);
+}
+
+TEST_F(BoardViewTest, MeasurementAnswersComeFromTheWorld) {
+    const meas_index_struc i = index("signal_checks", 0, 0, 0);
+    const host::Measurement& m = meas(i);
+    EXPECT_DOUBLE_EQ(view->getMeasValue(&i), m.value);
+
+    int severity = -1, layerId = -1;
+    ASSERT_EQ(view->getMeasSeverityAndLayerId(&i, &severity, &layerId), 0);
+    EXPECT_EQ(severity, m.severity);
+    EXPECT_EQ(layerId, step->layers[m.layer].id);
+
+    meas_text_info_struc info;
+    QString x, y;
+    ASSERT_EQ(view->getOneMeasInfo(&i, &info, x, y), 0);
+    EXPECT_EQ(info.id, i.chkid);
+    EXPECT_STREQ(info.chk_name, "signal_checks");
+    EXPECT_STREQ(info.action, "Signal Layer Checks");
+    EXPECT_EQ(info.severity, m.severity);
+    EXPECT_EQ(x, QString::number(m.location.x(), 'f', 3));
+
+    QPoint point;
+    bool reported = true;
+    char* name = nullptr;
+    ASSERT_EQ(view->getMeasFilterInfo(&i, point, nullptr, nullptr, nullptr, &reported, nullptr, nullptr, nullptr,
+                                      nullptr, &name), 0);
+    EXPECT_EQ(point, QPoint(qRound(m.location.x() * 400000), qRound(m.location.y() * 400000)));
+    EXPECT_FALSE(reported);
+    EXPECT_STREQ(name, "p2p");
+
+    QList<QColor> colors;
+    ASSERT_EQ(view->getSeverityColors(i.chkid, 0, &colors), 0);
+    EXPECT_EQ(colors, (QList<QColor>{Qt::red, Qt::yellow, Qt::green, Qt::blue}));
+
+    QString range;
+    ASSERT_EQ(view->getCategoryRange(i.chkid, 0, 0, GEN_UNITS_MICRON, range), 0);
+    EXPECT_TRUE(range.endsWith(" um")) << range.toStdString();
+
+    // Unknown positions and categories are errors, not crashes.
+    for (meas_index_struc bad : {meas_index_struc{i.chkid, 0, 0, -1, 0, -1}, meas_index_struc{i.chkid, 0, 99, -1, 0, 0},
+                                 meas_index_struc{i.chkid, 0, 0, -1, 0, 40}, meas_index_struc{0, 0, 0, -1, 0, 0}}) {
+        EXPECT_EQ(view->getMeasSeverityAndLayerId(&bad, &severity, &layerId), KOS_BVIEW_NO_MEASUREMENT);
+        EXPECT_EQ(view->getMeasValue(&bad), 0.0);
+    }
+    EXPECT_EQ(view->getOneMeasInfo(nullptr, &info, x, y), KOS_BVIEW_NO_MEASUREMENT);
+}
+
+TEST_F(BoardViewTest, RangeTypeAndHistogramFollowTheValues) {
+    // A category whose severities fall as the values rise is red above its threshold.
+    host::Category& cat = const_cast<host::Checklist&>(checklist("drill_checks")).actions[0].categories[0];
+    const int chk = checklist("drill_checks").id;
+    cat.measurements = {{1.0, 2, {10, 10}, 12, 0}, {2.0, 1, {20, 20}, 12, 0}, {3.0, 0, {30, 30}, 12, 0}};
+    erf_range_type_enum type = ERF_RANGE_TYPE_NONE;
+    ASSERT_EQ(view->getRangeType(chk, 0, 0, &type), 0);
+    EXPECT_EQ(type, ERF_RANGE_TYPE_RED_ABOVE);
+
+    meas_index_struc a{chk, 0, 0, -1, 12, 0}, b{chk, 0, 0, -1, 12, 2};
+    QList<HistMeasValue*> values;
+    gen_units_enum units;
+    QString text;
+    QList<int> counts;
+    int direction = 0;
+    QList<QColor> colors;
+    ASSERT_EQ(view->getMeasurementHistogramInfo({&a, &b}, values, &units, text, counts, &direction, colors), 0);
+    ASSERT_EQ(values.size(), 2);
+    EXPECT_DOUBLE_EQ(values[0]->value, 400000.0);
+    EXPECT_EQ(values[1]->severity, 0);
+    EXPECT_EQ(counts, (QList<int>{1, 0, 1, 0}));
+    EXPECT_EQ(direction, -1);
+    EXPECT_EQ(colors.size(), 4);
+
+    // The entries belong to the viewer and stay put across calls.
+    QList<HistMeasValue*> again;
+    view->getMeasurementHistogramInfo({&a}, again, &units, text, counts, &direction, colors);
+    EXPECT_EQ(again.value(0), values[0]);
+
+    cat.measurements = {{1.0, 0, {10, 10}, 12, 0}, {2.0, 2, {20, 20}, 12, 0}};
+    view->getRangeType(chk, 0, 0, &type);
+    EXPECT_EQ(type, ERF_RANGE_TYPE_RED_BELOW);
+    cat.measurements = {{1.0, 3, {10, 10}, 12, 0}};
+    view->getRangeType(chk, 0, 0, &type);
+    EXPECT_EQ(type, ERF_RANGE_TYPE_ALL_BLUE);
+}
+
+TEST_F(BoardViewTest, TagsRoundTripThroughTheWorld) {
+    meas_index_struc a = index("mask_checks", 0, 0, 0), b = index("mask_checks", 0, 1, 3);
+    ASSERT_EQ(view->setViewedTag({&a, &b}, true), 0);
+    ASSERT_EQ(view->setToBeFixedTag(&b, true), 0);
+    ASSERT_EQ(view->setIgnoredTag({&a}, true), 0);
+    EXPECT_EQ(meas(a).tags, unsigned(host::TagViewed | host::TagIgnored));
+    EXPECT_EQ(meas(b).tags, unsigned(host::TagViewed | host::TagToBeFixed));
+
+    uchar viewed = 0, toBeFixed = 0, ignored = 0;
+    ASSERT_EQ(view->getMeasTags(&b, &viewed, &toBeFixed, &ignored), 0);
+    EXPECT_EQ(std::vector<int>({viewed, toBeFixed, ignored}), std::vector<int>({1, 1, 0}));
+
+    bool changed = false;
+    EXPECT_EQ(view->setReportedTag(&a, true, &changed), 0);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(view->setReportedTag(&a, true, &changed), 0);
+    EXPECT_FALSE(changed);
+    bool reported = false;
+    QPoint point;
+    view->getMeasFilterInfo(&a, point, nullptr, nullptr, nullptr, &reported, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(reported);
+
+    ASSERT_EQ(view->setViewedTag({&a, &b}, false), 0);
+    EXPECT_EQ(meas(a).tags, unsigned(host::TagIgnored | host::TagReported));
+    EXPECT_EQ(meas(b).tags, unsigned(host::TagToBeFixed));
+
+    // A list with one bad index changes nothing.
+    meas_index_struc bad{a.chkid, 0, 0, -1, 0, 999};
+    EXPECT_EQ(view->setToBeFixedTag({&a, &bad}, true), KOS_BVIEW_NO_MEASUREMENT);
+    EXPECT_EQ(meas(a).tags & host::TagToBeFixed, 0u);
+}
+
+TEST_F(BoardViewTest, UndoRestoresTagsAndAsksForAReload) {
+    meas_index_struc a = index("mask_checks", 1, 0, 2);
+    meas(a).tags = host::TagReported;
+    view->setViewedTag({&a}, true);
+    view->setIgnoredTag({&a}, true);
+    ASSERT_EQ(view->undo(), 0);
+    EXPECT_EQ(meas(a).tags, unsigned(host::TagReported | host::TagViewed));
+    ASSERT_EQ(user.reloads.size(), 1u);
+    EXPECT_EQ(user.reloads[0].chkid, a.chkid);
+    EXPECT_EQ(user.reloads[0].name, "mask_checks");
+    EXPECT_EQ(user.reloads[0].count, 2);
+    view->undo();
+    EXPECT_EQ(meas(a).tags, unsigned(host::TagReported));
+    EXPECT_EQ(view->undo(), 0);   // nothing left
+    EXPECT_EQ(user.reloads.size(), 2u);
+}
+
+// An injected failure returns its status before the call does anything.
+TEST_F(BoardViewTest, InjectedFailuresStopTheCall) {
+    meas_index_struc a = index("signal_checks", 0, 2, 1);
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+        std::function<bool()> unchanged;
+    };
+    ordered_meas_collection_struc* c = nullptr;
+    QString text;
+    QList<categoryInfo*> cats;
+    int n = 0;
+    const double scale = view->scale();
+    const std::vector<Case> cases = {
+        {"setViewedTag", [&] { return view->setViewedTag({&a}, true); }, [&] { return meas(a).tags == 0; }},
+        {"setReportedTag", [&] { return view->setReportedTag(&a, true); }, [&] { return meas(a).tags == 0; }},
+        {"setupOrderedMeasCollection", [&] { return view->setupOrderedMeasCollection(a.chkid, 0, &c); },
+         [&] { return c == nullptr; }},
+        {"getActionCategories", [&] { return view->getActionCategories("signal_checks", 0, text, cats, &n); },
+         [&] { return cats.isEmpty(); }},
+        {"zoom", [&] { return view->zoom(2.0); }, [&] { return view->scale() == scale; }},
+        {"toggleLayerDisplayed", [&] { return view->toggleLayerDisplayed(step->layers[0].id); },
+         [&] { return !view->isLayerDisplayed(step->layers[0].id) && user.layerCalls == 0; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        host::testing::failCall(k.name, 1, 4711);
+        EXPECT_EQ(k.call(), 4711);
+        EXPECT_TRUE(k.unchanged());
+        EXPECT_EQ(host::testing::callCount(k.name), 1);
+    }
+    host::testing::failCall("getMeasInfo", 2, 4712);
+    ASSERT_EQ(view->setupOrderedMeasCollection(a.chkid, 0, &c), 0);
+    int i, cat, lid, li, pos, sev;
+    QString ln;
+    bool v, r;
+    uchar found = 0;
+    EXPECT_EQ(view->getMeasInfo(c, a.chkid, &i, &cat, &lid, &ln, &li, &pos, &sev, &v, &r, nullptr, nullptr, &found), 0);
+    EXPECT_EQ(view->getMeasInfo(c, a.chkid, &i, &cat, &lid, &ln, &li, &pos, &sev, &v, &r, nullptr, nullptr, &found), 4712);
+    view->deleteOrderedMeasCollection(c);
+}
+
+TEST_F(BoardViewTest, ZoomHomeFitsTheProfileInTheMiddle) {
+    // The 160 x 100 outline fills the 400 x 250 view to 95 %, centred.
+    EXPECT_NEAR(view->scale(), 0.95 * std::min(400.0 / 160, 250.0 / 100), 1e-9);
+    EXPECT_EQ(view->viewCentre(), QPointF(80, 50));
+    const QPointF bottomLeft = view->boardToWidget(QPointF(0, 0));
+    EXPECT_NEAR(bottomLeft.x(), 200 - 80 * view->scale(), 1e-9);
+    EXPECT_NEAR(bottomLeft.y(), 125 + 50 * view->scale(), 1e-9);   // board y grows upwards
+    const QPointF p(12.5, 77.25);
+    EXPECT_NEAR((view->widgetToBoard(view->boardToWidget(p)) - p).manhattanLength(), 0, 1e-9);
+    area a{};
+    ASSERT_TRUE(view->displayedArea(a));
+    EXPECT_LT(a.x1, 0);
+    EXPECT_GT(a.x2, 160 * 400000);
+}
+
+TEST_F(BoardViewTest, PanAndZoomMoveTheView) {
+    const double s = view->scale();
+    ASSERT_EQ(view->zoom(2.0), 0);
+    EXPECT_DOUBLE_EQ(view->scale(), 2 * s);
+    EXPECT_EQ(view->viewCentre(), QPointF(80, 50));
+    struct Step {
+        int direction;
+        QPointF move;   // in quarters of the visible extent
+    };
+    for (const Step& k : {Step{EBoardView::PanUp, {0, 1}}, Step{EBoardView::PanDown, {0, -1}},
+                          Step{EBoardView::PanRight, {1, 0}}, Step{EBoardView::PanLeft, {-1, 0}}}) {
+        const QPointF before = view->viewCentre();
+        ASSERT_EQ(view->pan(k.direction), 0);
+        const QPointF expected = before + QPointF(k.move.x() * 100 / (2 * s), k.move.y() * 62.5 / (2 * s));
+        EXPECT_NEAR((view->viewCentre() - expected).manhattanLength(), 0, 1e-9) << k.direction;
+    }
+    EXPECT_EQ(view->pan(4), KOS_BVIEW_BAD_ARGUMENT);
+    for (double bad : {0.0, -1.0, std::nan("")}) EXPECT_EQ(view->zoom(bad), KOS_BVIEW_BAD_ARGUMENT);
+    EXPECT_DOUBLE_EQ(view->scale(), 2 * s);
+
+    ASSERT_EQ(view->zoomToArea(QRectF(10, 10, 20, 10)), 0);
+    EXPECT_EQ(view->viewCentre(), QPointF(20, 15));
+    EXPECT_EQ(view->zoomToArea(QRectF(10, 10, 0, 5)), KOS_BVIEW_BAD_ARGUMENT);
+    view->zoomHome();
+    EXPECT_DOUBLE_EQ(view->scale(), s);
+}
+
+TEST_F(BoardViewTest, WheelZoomKeepsThePointUnderTheCursor) {
+    const QPointF cursor(300, 60);
+    const QPointF board = view->widgetToBoard(cursor);
+    const double s = view->scale();
+    QWheelEvent wheel(cursor, view->mapToGlobal(cursor.toPoint()), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.get(), &wheel);
+    EXPECT_NEAR(view->scale(), s * 1.5625, 1e-9);
+    EXPECT_NEAR((view->boardToWidget(board) - cursor).manhattanLength(), 0, 1e-6);
+}
+
+TEST_F(BoardViewTest, DragPansAndRubberBandFiltersTheArea) {
+    view->setMouseState(EBoardView::Select);
+    const QPointF before = view->viewCentre();
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(150, 80), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &move);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 80));
+    EXPECT_NEAR(view->viewCentre().x(), before.x() - 50 / view->scale(), 1e-9);
+    EXPECT_NEAR(view->viewCentre().y(), before.y() - 20 / view->scale(), 1e-9);
+
+    view->zoomHome();
+    view->setMouseState(EBoardView::AreaFilter);
+    const QPoint from(100, 200), to(180, 40);
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &drag);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, to);
+    ASSERT_EQ(user.filterCalls, 1);
+    const QPointF lo = view->widgetToBoard(QPointF(from.x(), from.y())), hi = view->widgetToBoard(QPointF(to.x(), to.y()));
+    EXPECT_EQ(user.filterArea.x1, qRound(lo.x() * 400000));
+    EXPECT_EQ(user.filterArea.y1, qRound(lo.y() * 400000));
+    EXPECT_EQ(user.filterArea.x2, qRound(hi.x() * 400000));
+    EXPECT_EQ(user.filterArea.y2, qRound(hi.y() * 400000));
+    EXPECT_EQ(view->viewCentre(), QPointF(80, 50));   // the rubber band does not pan
+}
+
+// After zoom home every shown marker sits at its location in its severity's colour.
+TEST_F(BoardViewTest, PaintingShowsMarkersInSeverityColours) {
+    QList<meas_index_struc> picked;
+    QList<QPointF> at;
+    std::set<int> severities;
+    for (const host::Checklist& c : step->checklists)
+        for (int a = 0; a < static_cast<int>(c.actions.size()); ++a)
+            for (int k = 0; k < static_cast<int>(c.actions[a].categories.size()); ++k)
+                for (int p = 0; p < static_cast<int>(c.actions[a].categories[k].measurements.size()); ++p) {
+                    const host::Measurement& m = c.actions[a].categories[k].measurements[p];
+                    const bool apart = std::all_of(at.begin(), at.end(), [&](const QPointF& q) {
+                        return (view->boardToWidget(q) - view->boardToWidget(m.location)).manhattanLength() > 30;
+                    });
+                    if (apart && picked.size() < 12) {
+                        picked.append({c.id, a, k, -1, m.layer, p});
+                        at.append(m.location);
+                        severities.insert(m.severity);
+                    }
+                }
+    ASSERT_GE(severities.size(), 3u);
+    QList<meas_index_struc*> list;
+    for (meas_index_struc& i : picked) list.append(&i);
+    ASSERT_EQ(view->showAllMeas(list, false), 0);
+    const QImage image = paint();
+    for (const meas_index_struc& i : picked)
+        EXPECT_EQ(pixelAt(image, meas(i).location), severityRgb(meas(i).severity));
+
+    // The outline is drawn, the background outside it stays black.
+    const QPoint edge = view->boardToWidget(QPointF(80, 0)).toPoint();
+    const auto white = [&](int dy) { return (image.pixel(edge.x(), edge.y() + dy) & 0xffffff) == 0xffffffu; };
+    EXPECT_TRUE(white(-1) || white(0) || white(1));
+    EXPECT_EQ(image.pixel(2, 2) & 0xffffff, 0u);
+
+    // A tag change does not move a marker; clearing the board removes them.
+    view->clearBoard(true);
+    EXPECT_EQ(pixelAt(paint(), meas(picked[0]).location), 0u);
+}
+
+TEST_F(BoardViewTest, DisplayedLayersAreDrawnAndReported) {
+    // The first feature of layer "top" shows in the layer's colour once the layer is displayed.
+    const host::Layer& top = step->layers[3];
+    const QPointF inside = top.features[0].boundingRect().center();
+    EXPECT_EQ(pixelAt(paint(), inside), 0u);
+    ASSERT_EQ(view->toggleLayerDisplayed(top.id), 0);
+    EXPECT_NE(pixelAt(paint(), inside), 0u);
+    ASSERT_EQ(user.layerCalls, 1);
+    ASSERT_EQ(user.layerStates.size(), step->layers.size());
+    EXPECT_EQ(user.layerStates[3].id, top.id);
+    EXPECT_EQ(user.layerStates[3].shown, 1);
+    EXPECT_EQ(user.layerStates[0].shown, 0);
+
+    QList<layerInfo*> layers;
+    ASSERT_EQ(view->getLayers(step->id, layers), 0);
+    ASSERT_EQ(layers.size(), 14);
+    EXPECT_EQ(layers[3]->name, "top");
+    EXPECT_EQ(layers[3]->type, KOS_LYR_SIGNAL);
+    EXPECT_EQ(layers[3]->side, 1);
+    EXPECT_EQ(layers[3]->displayed, 1);
+    EXPECT_EQ((layers[3]->color.rgb() & 0xffffff), static_cast<QRgb>(user.layerStates[3].color));
+    qDeleteAll(layers);
+
+    // The user's choice replaces the displayed set; ids of other kinds are ignored.
+    user.chosen = {step->layers[8].id, step->id, step->layers[1].id};
+    ASSERT_EQ(kos__bviewi_refresh_user_layers(view->getKosNum()), 0);
+    QList<int> ids;
+    view->getDisplayedLayerList(ids);
+    EXPECT_EQ(ids, (QList<int>{step->layers[1].id, step->layers[8].id}));
+
+    EXPECT_EQ(view->toggleLayerDisplayed(step->id), KOS_BVIEW_NO_LAYER);
+    int topId = 0, bottomId = 0;
+    view->topSideLayers(&topId, &bottomId);
+    EXPECT_EQ(topId, top.id);
+    EXPECT_EQ(bottomId, step->layers[8].id);
+}
+
+// The side pictures draw each side's layers at the frame's size and leave the view as it was.
+TEST_F(BoardViewTest, ComponentSideImagesLeaveTheViewAlone) {
+    view->zoom(3.0);
+    view->pan(EBoardView::PanLeft);
+    view->toggleLayerDisplayed(step->layers[12].id);
+    const double scale = view->scale();
+    const QPointF centre = view->viewCentre();
+    QWidget frame;
+    frame.resize(320, 200);
+    QImage top, bottom;
+    ASSERT_EQ(view->addCompLayerImages(&frame, &top, &bottom), 0);
+    EXPECT_EQ(top.size(), QSize(320, 200));
+    EXPECT_EQ(bottom.size(), QSize(320, 200));
+    EXPECT_NE(top, bottom);
+    EXPECT_EQ(view->scale(), scale);
+    EXPECT_EQ(view->viewCentre(), centre);
+    EXPECT_EQ(view->size(), QSize(400, 250));
+    QList<int> ids;
+    view->getDisplayedLayerList(ids);
+    EXPECT_EQ(ids, QList<int>{step->layers[12].id});
+    EXPECT_EQ(view->addCompLayerImages(&frame, nullptr, &bottom), KOS_BVIEW_BAD_ARGUMENT);
+}
+
+TEST_F(BoardViewTest, AffectedWorkAndSnapLayers) {
+    ASSERT_EQ(view->setAffected(2), 0);
+    bool affected = false;
+    view->getAffectedLayerState(step->layers[0].id, affected);
+    EXPECT_TRUE(affected);
+    view->toggleAffectedLayer(step->layers[0].id);
+    view->getAffectedLayerState(step->layers[0].id, affected);
+    EXPECT_FALSE(affected);
+    view->clearAffected();
+    view->getAffectedLayerState(step->layers[5].id, affected);
+    EXPECT_FALSE(affected);
+    EXPECT_EQ(view->setAffected(4), KOS_BVIEW_BAD_ARGUMENT);
+
+    ASSERT_EQ(view->setWorkLayer(step->layers[5].id), 0);
+    int work = 0, snap = 0;
+    view->getWorkLayer(&work);
+    view->getSnapLayer(&snap);
+    EXPECT_EQ(work, step->layers[5].id);
+    EXPECT_EQ(snap, work);
+    EXPECT_EQ(view->setWorkLayer(12345), KOS_BVIEW_NO_LAYER);
+    EXPECT_EQ(view->getWorkLayer(nullptr), KOS_BVIEW_BAD_ARGUMENT);
+}
+
+TEST_F(BoardViewTest, DisplayOneMeasurementZoomsHighlightsAndNotifies) {
+    const meas_index_struc i = index("drill_checks", 0, 1, 4);
+    ASSERT_EQ(view->displayOneMeasurment(&i, EBoardView::AutoZoom, false, false, true), 0);
+    EXPECT_EQ(view->viewCentre(), meas(i).location);
+    ASSERT_EQ(user.pickCalls, 1);
+    EXPECT_EQ(user.picked.id, i.chkid);
+    EXPECT_STREQ(user.picked.chk_name, "drill_checks");
+    EXPECT_EQ(user.picked.severity, meas(i).severity);
+    meas_index_struc current{};
+    ASSERT_TRUE(view->currentMeasurement(&current));
+    EXPECT_EQ(current, i);
+    EXPECT_EQ(pixelAt(paint(), meas(i).location), severityRgb(meas(i).severity));
+
+    // Without notify the user hears nothing; pan only keeps the scale.
+    const meas_index_struc j = index("drill_checks", 0, 2, 0);
+    const double s = view->scale();
+    view->displayOneMeasurment(&j, EBoardView::PanOnly, false, true, false);
+    EXPECT_EQ(user.pickCalls, 1);
+    EXPECT_EQ(view->scale(), s);
+    EXPECT_EQ(view->viewCentre(), meas(j).location);
+    EXPECT_EQ(view->shownMeasurements(), QList<meas_index_struc>{j});
+
+    // A click on the marker picks it.
+    view->setMouseState(EBoardView::Select);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, view->boardToWidget(meas(j).location).toPoint());
+    EXPECT_EQ(user.pickCalls, 2);
+    EXPECT_EQ(user.picked.severity, meas(j).severity);
+
+    meas_index_struc bad{i.chkid, 0, 1, -1, 0, -1};
+    EXPECT_EQ(view->displayOneMeasurment(&bad, 0, false, false, true), KOS_BVIEW_NO_MEASUREMENT);
+    EXPECT_EQ(view->displayOneMeasurment(nullptr, 0, false, false, true), KOS_BVIEW_NO_MEASUREMENT);
+}
+
+TEST_F(BoardViewTest, NetAndComponentHighlight) {
+    const host::Net& net = step->nets[2];
+    ASSERT_FALSE(net.points.isEmpty());
+    ASSERT_EQ(kos__bviewi_display_net_points_shapes(view->getKosNum(), 1, 2, 1, nullptr, 0), 0);
+    EXPECT_EQ(view->highlightedNet(), net.name);
+    EXPECT_EQ(user.netCalls, 1);
+    EXPECT_EQ(pixelAt(paint(), net.points[0]), 0x00ffffu);
+
+    const host::Component& comp = step->components[0];
+    ASSERT_EQ(view->highlightComponent(comp.refdes), 0);
+    EXPECT_EQ(user.mpnEnabled, std::vector<bool>{true});
+    int count = 0;
+    view->selectedComponentCount(&count);
+    EXPECT_EQ(count, 1);
+
+    ASSERT_EQ(kos__bviewi_clear_all_net_layers(view->getKosNum()), 0);
+    EXPECT_EQ(view->highlightedNet(), "");
+    EXPECT_EQ(view->highlightedComponent(), "");
+    EXPECT_EQ(user.netClears, 1);
+    EXPECT_EQ(user.netCalls, 2);
+    EXPECT_TRUE(user.netStates.empty());
+    EXPECT_EQ(user.mpnEnabled, (std::vector<bool>{true, false}));
+
+    EXPECT_EQ(view->highlightNet("no such net"), KOS_BVIEW_BAD_ARGUMENT);
+    EXPECT_EQ(kos__bviewi_display_net_points_shapes(view->getKosNum(), 1, 9999, 1, nullptr, 0), KOS_BVIEW_BAD_ARGUMENT);
+}
+
+TEST_F(BoardViewTest, EditorFunctionsReachTheViewerOfTheirNumber) {
+    const meas_index_struc i = index("signal_checks", 1, 1, 3);
+    ASSERT_EQ(kos__cres_disp_measurement(view->getKosNum(), i.chkid, 1, 1, 3), 0);
+    meas_index_struc current{};
+    ASSERT_TRUE(view->currentMeasurement(&current));
+    EXPECT_EQ(current.meas_layer_ind, 3);
+    EXPECT_EQ(kos__cres_disp_measurement(view->getKosNum() + 100, i.chkid, 1, 1, 3), KOS_BVIEW_NO_VIEWER);
+
+    area a{};
+    int centred = 0;
+    ASSERT_EQ(kos__bviewi_get_measurement_area(-1, &i, &a, &centred), 0);
+    EXPECT_EQ(centred, 1);
+    EXPECT_EQ((a.x1 + a.x2) / 2, qRound(meas(i).location.x() * 400000));
+    EXPECT_EQ(a.x2 - a.x1, 800000);
+
+    int rlm = 0;
+    kos__bviewi_set_curr_rlmid(view->getKosNum(), 42);
+    kos__bviewi_get_curr_rlmid(view->getKosNum(), &rlm);
+    EXPECT_EQ(rlm, 42);
+    kos__bviewi_reset_curr_rlmid(view->getKosNum());
+    kos__bviewi_get_curr_rlmid(view->getKosNum(), &rlm);
+    EXPECT_EQ(rlm, -1);
+
+    ASSERT_EQ(kos__bviewi_set_lyr_displayed(view->getKosNum(), step->layers[2].id, 1), 0);
+    EXPECT_TRUE(view->isLayerDisplayed(step->layers[2].id));
+    // No viewer for the number: nothing to do.
+    EXPECT_EQ(kos__bviewi_init_zoom(777), 0);
+
+    int severity = -1;
+    EXPECT_EQ(tav__act_get_min_displayed_severity(&severity), 0);
+    EXPECT_EQ(severity, 1);
+    host::world().config["min_displayed_severity"] = "2";
+    tav__act_get_min_displayed_severity(&severity);
+    EXPECT_EQ(severity, 2);
+    host::world().config["min_displayed_severity"] = "nine";
+    tav__act_get_min_displayed_severity(&severity);
+    EXPECT_EQ(severity, 1);
+}
+
+// Painting waits for the outermost end of a bracket, which asks the user for the title.
+TEST_F(BoardViewTest, BracketHoldsPaintingUntilItsEnd) {
+    meas_index_struc i = index("signal_checks", 0, 0, 0);
+    view->begin();
+    view->begin();
+    view->showAllMeas({&i}, false);
+    view->end();
+    EXPECT_NE(pixelAt(paint(), meas(i).location), severityRgb(meas(i).severity));
+    EXPECT_EQ(user.titleCalls, 0);
+    view->end();
+    EXPECT_EQ(user.titleCalls, 1);
+    EXPECT_EQ(pixelAt(paint(), meas(i).location), severityRgb(meas(i).severity));
+    view->end();   // unbalanced: harmless
+}
+
+TEST_F(BoardViewTest, ShareListSquareFollowsTheMeasurement) {
+    const meas_index_struc i = index("signal_checks", 0, 0, 0);
+    ASSERT_EQ(view->openSharelistItem(&i), 0);
+    int x, y, w, h;
+    ASSERT_EQ(view->getSharelistSquare(&x, &y, &w, &h), 0);
+    const QPoint c = view->boardToWidget(meas(i).location).toPoint();
+    EXPECT_TRUE(QRect(x, y, w, h).contains(c));
+    EXPECT_LE(w, 120);
+    EXPECT_EQ(view->getSharelistSquare(nullptr, &y, &w, &h), KOS_BVIEW_BAD_ARGUMENT);
+}
+
+}  // namespace
