@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -217,7 +216,7 @@ bool writeIcon(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);  // plugin paths for the icon writers; no text is drawn
     if (argc != 3) {
         std::fprintf(stderr, "usage: make_icons <collection.qrc> <output folder>\n");
         return 2;

@@ -18,7 +18,7 @@ foreach(collection jov_resview vwr_baseview dfm2)
   add_custom_command(OUTPUT ${rcc_file}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${work} ${JOV_INSTALL_TREE}/all
     COMMAND ${CMAKE_COMMAND} -E copy ${qrc} ${work}/${collection}.qrc
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:jov_make_icons> ${work}/${collection}.qrc ${work}
+    COMMAND jov_make_icons ${work}/${collection}.qrc ${work}
     COMMAND Qt5::rcc -binary ${work}/${collection}.qrc -o ${rcc_file}
     DEPENDS ${qrc} jov_make_icons
     COMMENT "Drawing and packing ${collection}_qrc.rcc"
