@@ -3,9 +3,11 @@
 
 #include "window/jov_resview_form.h"
 #include "window/jov_resview_layout.h"
+#include "window/jov_translator.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMainWindow>
 #include <QToolBar>
 
@@ -17,6 +19,7 @@ class LayoutTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
+        jov::installCatalogueTranslator();
         window = std::make_unique<QMainWindow>();
         form.setupUi(window.get());
         measure = new QAction(window.get());
@@ -92,6 +95,23 @@ TEST_F(LayoutTest, UserClosedDocksStayAsTheUserLeftThem) {
     jov::showViewMode(*window, 7);
     EXPECT_TRUE(form.layersDockWidget->isHidden());
     EXPECT_FALSE(form.boardViewerWidget->isHidden());
+}
+
+TEST_F(LayoutTest, DockMenuListsTheDocksOrGoesWhenThereAreNone) {
+    delete form.assemblyMergeDockWidget;  // as in the reduced pads mode
+    jov::addDockToggleActions(*window, form.menuDock_Widgets, form.menuView);
+    QStringList titles;
+    for (QAction* a : form.menuDock_Widgets->actions()) titles << a->text();
+    EXPECT_EQ(titles.join(", ").toStdString(), "Layer Controls, Board Overview, JOV Results, Performance Report");
+    window->show();
+    form.menuDock_Widgets->actions()[1]->trigger();
+    EXPECT_TRUE(form.bviewDockWidget->isHidden());
+
+    QMainWindow bare;
+    QMenu view, docks;
+    view.addMenu(&docks);
+    jov::addDockToggleActions(bare, &docks, &view);
+    EXPECT_TRUE(view.actions().isEmpty());
 }
 
 TEST_F(LayoutTest, ListsResolveSeparatorsAndRowBreaks) {

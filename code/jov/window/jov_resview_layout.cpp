@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QToolBar>
 #include <QWidget>
 
@@ -89,6 +90,13 @@ void showViewMode(QMainWindow& window, int mode) {
     }
     if (!row->boardOverviewShown && !hidden(overviewDock)) overviewDock->close();
     enableActionsForViewMode(window, mode);
+}
+
+void addDockToggleActions(QMainWindow& window, QMenu* dockMenu, QMenu* viewMenu) {
+    if (!dockMenu) return;
+    const QList<QDockWidget*> docks = window.findChildren<QDockWidget*>();
+    for (QDockWidget* dock : docks) dockMenu->addAction(dock->toggleViewAction());
+    if (docks.isEmpty() && viewMenu) viewMenu->removeAction(dockMenu->menuAction());
 }
 
 const DockToolBarTables& dockToolBarTables() {

@@ -11,6 +11,7 @@
 class QAction;
 class QDockWidget;
 class QMainWindow;
+class QMenu;
 class QObject;
 class QToolBar;
 class QWidget;
@@ -46,6 +47,10 @@ void enableActionsForViewMode(QObject& window, int mode);
 // mode says, then enables the actions; any other value changes nothing. "Visible" here means not
 // explicitly hidden, so the layout is right before the window is first shown too.
 void showViewMode(QMainWindow& window, int mode);
+
+// Fills dockMenu with the toggle-view action of every dock widget below window, in creation
+// order; with no dock at all, dockMenu is taken out of viewMenu.
+void addDockToggleActions(QMainWindow& window, QMenu* dockMenu, QMenu* viewMenu);
 
 // Dock tool-bar action lists: action object names, with separators and row breaks.
 struct DockToolBarEntry {
