@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     QCommandLineOption jobOption("job", "Job folder to load.", "DIR", samples + "/jobs/demo_board");
     QCommandLineOption libraryOption("library", "Checklist library job folder.", "DIR", samples + "/jobs/library");
     QCommandLineOption stepOption("step", "Step to open.", "NAME", "pcb");
-    QCommandLineOption installOption("install", "Host install folder.", "DIR", samples + "/install");
+    QCommandLineOption installOption("install", "Host install folder.", "DIR", QStringLiteral(JOV_INSTALL_DIR));
     QCommandLineOption moduleOption("module", "Path of the module.", "FILE",
                                     QCoreApplication::applicationDirPath() + "/libjov.so");
     QCommandLineOption logOption("log", "Write the host log to this file (default: stderr).", "FILE");
