@@ -1,0 +1,45 @@
+// Shared helpers of the stand-in's checklist, net and editor functions.
+#pragma once
+
+#include "HostCall.h"
+
+#include <QString>
+
+namespace host {
+
+// Status codes of the stand-in's own failures.
+enum BridgeStatus {
+    kHostBadArgument = 112001,
+    kHostNotFound = 112002,
+    kHostExists = 112003,
+    kHostNoRoom = 112004,     // a value does not fit the caller's buffer
+    kHostFileError = 112005,
+};
+
+Step* stepOf(int stpid);
+Checklist* checklistOf(int chkid);
+Step* stepOfChecklist(int chkid);
+Checklist* checklistByName(Step& step, const QString& name);
+// Re-points the entity table at the step's checklists after the vector changed.
+void relinkChecklists(Step& step);
+// Adds a checklist to a step and gives it an entity id.
+Checklist& addChecklist(Step& step, Checklist checklist);
+// Removes a checklist from its step; its entity becomes free.
+void removeChecklist(int chkid);
+
+// A host list of texts (gen__str_list_text_free).
+char** hostList(const QStringList& texts);
+// Copies into a caller's buffer; fails with kHostNoRoom (buffer left terminated) when it does not fit.
+int copyOut(const QByteArray& text, char* buffer, int size);
+
+// The stored form of a checklist: "<folder>/checklist.json" and "actions/<n>/def/hdr_p".
+int writeChecklistFolder(const Checklist& checklist, const QString& folder);
+int readChecklistFolder(const QString& folder, Checklist* checklist);
+// The folder where a checklist of the library job is stored.
+QString storedFolderOf(int chkid);
+
+// Marks a checklist as run: results the job folder holds for it become current (one action,
+// 1-based, or every action for 0).
+void runChecklist(Step& step, Checklist& checklist, int action);
+
+}  // namespace host
