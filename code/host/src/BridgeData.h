@@ -2,19 +2,11 @@
 #pragma once
 
 #include "HostCall.h"
+#include "world/ChecklistFolders.h"
 
 #include <QString>
 
 namespace host {
-
-// Status codes of the stand-in's own failures.
-enum BridgeStatus {
-    kHostBadArgument = 112001,
-    kHostNotFound = 112002,
-    kHostExists = 112003,
-    kHostNoRoom = 112004,     // a value does not fit the caller's buffer
-    kHostFileError = 112005,
-};
 
 Step* stepOf(int stpid);
 Checklist* checklistOf(int chkid);
@@ -32,9 +24,6 @@ char** hostList(const QStringList& texts);
 // Copies into a caller's buffer; fails with kHostNoRoom (buffer left terminated) when it does not fit.
 int copyOut(const QByteArray& text, char* buffer, int size);
 
-// The stored form of a checklist: "<folder>/checklist.json" and "actions/<n>/def/hdr_p".
-int writeChecklistFolder(const Checklist& checklist, const QString& folder);
-int readChecklistFolder(const QString& folder, Checklist* checklist);
 // The folder where a checklist of the library job is stored.
 QString storedFolderOf(int chkid);
 

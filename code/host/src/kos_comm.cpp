@@ -96,7 +96,7 @@ int kos__comm_name_exec_params(int kos_num, const char* name, int count, ...) {
     std::string summary;
     for (const EditorParamValue& p : c.params)
         summary += ", " + p.name + "=" + (p.type == KOS_PARAM_TEXT ? '"' + p.text + '"' : std::to_string(p.value));
-    HOST_ENTER(kos_num, name, count, summary);
+    if (int injected = enterCall(__func__, formatArgs(kos_num, name, count) + summary)) return injected;
     if (!name || !editorExists(kos_num)) return failWith(kHostBadArgument);
     world().bridge.editorCommands.push_back(c);
     return perform(c);

@@ -15,6 +15,15 @@ class QWidget;
 
 namespace host {
 
+// Status codes of the stand-in's own failures.
+enum BridgeStatus {
+    kHostBadArgument = 112001,
+    kHostNotFound = 112002,
+    kHostExists = 112003,
+    kHostNoRoom = 112004,     // a value does not fit the caller's buffer
+    kHostFileError = 112005,
+};
+
 struct EditorParamValue {
     std::string name;
     int type = 0;            // KosParamType
