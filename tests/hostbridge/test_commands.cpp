@@ -272,3 +272,19 @@ TEST_F(CommandTest, LocalSupplierRun) {
               jov::kMissingArgument);
     EXPECT_EQ(internalLines().back().rfind("(((ullong)(chk_name_p) > 1000)) at ", 0), 0u);
 }
+
+TEST_F(CommandTest, ActionTitlesWithTheirRunStatus) {
+    char** titles = nullptr;
+    int* statuses = nullptr;
+    int count = 0;
+    EXPECT_EQ(jov_proxy_get_action_titles(checklistId("signal_checks"), &titles, &statuses, &count, false), 0);
+    ASSERT_EQ(count, 2);
+    EXPECT_STREQ(titles[1], "Power/Ground Checks");
+    EXPECT_EQ(statuses[0], 3);
+    gen__str_list_text_free(titles, count);
+    gen__mem_free(statuses);
+    failCall("tav__act_get_chk_res_status", 1, 93);
+    EXPECT_EQ(jov_proxy_get_action_titles(checklistId("signal_checks"), &titles, &statuses, &count, false), 93);
+    EXPECT_EQ(titles, nullptr);
+    EXPECT_EQ(count, 0);
+}

@@ -107,6 +107,11 @@ int sendLineCommand(int kos_num, int third, const char* format, std::initializer
     return kOk;
 }
 
+int editorOf(int stpid, int* kos_num) {
+    *kos_num = -1;
+    return kos__data_stpid2kos_num(stpid, kos_num);
+}
+
 bool actionSelector(const char* nact, QByteArray* selector) {
     if (!nact || !nact[0] || std::strcmp(nact, "a") == 0) {
         *selector = "a";
@@ -150,11 +155,7 @@ JovPopupTarget* popupTarget(Resview* rv) { return sPopupResolver ? sPopupResolve
 
 namespace {
 
-// The editor number of a step, -1 when it has no editor page.
-int editorOf(int stpid, int* kos_num) {
-    *kos_num = -1;
-    return kos__data_stpid2kos_num(stpid, kos_num);
-}
+using jov::editorOf;
 
 int runInEditor(int kos_num, const char* closeFormat, const char* openFormat, const char* command,
                 const char* key, const char* name, int area, const char* nact) {

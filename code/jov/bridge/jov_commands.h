@@ -80,6 +80,9 @@ int sendEditorCommand(int kos_num, const char* name, const P&... params) {
     }
 }
 
+// The editor number of a step, -1 when it has no editor page; the look-up's status.
+int editorOf(int stpid, int* kos_num);
+
 // The action selector of a run: "a" (null, empty or "a": the whole checklist) or the 1-based
 // action number as given. Anything else is refused (false).
 bool actionSelector(const char* nact, QByteArray* selector);

@@ -462,8 +462,7 @@ int JovDataManager::deleteChecklist(int id, const QString& dc, const QString& na
     int libId = -1;
     if (const int status = libraryChecklist(chkName.constData(), &libStep, &libId)) return status;
     if (libId == -1) return jov::kOk;
-    static TavAttr attributes[1];
-    attributes[0] = intAttr("on_disk", 1);
+    TavAttr attributes[] = {intAttr("on_disk", 1)};
     JOV_HOST(tav__data_setv(libId, attributes, 1));
     JOV_HOST(tav__data_close(libId));
     return jov::kOk;
@@ -480,8 +479,7 @@ int JovDataManager::renameChecklist(int id, const QString& dc, const QString& tm
     int libId = -1;
     if (const int status = libraryChecklist(from.constData(), &libStep, &libId)) return status;
     if (libId == -1) return jov::kOk;
-    static TavAttr attributes[1];
-    attributes[0] = textAttr("name", to.constData());
+    TavAttr attributes[] = {textAttr("name", to.constData())};
     JOV_HOST(tav__data_setv(libId, attributes, 1));
     return jov::kOk;
 }

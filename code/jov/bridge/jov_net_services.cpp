@@ -11,10 +11,7 @@
 
 namespace {
 
-int editorOf(int stpid, int* kos_num) {
-    *kos_num = -1;
-    return kos__data_stpid2kos_num(stpid, kos_num);
-}
+using jov::editorOf;
 
 // The shapes and points of one net, as the host hands them out (the host keeps them).
 struct NetShapes {
