@@ -1,6 +1,8 @@
 // Data manager: checklists of the step, the design centre and the checklist library.
 #include "hostbridge_fixture.h"
 
+#include "tav.h"
+
 #include <QFileInfo>
 
 using host::testing::callCount;
@@ -277,4 +279,22 @@ TEST_F(DmChecklistTest, NoLibraryCountsAsEmpty) {
     EXPECT_TRUE(names.isEmpty());
     EXPECT_EQ(internalLines().back().rfind("(lib_jobid != -1) at ", 0), 0u);
     EXPECT_EQ(callCount("tav__act_chklist_list"), 0);
+}
+
+TEST_F(DmChecklistTest, TheLibraryNetlistChecklistIsAlwaysReread) {
+    int netlistId = -1;
+    ASSERT_EQ(tav__act_chklist_create("kardo_netlist", libraryStepId, 0, &netlistId), 0);
+    ASSERT_EQ(tav__act_chklist_set_read(netlistId, 3), 0);
+    int id = -1;
+    QString tmp;
+    qint64 stamp = 0;
+    bool fresh = false;
+    EXPECT_EQ(dm->openTemporaryChecklist("", "signal_checks", &id, tmp, &stamp, &fresh), 0);
+    EXPECT_EQ(callCount("ruv__vennor_read_chk"), 0);
+    EXPECT_EQ(dm->openTemporaryChecklist("", "kardo_netlist", &id, tmp, &stamp, &fresh), 0);
+    EXPECT_EQ(callCount("ruv__vennor_read_chk"), 1);
+    // A library checklist not read yet is read before it is copied.
+    libraryStep().checklists.front().readFlags = 0;
+    EXPECT_EQ(dm->openTemporaryChecklist("", "signal_checks", &id, tmp, &stamp, &fresh), 0);
+    EXPECT_EQ(callCount("ruv__vennor_read_chk"), 2);
 }
