@@ -74,7 +74,9 @@ TEST_F(CommandTest, ActionSelector) {
         SCOPED_TRACE(c.nact ? c.nact : "null");
         QByteArray selector;
         ASSERT_EQ(jov::actionSelector(c.nact, &selector), c.selector != nullptr);
-        if (c.selector) EXPECT_EQ(selector, QByteArray(c.selector));
+        if (c.selector) {
+            EXPECT_EQ(selector, QByteArray(c.selector));
+        }
     }
 }
 
@@ -178,9 +180,23 @@ TEST_F(CommandTest, NetShapesAreHighlightedAndFlushed) {
     EXPECT_EQ(callCount("tav__f_free"), features);
     EXPECT_EQ(host::world().bridge.flushes, 1);
     EXPECT_EQ(jov_proxy_display_net_shapes(stepId, 3, 1, 0, true, 0, nullptr, 0, nullptr, 0), jov::kInvalidState);
+
+    // Net layers: the net's features on a layer that is not displayed, the profile as a surface.
+    const int netLayer = host::world().bridge.shapeLayers[0].layer_id;
+    EXPECT_EQ(jov_proxy_add_net_layer(stepId, netLayer, 0, 1), 0);
+    EXPECT_FALSE(host::world().bridge.netLayers[kEditor][netLayer].empty());
+    EXPECT_EQ(jov_proxy_add_profile_net_layer(stepId, step().layers[0].id), 0);
+    EXPECT_EQ(host::world().bridge.netLayers[kEditor][step().layers[0].id].size(), 1u);
+    EXPECT_EQ(jov_proxy_clear_all_net_layers(stepId), 0);
+    EXPECT_TRUE(host::world().bridge.netLayers[kEditor].empty());
+    EXPECT_EQ(host::world().bridge.flushes, 4);
 }
 
 TEST_F(CommandTest, FlushingComesBackOnWhenAHostCallFails) {
+    // A layer that the first net has shapes on.
+    ASSERT_EQ(jov_proxy_display_net_shapes(stepId, 1, 1, 0, false, 0, nullptr, 0, nullptr, 0), 0);
+    ASSERT_FALSE(host::world().bridge.shapeLayers.empty());
+    const int netLayer = host::world().bridge.shapeLayers[0].layer_id;
     struct Case {
         const char* call;
         std::function<int()> service;
@@ -193,11 +209,8 @@ TEST_F(CommandTest, FlushingComesBackOnWhenAHostCallFails) {
         {"kos__gdisp_np_hl_add_ext",
          [&] { return jov_proxy_display_net_shapes(stepId, 1, 1, 0, false, 1, nullptr, 0, nullptr, 0); }},
         {"kos__gdisp_net_lyr_add", [&] { return jov_proxy_add_profile_net_layer(stepId, step().layers[3].id); }},
-        {"kos__gdisp_net_lyr_refresh",
-         [&] { return jov_proxy_add_net_layer(stepId, host::world().bridge.shapeLayers.empty() ? -1 : host::world().bridge.shapeLayers[0].layer_id, 0, 1); }},
+        {"kos__gdisp_net_lyr_refresh", [&] { return jov_proxy_add_net_layer(stepId, netLayer, 0, 1); }},
     };
-    // The net query of the last case fills the shapes it reads its layer from.
-    ASSERT_EQ(jov_proxy_display_net_shapes(stepId, 1, 1, 0, false, 0, nullptr, 0, nullptr, 0), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         host::world().bridge.flushes = 0;
