@@ -157,7 +157,7 @@ int kos__lyr_fhist_open_for_parent(int kos_num, int layer, int parent_page, int 
 int kos__eda_select_view(int kos_num, int view, QWidget** page) {
     HOST_ENTER(kos_num, view);
     if (!page || !editorExists(kos_num)) return failWith(kHostBadArgument);
-    QWidget*& stored = world().bridge.packagePages[kos_num];
+    QPointer<QWidget>& stored = world().bridge.packagePages[kos_num];
     if (!stored) {
         stored = new QWidget;
         stored->setObjectName("componentPackagePage");

@@ -3,15 +3,15 @@
 
 #include "tav.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-class QWidget;
 
 namespace host {
 
@@ -56,7 +56,7 @@ struct BridgeWorld {
     std::vector<EditorCommand> editorCommands;
     std::vector<LineCommand> lineCommands;
     std::vector<PageError> pageErrors;
-    std::map<int, QWidget*> packagePages;       // editor -> its component package page
+    std::map<int, QPointer<QWidget>> packagePages;   // editor -> its package page (docked by the window)
 
     // Named line commands: number -> name, the values set last and the answer.
     std::vector<std::string> namedCommands;
