@@ -163,13 +163,52 @@ def demo_job():
                   for i, (p, pkg) in enumerate((rng.choice("RCUQ"), rng.choice(packages)) for _ in range(30))]
     return {"name": "demo_board", "steps": [{
         "name": "pcb", "profile": rect(0, 0, W, H), "processDirections": 2,
-        "layers": layers, "nets": nets, "components": components, "checklists": checklists}]}
+        "layers": layers, "nets": nets, "components": components, "checklists": checklists,
+        "runResults": {"quick_checks": quick_results(random.Random(7))}}]}
+
+
+def design_centre(folder):
+    """A design centre's checklist folder: checklib/<name>/checklist.json and its time-stamp files."""
+    chk = {"name": "dc_mask_checks", "title": "Design Centre Mask Checks", "actions": [
+        {"name": "solder_mask_checks", "title": "Solder Mask Checks", "erfModel": "erf_mask",
+         "erfModels": ["erf_mask"], "params": {"pp_side": "Top;Bottom"}}]}
+    base = os.path.join(folder, "checklib", chk["name"])
+    os.makedirs(os.path.join(base, "actions", "1", "def"), exist_ok=True)
+    with open(os.path.join(base, "checklist.json"), "w") as f:
+        json.dump(chk, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(base, "actions", "1", "def", "hdr_p"), "w") as f:
+        f.write("solder_mask_checks\n")
+
+
+# A library-only checklist and the results the demo job holds for it, made current by a run.
+QUICK_ACTIONS = [
+    ("quick_spacing", "Quick Spacing", ["erf_quick", "erf_quick_fine"], [
+        ("quick_p2p", "Quick Pad to Pad", ["top", "bot"], 6, 0.150, 0.075, 0.100)]),
+    ("quick_drill", "Quick Drill", ["erf_quick"], [
+        ("quick_hole", "Quick Hole Size", ["drill"], 4, 0.300, 0.150, 0.200)]),
+]
+
+
+def quick_results(rng):
+    return [{"name": a, "title": t, "erfModel": erfs[0], "runStatus": 3 if i == 0 else 5,
+             "duration": round(rng.uniform(0.5, 3.0), 2),
+             "categories": [{"name": c, "title": ct, "meas": measurements(rng, l, n, nom, red, yel)}
+                            for c, ct, l, n, nom, red, yel in cats]}
+            for i, (a, t, erfs, cats) in enumerate(QUICK_ACTIONS)]
+
+
+def quick_checklist():
+    return {"name": "quick_checks", "title": "Quick Checks", "runMenu": True, "run": False,
+            "actions": [{"name": a, "title": t, "erfModel": erfs[0], "erfModels": erfs,
+                         "params": {"pp_layer": "top;bot"}, "categories": []}
+                        for a, t, erfs, _ in QUICK_ACTIONS]}
 
 
 def library_job():
     checklists = [{"name": name, "title": title, "runMenu": run_menu, "run": False,
                    "actions": [{"name": a, "title": t, "erfModel": e, "categories": []} for a, t, e, _ in acts]}
-                  for name, title, run_menu, acts in CHECKLISTS]
+                  for name, title, run_menu, acts in CHECKLISTS] + [quick_checklist()]
     return {"name": "library", "library": True, "steps": [{"name": "checklib", "layers": [], "checklists": checklists}]}
 
 
@@ -183,3 +222,4 @@ def write(folder, job):
 if __name__ == "__main__":
     write(os.path.join(JOBS, "demo_board"), demo_job())
     write(os.path.join(JOBS, "library"), library_job())
+    design_centre(os.path.join(HERE, "..", "install", "design_centres", "demo_dc"))

@@ -32,3 +32,38 @@ HOST_API int gen__str_ncpy(char* dst, const char* src, size_t size);
 HOST_API void gen__str_list_text_free(char** list, int count);
 
 }
+
+// ---- Line commands, files and design centres ----
+struct GenLineVal {
+    const char* name;
+    const char* value;
+};
+
+HOST_EXTERN_C {
+
+// Catalogue text of an action title reference (local 8-bit).
+HOST_API const char* gen__nls_nlst_odb(const char* ref);
+
+// Runs a line command "name,key=value,...": (text, editor number or -1, 0 or -1, 1, 1, true, null, -1).
+HOST_API int gen__line_act(const char* text, int kos_num, int third, int a, int b, bool c, void* d, int e);
+HOST_API int gen__line_name2cnum(const char* name, int a, int* cnum);
+HOST_API int gen__line_set_vals(int cnum, const GenLineVal* vals, int count, int flags);
+HOST_API int gen__line_exec_comm(int cnum, int a, int b, int c);
+// The last command's answer; the text stays the host's.
+HOST_API int gen__line_get_response(const char** text);
+
+// File system. gen__unix_access answers 0 when the path exists.
+HOST_API int gen__unix_access(const char* path, int mode);
+HOST_API int gen__unix_file_info(const char* path, int* mode, long long* size, long long* atime,
+                                 long long* mtime, long long* ctime);
+// Sub-folders (mode 2) or files (mode 1) of a folder, sorted; a host list.
+HOST_API int gen__fs_dir(const char* folder, const char* pattern, char*** names, int* count, int mode);
+HOST_API int gen__fs_file_type(const char* path, int* type);   // 0 none, 1 file, 2 folder
+HOST_API int gen__fs_deldir(const char* path, int flags);
+HOST_API int gen__fs_rename(const char* from, const char* to);
+
+// Design centres: the current one's name ("" for none) and a design centre's folder.
+HOST_API int gen__kardo_get_current_dc(char* name, int size);
+HOST_API int gen__kardo_get_dc_path(const char* name, char* path, int size);
+
+}

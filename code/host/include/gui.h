@@ -13,3 +13,17 @@ HOST_API int gui__x_windows_off(void);
 HOST_API void gui__qt_destroy(QWidget* widget);
 
 }
+
+// ---- Display flushing, plane colours, help and about ----
+HOST_EXTERN_C {
+
+HOST_API void gui__x_enable_flush_planes(bool on);
+HOST_API void gui__x_enable_flushing(bool on);
+HOST_API void gui__x_flush_planes(void);
+HOST_API void gui__x_flush(void);
+// The plane's colour as "rrggbb" into colour (size bytes, always terminated).
+HOST_API int gui__x_plane2rrggbb(int plane, char* colour, int size);
+HOST_API int gui__util_help_show(QWidget* parent, const char* topic);
+HOST_API void gui__qt_show_about_window(QWidget* parent, const char* text);
+
+}

@@ -49,5 +49,47 @@ HOST_API int kos__bviewi_get_measurement_area(int kos_num, const meas_index_stru
 // Shows a measurement (category, position) of a checklist action in the editor's viewer.
 HOST_API int kos__cres_disp_measurement(int kos_num, int chkid, int action_ind, int category_ind, int meas_ind);
 HOST_API int kos__cres_reset_adaptive_zoom_session(void);
+}
+
+// ---- Editor commands, units, pages, histories, highlights and net layers ----
+class QWidget;
+struct TavFeature;
+
+// Editor command parameter types.
+enum KosParamType { KOS_PARAM_INT = 0, KOS_PARAM_OPTION = 4, KOS_PARAM_TEXT = 5 };
+
+HOST_EXTERN_C {
+
+// Then count triples: parameter name (const char*), type (int), value (const char* or int).
+HOST_API int kos__comm_name_exec_params(int kos_num, const char* name, int count, ...);
+HOST_API int kos__comm_name_exec(int kos_num, const char* name);
+
+// The editor number of a step (-1 when it has no editor page) and back.
+HOST_API int kos__data_stpid2kos_num(int stpid, int* kos_num);
+HOST_API int kos__data_get_stpid(int kos_num, int* stpid);
+HOST_API int kos__data_get_units(int kos_num, int* units);   // 0 inch, 1 mm
+HOST_API int kos__gpage_page_err(int kos_num, int page, int error);
+
+HOST_API int kos__eda_hist_open_for_parent(int kos_num, int layer, int parent_page, int a, int b, int c);
+HOST_API int kos__lyr_fhist_open_for_parent(int kos_num, int layer, int parent_page, int a);
+HOST_API int kos__eda_select_view(int kos_num, int view, QWidget** page);
+HOST_API int kos__eda_close_disp_pkg_page(int kos_num);
+
+HOST_API int kos__gdisp_fhl_del(int kos_num, int hl_layer, int a);
+HOST_API int kos__gdisp_fhl_del_ext(int kos_num, int hl_layer, int a, int buried);
+HOST_API int kos__gdisp_fhl_add_ext(int kos_num, const TavFeature* feature, int hl_layer, int a, int buried);
+HOST_API int kos__gdisp_np_hl_add_ext(int kos_num, const TavFeature* feature, int hl_layer, int a, int buried);
+HOST_API int kos__gdisp_refresh_all(int kos_num);
+HOST_API int kos__gdisp_net_lyr_add(int kos_num, int net_layer, const TavFeature* feature);
+HOST_API int kos__gdisp_net_lyr_refresh(int kos_num, int net_layer, int lyrid);
+
+
+HOST_API int kos__lyr_id2disp(int kos_num, int lyrid, int* display);   // -1 when not displayed
+HOST_API int kos__lyr_name2id(int kos_num, const char* name, int* lyrid);
+
+HOST_API int kos__reng_get_attach_attr_text(int stpid, char* text, int size);
+HOST_API int kos__reng_merge_bom_params(int a, int mode, int b);
+HOST_API int kos__reng_merge_rxl_params(int a, int mode, int b);
+HOST_API int kos__reng_merge_brd_params(int a, int mode, int b);
 
 }

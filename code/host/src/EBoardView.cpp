@@ -71,6 +71,9 @@ private:
 EBoardView::EBoardView(QWidget* parent, QWidget* navigator, int stpid, int mouseState, IBoardViewUser* user)
     : QWidget(parent), mStepId(stpid), mKosNum(stpid), mUser(user), mNavigator(navigator), mMouseState(mouseState) {
     HOST_RECORD(parent, navigator, stpid, mouseState, user);
+    // The viewer answers for its step's editor; a step without an editor page uses its own id.
+    const auto& editors = world().bridge.stepEditors;
+    if (auto it = editors.find(stpid); it != editors.end()) mKosNum = it->second;
     setMouseTracking(true);
     setMinimumSize(100, 80);
     if (parent && parent->layout()) parent->layout()->addWidget(this);

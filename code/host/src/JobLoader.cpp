@@ -51,6 +51,8 @@ bool readAction(const QJsonObject& o, int layerCount, Action* action, QString* e
     action->erfModel = o.value("erfModel").toString();
     action->runStatus = o.value("runStatus").toInt(3);
     action->duration = o.value("duration").toDouble();
+    for (const QJsonValue& m : o.value("erfModels").toArray()) action->erfModels << m.toString();
+    if (action->erfModels.isEmpty() && !action->erfModel.isEmpty()) action->erfModels << action->erfModel;
     const QJsonObject params = o.value("params").toObject();
     for (auto it = params.begin(); it != params.end(); ++it)
         action->params.emplace_back(it.key(), it.value().toVariant().toString());
@@ -147,6 +149,16 @@ int loadJob(const QString& folder, QString* error) {
                 checklist.actions.push_back(std::move(action));
             }
             step->checklists.push_back(std::move(checklist));
+        }
+        // Results the job folder holds for checklists that a run makes current.
+        const QJsonObject runResults = so.value("runResults").toObject();
+        for (auto it = runResults.begin(); it != runResults.end(); ++it) {
+            std::vector<Action>& actions = step->runResults[it.key()];
+            for (const QJsonValue& a : it.value().toArray()) {
+                Action action;
+                if (!readAction(a.toObject(), layerCount, &action, error)) return -1;
+                actions.push_back(std::move(action));
+            }
         }
         job->steps.push_back(std::move(step));
     }

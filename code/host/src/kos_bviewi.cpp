@@ -3,6 +3,7 @@
 #include "tav.h"
 
 #include "BoardViewWorld.h"
+#include "BridgeData.h"
 #include "EBoardView.h"
 #include "HostCall.h"
 
@@ -77,15 +78,18 @@ int kos__bviewi_get_net_lyrid(int kos_num, int net_layer, int* lyrid) {
     HOST_ENTER(kos_num, net_layer, lyrid);
     if (!lyrid) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
     *lyrid = -1;
+    // A net layer is shown on the board layer of the same id: -1 for a layer of another step.
     EBoardView* v = EBoardView::forKosNum(kos_num);
-    const host::Step* step = v ? world().step(v->getStepID()) : nullptr;
-    if (step && net_layer >= 0 && net_layer < static_cast<int>(step->layers.size()))
-        *lyrid = step->layers[static_cast<size_t>(net_layer)].id;
+    const host::Step* step = v ? world().step(v->getStepID()) : host::stepOfEditor(kos_num);
+    if (step)
+        for (const host::Layer& l : step->layers)
+            if (l.id == net_layer) *lyrid = l.id;
     return 0;
 }
 
 int kos__bviewi_clear_all_net_layers(int kos_num) {
     HOST_ENTER(kos_num);
+    world().bridge.netLayers[kos_num].clear();
     EBoardView* v = EBoardView::forKosNum(kos_num);
     if (!v) return 0;
     if (const int status = v->clearAllNetLayers()) return status;
@@ -100,6 +104,10 @@ int kos__bviewi_refresh_user_layers(int kos_num) {
 
 int kos__bviewi_set_lyr_displayed(int kos_num, int lyrid, int displayed) {
     HOST_ENTER(kos_num, lyrid, displayed);
+    if (!TAV_ENT_IS(lyrid, TAV_ENT_TYPE_LYR)) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+    auto& shown = world().bridge.displayedLayers[kos_num];
+    if (displayed) shown.insert(lyrid);
+    else shown.erase(lyrid);
     EBoardView* v = EBoardView::forKosNum(kos_num);
     return v ? v->setLayerDisplayed(lyrid, displayed != 0) : 0;
 }

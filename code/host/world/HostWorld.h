@@ -5,6 +5,7 @@
 #include "kos.h"
 #include "ruv.h"
 #include "tav.h"
+#include "world/BridgeWorld.h"
 
 #include <QPointF>
 #include <QPolygonF>
@@ -51,6 +52,8 @@ struct Action {
     int runStatus = 3;      // 3 completed, 5 failed
     double duration = 0;    // seconds
     std::vector<Category> categories;
+    // Bridge: every ERF model of the action (erfModel is the current one).
+    QStringList erfModels;
 };
 
 struct Checklist {
@@ -60,6 +63,11 @@ struct Checklist {
     bool runMenu = false;   // listed in the Run menu
     bool run = false;       // has current results
     std::vector<Action> actions;
+    // Bridge: read flags (1 definitions, 2 results), removal mark, supplier data.
+    int readFlags = 3;
+    bool onDisk = false;
+    QString supplier;
+    QString classification;
 };
 
 struct Layer {
@@ -97,6 +105,8 @@ struct Step {
     std::vector<Checklist> checklists;
     std::vector<Net> nets;
     std::vector<Component> components;
+    // Bridge: results the job folder holds per checklist name, made current by a run.
+    std::map<QString, std::vector<Action>> runResults;
 };
 
 struct Job {
@@ -163,6 +173,9 @@ struct World {
     std::map<std::string, std::string> config;
     std::map<QString, QString> designCentres;           // name -> folder
     QString currentDesignCentre;
+
+    // Editor and line commands, netlists, display state (BridgeWorld.h).
+    BridgeWorld bridge;
 
     // Session settings.
     bool windowsOff = false;

@@ -1,0 +1,36 @@
+// Shared helpers of the stand-in's checklist, net and editor functions.
+#pragma once
+
+#include "HostCall.h"
+#include "world/ChecklistFolders.h"
+
+#include <QString>
+
+namespace host {
+
+Step* stepOf(int stpid);
+// The step of an editor number, or null.
+Step* stepOfEditor(int kos_num);
+Checklist* checklistOf(int chkid);
+Step* stepOfChecklist(int chkid);
+Checklist* checklistByName(Step& step, const QString& name);
+// Re-points the entity table at the step's checklists after the vector changed.
+void relinkChecklists(Step& step);
+// Adds a checklist to a step and gives it an entity id.
+Checklist& addChecklist(Step& step, Checklist checklist);
+// Removes a checklist from its step; its entity becomes free.
+void removeChecklist(int chkid);
+
+// A host list of texts (gen__str_list_text_free).
+char** hostList(const QStringList& texts);
+// Copies into a caller's buffer; fails with kHostNoRoom (buffer left terminated) when it does not fit.
+int copyOut(const QByteArray& text, char* buffer, int size);
+
+// The folder where a checklist of the library job is stored.
+QString storedFolderOf(int chkid);
+
+// Marks a checklist as run: results the job folder holds for it become current (one action,
+// 1-based, or every action for 0).
+void runChecklist(Step& step, Checklist& checklist, int action);
+
+}  // namespace host
