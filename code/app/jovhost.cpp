@@ -2,6 +2,7 @@
 // with dlopen and drives it through its exports, as the real host would.
 #include "bridge/jov_exports.h"
 #include "testing.h"
+#include "world/HostInstall.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     QCommandLineOption jobOption("job", "Job folder to load.", "DIR", samples + "/jobs/demo_board");
     QCommandLineOption libraryOption("library", "Checklist library job folder.", "DIR", samples + "/jobs/library");
     QCommandLineOption stepOption("step", "Step to open.", "NAME", "pcb");
-    QCommandLineOption installOption("install", "Host install folder.", "DIR", samples + "/install");
+    QCommandLineOption installOption("install", "Host install folder.", "DIR", QStringLiteral(JOV_INSTALL_DIR));
     QCommandLineOption moduleOption("module", "Path of the module.", "FILE",
                                     QCoreApplication::applicationDirPath() + "/libjov.so");
     QCommandLineOption logOption("log", "Write the host log to this file (default: stderr).", "FILE");
@@ -75,7 +76,9 @@ int main(int argc, char** argv) {
         }
     }
     world.logEcho = logFile ? logFile : stderr;
-    world.installFolder = parser.value(installOption);
+    QString installError;
+    if (!host::useInstallFolder(parser.value(installOption), &installError))
+        std::fprintf(stderr, "jovhost: install tree: %s\n", qPrintable(installError));
 
     if (!loadJobOrReport(parser.value(libraryOption)) || !loadJobOrReport(parser.value(jobOption))) return 2;
     const host::Job* job = world.jobs.back().get();
