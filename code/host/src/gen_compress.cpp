@@ -47,7 +47,8 @@ void refill(z_stream& z, const char*& in, size_t& inLeft, char*& out, size_t& ou
 
 int gen__compress_gzip_buffer(int level, int format, const char* in, size_t in_len, size_t out_size, char* out,
                               size_t* out_len) {
-    HOST_ENTER(level, format, in, in_len, out_size, out, out_len);
+    // Buffers are journalled as pointers: a char pointer would be journalled as a text.
+    HOST_ENTER(level, format, static_cast<const void*>(in), in_len, out_size, static_cast<void*>(out), out_len);
     if ((!in && in_len) || !out || !out_len || format != 1 || level < -1 || level > 9)
         return host::failWith(GEN_ST_BAD_ARGUMENT);
     *out_len = 0;
@@ -76,7 +77,7 @@ int gen__compress_gzip_buffer(int level, int format, const char* in, size_t in_l
 }
 
 int gen__compress_test_buffer(const char* in, bool* compressed, size_t* unpacked_len) {
-    HOST_ENTER(in, compressed, unpacked_len);
+    HOST_ENTER(static_cast<const void*>(in), compressed, unpacked_len);
     if (!in || !compressed || !unpacked_len) return host::failWith(GEN_ST_BAD_ARGUMENT);
     *compressed = false;
     *unpacked_len = 0;
@@ -90,7 +91,7 @@ int gen__compress_test_buffer(const char* in, bool* compressed, size_t* unpacked
 }
 
 int gen__compress_gunzip_buffer(const char* in, size_t in_len, size_t out_size, char* out, size_t* out_len) {
-    HOST_ENTER(in, in_len, out_size, out, out_len);
+    HOST_ENTER(static_cast<const void*>(in), in_len, out_size, static_cast<void*>(out), out_len);
     if (!in || !out || !out_len) return host::failWith(GEN_ST_BAD_ARGUMENT);
     *out_len = 0;
     if (in_len < kHeaderSize || std::memcmp(in, kMagic, sizeof kMagic) != 0) return host::failWith(GEN_ST_BAD_DATA);

@@ -58,7 +58,7 @@ size_t gen__crypt_encrypt_max_len(int mode, size_t in_len) {
 
 int gen__crypt_encrypt_buffer(int mode, const char* in, size_t in_len, size_t out_size, char* out,
                               size_t* out_len) {
-    HOST_ENTER(mode, in, in_len, out_size, out, out_len);
+    HOST_ENTER(mode, static_cast<const void*>(in), in_len, out_size, static_cast<void*>(out), out_len);
     if ((!in && in_len) || !out || !out_len || !isEncipheringMode(mode)) return host::failWith(GEN_ST_BAD_ARGUMENT);
     *out_len = 0;
     if (in_len > SIZE_MAX - kOverhead || out_size < in_len + kOverhead) return host::failWith(GEN_ST_BUFFER_SMALL);
@@ -78,7 +78,7 @@ int gen__crypt_encrypt_buffer(int mode, const char* in, size_t in_len, size_t ou
 
 int gen__crypt_decrypt_buffer(int mode, const char* in, size_t in_len, size_t out_size, char* out,
                               size_t* out_len) {
-    HOST_ENTER(mode, in, in_len, out_size, out, out_len);
+    HOST_ENTER(mode, static_cast<const void*>(in), in_len, out_size, static_cast<void*>(out), out_len);
     if (!in || !out || !out_len || mode != GEN_CRYPT_DECRYPT) return host::failWith(GEN_ST_BAD_ARGUMENT);
     *out_len = 0;
     const auto* i = reinterpret_cast<const unsigned char*>(in);

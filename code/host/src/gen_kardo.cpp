@@ -25,7 +25,7 @@ QString levelFolder(int level) {
 }  // namespace
 
 int gen__kardo_get_dir(int level, const char* name, char* path, int size, bool* exists) {
-    HOST_ENTER(level, name, path, size, exists);
+    HOST_ENTER(level, name, static_cast<void*>(path), size, exists);
     if (!path || size <= 0 || !exists) return host::failWith(GEN_ST_BAD_ARGUMENT);
     path[0] = '\0';
     *exists = false;
