@@ -96,6 +96,18 @@ TEST_F(AreaFileTest, DamagedFilesFailToLoadAndKeepTheAreas) {
     }
 }
 
+TEST_F(AreaFileTest, OversizedFileIsNotRead) {
+    QFile file(path("huge.xmlz"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(AssessmentAreaStore::kMaxFileSize + 1));   // sparse: no disk space used
+    file.close();
+    AssessmentAreaStore store;
+    EXPECT_FALSE(store.load(file.fileName(), builtIn(), true));
+    EXPECT_EQ(internalLines(), (std::vector<std::string>{"File " + file.fileName().toStdString() +
+                                                         " is larger than 16777216 bytes."}));
+    EXPECT_EQ(host::testing::callCount("gen__crypt_decrypt_buffer"), 0);
+}
+
 TEST_F(AreaFileTest, TrailingZeroBytesAfterTheDocumentAreIgnored) {
     AssessmentAreaStore store;
     ASSERT_TRUE(store.load(write("aaJov.xmlz", sealed(kSmall + QByteArray(40, '\0') + "garbage")), builtIn(), true));

@@ -407,6 +407,11 @@ bool AssessmentAreaStore::encipher(const QByteArray& text, const QString& fileNa
     out.clear();
     const QByteArray name = fileName.toLocal8Bit();
     const qint64 length = text.size();
+    // A larger text would make a file that no load accepts.
+    if (length > kMaxTextSize) {
+        reportInternalError(QString::asprintf("File %s encryption failed. Error %d.", name.constData(), GEN_ST_BUFFER_SMALL));
+        return false;
+    }
     const qint64 packSize = std::max<qint64>(2048, static_cast<qint64>(static_cast<double>(length) * 1.2));
     QByteArray packed(static_cast<int>(packSize), '\0');
     size_t packedLength = 0;
