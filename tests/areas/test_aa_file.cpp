@@ -81,6 +81,7 @@ TEST_F(AreaFileTest, DamagedFilesFailToLoadAndKeepTheAreas) {
          "Illegal header of compressed buffer. Error 101003."},
         {"text cut short", sealed(kSmall.left(60)), "Cannot read "},
         {"nested too deep", sealed(deep), "Cannot read "},
+        {"entities expanding without bound", sealed(read(fixture("entity_expansion.xml"))), "Cannot read "},
     };
     for (const Case& c : cases) {
         AssessmentAreaStore store;
@@ -126,6 +127,15 @@ TEST_F(AreaFileTest, MissingFileAndDefaultsAreReported) {
     EXPECT_EQ(store.actionWeight(0, "e"), 33);
     EXPECT_TRUE(store.isAreaEmpty(1));
     EXPECT_FALSE(internalLines().empty());
+
+    // A defaults file of another root completes nothing.
+    host::testing::clearLog();
+    const QString foreign = write("foreign.xmlz", sealed("<Other><AssessmentAreas><Solder><RegularAction name=\"s\"/>"
+                                                          "</Solder></AssessmentAreas></Other>"));
+    AssessmentAreaStore other;
+    ASSERT_TRUE(other.load(write("aaJov.xmlz", sealed(kSmall)), foreign, true));
+    EXPECT_TRUE(other.isAreaEmpty(1));
+    EXPECT_EQ(internalLines().front(), "File " + foreign.toStdString() + " is not an assessment area file.");
 }
 
 TEST_F(AreaFileTest, FailedEncipheringKeepsTheOldFile) {
