@@ -153,6 +153,7 @@ struct AreaView {
     ViewType viewType = ViewType::Default;
     bool active = false;
 };
+Q_DECLARE_TYPEINFO(AreaView, Q_PRIMITIVE_TYPE);
 
 // The module's one set of assessment-area definitions, read from the customization file and
 // completed from the defaults file.
