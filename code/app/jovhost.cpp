@@ -2,6 +2,7 @@
 // with dlopen and drives it through its exports, as the real host would.
 #include "bridge/jov_exports.h"
 #include "testing.h"
+#include "world/HostInstall.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -75,7 +76,9 @@ int main(int argc, char** argv) {
         }
     }
     world.logEcho = logFile ? logFile : stderr;
-    world.installFolder = parser.value(installOption);
+    QString installError;
+    if (!host::useInstallFolder(parser.value(installOption), &installError))
+        std::fprintf(stderr, "jovhost: install tree: %s\n", qPrintable(installError));
 
     if (!loadJobOrReport(parser.value(libraryOption)) || !loadJobOrReport(parser.value(jobOption))) return 2;
     const host::Job* job = world.jobs.back().get();

@@ -67,3 +67,50 @@ HOST_API int gen__kardo_get_current_dc(char* name, int size);
 HOST_API int gen__kardo_get_dc_path(const char* name, char* path, int size);
 
 }
+
+// Product folders, configuration values, compression and encryption of buffers.
+HOST_EXTERN_C {
+
+// Statuses of the functions below.
+enum {
+    GEN_ST_BAD_ARGUMENT = 101001,   // a null pointer, an unknown level, format or mode
+    GEN_ST_BUFFER_SMALL = 101002,   // the output buffer cannot take the result
+    GEN_ST_BAD_DATA = 101003,       // the input is not in the expected form or fails to authenticate
+    GEN_ST_NO_KEY = 101004,         // the host has no valid cipher key configured
+    GEN_ST_NOT_A_NUMBER = 101005,   // a configuration value is not a whole number
+};
+
+// Configuration levels of the product folders.
+enum { GEN_LEVEL_BUILTIN = 1, GEN_LEVEL_SYSTEM = 2, GEN_LEVEL_DESIGN_CENTRE = 8, GEN_LEVEL_USER = 16 };
+
+// The path of a file (or, for an empty name, of the folder itself) at a configuration level, into
+// path (size bytes, always terminated). *exists tells whether it is there. A level without a folder
+// gives an empty path, not there, and status 0.
+HOST_API int gen__kardo_get_dir(int level, const char* name, char* path, int size, bool* exists);
+
+// A host configuration value as a whole number ("true"/"yes" 1, "false"/"no" 0). An unknown name
+// leaves *value and gives *exists false.
+HOST_API int gen__cfg_get(const char* name, int* value, bool* exists);
+
+// Packs a buffer: gzip at a zlib level (-1 default, 0 to 9); format 1 is the packed form, which
+// carries its unpacked length in a 12-byte header.
+HOST_API int gen__compress_gzip_buffer(int level, int format, const char* in, size_t in_len, size_t out_size,
+                                       char* out, size_t* out_len);
+// Whether a buffer holds the packed form and, if so, its unpacked length. Reads at most 12 bytes, and
+// stops at the first byte that is not the header's.
+HOST_API int gen__compress_test_buffer(const char* in, bool* compressed, size_t* unpacked_len);
+// Unpacks the packed form; the output must be able to take the unpacked length.
+HOST_API int gen__compress_gunzip_buffer(const char* in, size_t in_len, size_t out_size, char* out,
+                                         size_t* out_len);
+
+// Enciphering modes 6 (plain content) and 4102 (packed content); deciphering mode 0 takes both.
+enum { GEN_CRYPT_DECRYPT = 0, GEN_CRYPT_PLAIN = 6, GEN_CRYPT_PACKED = 4102 };
+// The enciphered size of in_len bytes in a mode; 0 for a mode that does not encipher.
+HOST_API size_t gen__crypt_encrypt_max_len(int mode, size_t in_len);
+// Authenticated encryption with the host's configured key ("gen_crypt_key", 64 hex digits).
+HOST_API int gen__crypt_encrypt_buffer(int mode, const char* in, size_t in_len, size_t out_size, char* out,
+                                       size_t* out_len);
+HOST_API int gen__crypt_decrypt_buffer(int mode, const char* in, size_t in_len, size_t out_size, char* out,
+                                       size_t* out_len);
+
+}

@@ -1,10 +1,3 @@
-# The install tree of the build (JOV_INSTALL_TREE): samples/install copied as it stands; generated
-# files are added beside it by their own commands, so other parts may add theirs the same way.
-add_custom_target(jov_install_tree ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${JOV_SAMPLES_DIR}/install ${JOV_INSTALL_TREE}
-  COMMENT "Copying the host install tree"
-  VERBATIM)
-
 # The icon painter runs at build time; rcc packs its output into binary resource files that the
 # result window registers from "<install>/all/" at run time.
 add_executable(jov_make_icons ${CMAKE_CURRENT_SOURCE_DIR}/resources/make_icons.cpp)
@@ -14,9 +7,9 @@ set(JOV_RESOURCE_FILES)
 foreach(collection jov_resview vwr_baseview dfm2)
   set(qrc ${CMAKE_CURRENT_SOURCE_DIR}/resources/${collection}.qrc)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/resources/${collection})
-  set(rcc_file ${JOV_INSTALL_TREE}/all/${collection}_qrc.rcc)
+  set(rcc_file ${JOV_INSTALL_DIR}/all/${collection}_qrc.rcc)
   add_custom_command(OUTPUT ${rcc_file}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${work} ${JOV_INSTALL_TREE}/all
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${work} ${JOV_INSTALL_DIR}/all
     COMMAND ${CMAKE_COMMAND} -E copy ${qrc} ${work}/${collection}.qrc
     COMMAND jov_make_icons ${work}/${collection}.qrc ${work}
     COMMAND Qt5::rcc -binary ${work}/${collection}.qrc -o ${rcc_file}
