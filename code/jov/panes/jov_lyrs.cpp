@@ -89,6 +89,7 @@ void ItemWithIcons::paint(QPainter* painter, const QStyleOptionViewItem& option,
 // --- LayerStackup ---
 
 LayerStackup::LayerStackup(QWidget* parent) : QWidget(parent) {
+    qRegisterMetaType<DID>("DID");   // the signals' id type, for queued connections and spies
     ui.setupUi(this);
     setColumnLayout(true);
     mAffectedColumn = true;
