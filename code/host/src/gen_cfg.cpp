@@ -31,15 +31,3 @@ int gen__cfg_get(const char* name, int* value, bool* exists) {
     *value = v;
     return 0;
 }
-
-int gen__cfg_get(const char* name, bool* value, bool* exists) {
-    HOST_ENTER(name, value, exists);
-    if (!name || !value) return host::failWith(kCfgBadValue);
-    const std::string* text = storedValue(name, exists);
-    if (!text) return 0;
-    const QByteArray v = QByteArray::fromStdString(*text).trimmed().toLower();
-    if (v == "1" || v == "true" || v == "yes") *value = true;
-    else if (v == "0" || v == "false" || v == "no") *value = false;
-    else return host::failWith(kCfgBadValue);
-    return 0;
-}
