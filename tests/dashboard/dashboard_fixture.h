@@ -16,6 +16,7 @@
 #include "dashboard/jov_res.h"
 #include "model/jov_aaman.h"
 #include "model/jov_iresultwindow.h"
+#include "window/jov_translator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,6 +179,7 @@ protected:
         HostTest::SetUp();
         QString error;
         ASSERT_TRUE(host::useInstallFolder(QStringLiteral(JOV_INSTALL_DIR), &error)) << error.toStdString();
+        jov::installCatalogueTranslator();
         const int jobId = loadSampleJob("demo_board");
         step = host::world().job(jobId)->steps.front().get();
         view = std::make_unique<EBoardView>(nullptr, nullptr, step->id, EBoardView::ZoomByArea, &user);

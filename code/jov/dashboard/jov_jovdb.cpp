@@ -403,7 +403,7 @@ int JovDashboard::loadAssemblyMergeResults(JovDataManager* dataManager, Checklis
 
 AAResultViewer* JovDashboard::currentViewer() const {
     if (!mDashboardMode) return mUi.aaResultViewerWidget;
-    if (mUi.tabWidget->isHidden()) return mUi.asmMergeAAWidget->isHidden() ? nullptr : mUi.asmMergeAAWidget;
+    if (!mUi.tabWidget->isVisible()) return mUi.asmMergeAAWidget->isVisible() ? mUi.asmMergeAAWidget : nullptr;
     QWidget* tabPageWidget = mUi.tabWidget->currentWidget();
     JOV_CHECK_L_PTR(tabPageWidget, jov::kMissingArgument);
     return tabPageWidget->findChild<AAResultViewer*>();
