@@ -42,7 +42,7 @@ QString pointerText(const char* text) { return text ? QString::fromLocal8Bit(tex
 QString entityText(const sres_meas_feature_info_struc* info, ItemDataType type) {
     if (!present(info)) return QString();
     switch (type) {
-    case Padstack: return fixedText(info->symbol_name, sizeof info->symbol_name);
+    case Padstack: return fixedText(info->symbol_name, sizeof info->symbol_name);  // NOLINT
     case Package: return pointerText(info->package_name);
     case RefDes: return pointerText(info->refdes);
     case Net: return fixedText(info->net_name, sizeof info->net_name);
@@ -56,12 +56,43 @@ QString lastLine(const QString& text) { return text.mid(text.lastIndexOf(QLatin1
 
 }  // namespace
 
-uint qHash(const DataModel::MeasKey& key, uint seed) {
-    const meas_index_struc& i = *key.index;
-    uint h = seed;
+uint DataModel::MeasurementIndex::hashOf(const meas_index_struc& i) {
+    uint h = 2166136261u;
     for (int v : {i.chkid, i.action_ind, i.category_ind, i.meas_ind, i.layer_ind, i.meas_layer_ind})
-        h = h * 31u + uint(v);
-    return h ^ (h >> 15);
+        h = (h ^ uint(v)) * 16777619u;
+    return h ^ (h >> 16);
+}
+
+void DataModel::MeasurementIndex::insert(ResViewItem* node) {
+    if ((mCount + 1) * 2 > mSlots.size()) {
+        std::vector<ResViewItem*> old(std::max<size_t>(64, mSlots.size() * 2), nullptr);
+        old.swap(mSlots);
+        mCount = 0;
+        for (ResViewItem* n : old)
+            if (n) insert(n);
+    }
+    const size_t mask = mSlots.size() - 1;
+    for (size_t slot = hashOf(*node->measInfo()) & mask;; slot = (slot + 1) & mask) {
+        if (!mSlots[slot]) {
+            mSlots[slot] = node;
+            ++mCount;
+            return;
+        }
+    }
+}
+
+QList<ResViewItem*> DataModel::MeasurementIndex::find(const meas_index_struc& key) const {
+    QList<ResViewItem*> nodes;
+    if (mSlots.empty()) return nodes;
+    const size_t mask = mSlots.size() - 1;
+    for (size_t slot = hashOf(key) & mask; mSlots[slot]; slot = (slot + 1) & mask)
+        if (sameMeasurement(*mSlots[slot]->measInfo(), key)) nodes.append(mSlots[slot]);
+    return nodes;
+}
+
+void DataModel::MeasurementIndex::clear() {
+    mSlots.clear();
+    mCount = 0;
 }
 
 DataModel::DataModel(IResultWindow* resviewParent, DiMan* dataItemManager) {
@@ -89,7 +120,9 @@ void DataModel::clear() {
     delete mRoot;
     mRoot = new ResViewItem(nullptr, nullptr);
     mInsertionChain.clear();
+    mChainTexts.clear();
     mMeasurements.clear();
+    mMeasurementCount = 0;
     qDeleteAll(mOrphans);
     mOrphans.clear();
     endResetModel();
@@ -361,12 +394,119 @@ void DataModel::applyFilterIfDirty() {
 
 // ---- loading
 
+uint DataModel::TextCache::hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength) {
+    uint h = 2166136261u;
+    for (size_t i = 0; i < firstLength; ++i) h = (h ^ uchar(first[i])) * 16777619u;
+    if (second) {
+        h = (h ^ 0xffu) * 16777619u;
+        for (size_t i = 0; i < secondLength; ++i) h = (h ^ uchar(second[i])) * 16777619u;
+    }
+    return h;
+}
+
+bool DataModel::TextCache::matches(const Entry& e, const char* first, size_t firstLength, const char* second,
+                                   size_t secondLength) {
+    const size_t length = second ? firstLength + 1 + secondLength : firstLength;
+    if (e.key.size() != length || std::memcmp(e.key.data(), first, firstLength) != 0) return false;
+    if (!second) return true;
+    return e.key[firstLength] == '\0' && std::memcmp(e.key.data() + firstLength + 1, second, secondLength) == 0;
+}
+
+DataModel::TextCache::Entry* DataModel::TextCache::find(const char* first, size_t firstLength, const char* second,
+                                                        size_t secondLength) {
+    if (mSlots.empty()) return nullptr;
+    const size_t mask = mSlots.size() - 1;
+    for (size_t slot = hashOf(first, firstLength, second, secondLength) & mask; mSlots[slot]; slot = (slot + 1) & mask) {
+        Entry& e = mEntries[size_t(mSlots[slot] - 1)];
+        if (matches(e, first, firstLength, second, secondLength)) return &e;
+    }
+    return nullptr;
+}
+
+DataModel::TextCache::Entry* DataModel::TextCache::insert(const char* first, size_t firstLength, const char* second,
+                                                          size_t secondLength, const QString& text) {
+    Entry e;
+    e.key.assign(first, firstLength);
+    if (second) {
+        e.key.push_back('\0');
+        e.key.append(second, secondLength);
+    }
+    e.text = text;
+    mEntries.push_back(std::move(e));
+    if (mEntries.size() * 2 > mSlots.size()) {
+        mSlots.assign(std::max<size_t>(64, mSlots.size() * 2), 0);
+        for (size_t index = 0; index < mEntries.size(); ++index) {
+            const Entry& old = mEntries[index];
+            const bool pair = old.key.size() != std::strlen(old.key.c_str());
+            const size_t firstLen = std::strlen(old.key.c_str());
+            const uint h = pair ? hashOf(old.key.data(), firstLen, old.key.data() + firstLen + 1, old.key.size() - firstLen - 1)
+                                : hashOf(old.key.data(), old.key.size(), nullptr, 0);
+            size_t slot = h & (mSlots.size() - 1);
+            while (mSlots[slot]) slot = (slot + 1) & (mSlots.size() - 1);
+            mSlots[slot] = int(index + 1);
+        }
+        return &mEntries.back();
+    }
+    size_t slot = hashOf(first, firstLength, second, secondLength) & (mSlots.size() - 1);
+    while (mSlots[slot]) slot = (slot + 1) & (mSlots.size() - 1);
+    mSlots[slot] = int(mEntries.size());
+    return &mEntries.back();
+}
+
+// "s1 - s2" of the two symbol names, one of them alone, or "None"; *registeredId is where the
+// label's Features id is kept.
+const QString& DataModel::featureLabel(const sres_meas_feature_info_struc* first,
+                                       const sres_meas_feature_info_struc* second, int** registeredId) {
+    const size_t n1 = present(first) ? qstrnlen(first->symbol_name, sizeof first->symbol_name) : 0;
+    const size_t n2 = present(second) ? qstrnlen(second->symbol_name, sizeof second->symbol_name) : 0;
+    if (n1 == 0 && n2 == 0) {
+        *registeredId = &mNoneFeaturesId;
+        return mNoneText;
+    }
+    const char* a = n1 ? first->symbol_name : second->symbol_name;
+    const size_t na = n1 ? n1 : n2;
+    const char* b = n1 && n2 ? second->symbol_name : nullptr;
+    const size_t nb = b ? n2 : 0;
+    TextCache::Entry* entry = mTexts.find(a, na, b, nb);
+    if (!entry) {
+        const QString text = b ? QStringLiteral("%1 - %2").arg(QString::fromLocal8Bit(a, int(na)),
+                                                              QString::fromLocal8Bit(b, int(nb)))
+                               : QString::fromLocal8Bit(a, int(na));
+        entry = mTexts.insert(a, na, b, nb, text);
+    }
+    *registeredId = &entry->featuresId;
+    return entry->text;
+}
+
+// "%1 (%2)" of the action name and the inner name's last line, in the order the view wants; kept
+// while consecutive measurements repeat it.
+const QString& DataModel::actionText(const QString& actionName, const QString& innerName, bool innerNameFirst) {
+    if (actionName != mActionName || innerName != mActionInnerName || innerNameFirst != mActionInnerNameFirst ||
+        mActionText.isNull()) {
+        mActionName = actionName;
+        mActionInnerName = innerName;
+        mActionInnerNameFirst = innerNameFirst;
+        mActionText = innerNameFirst ? QStringLiteral("%1 (%2)").arg(lastLine(innerName), actionName)
+                                     : QStringLiteral("%1 (%2)").arg(actionName, lastLine(innerName));
+    }
+    return mActionText;
+}
+
+int DataModel::payloadInnerNameId(const QString& innerName) {
+    if (mPayloadInnerNameId < 0 || innerName != mPayloadInnerName) {
+        mPayloadInnerName = innerName;
+        mPayloadInnerNameId = mDiMan->registerItem(CategoryInnerName, -1, innerName);
+    }
+    return mPayloadInnerNameId;
+}
+
 void DataModel::setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren) {
     ItemPathEntry& entry = mPathEntries[i];
     entry.type = type;
     entry.id = id;
-    entry.name = name;
+    entry.name = &name;
     entry.payload = nullptr;
+    entry.registeredId = nullptr;
     entry.showChildren = showChildren;
 }
 
@@ -379,19 +519,17 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
                                     const sres_meas_feature_info_struc* featureInfo2) {
     const bool created = measData == nullptr;
     if (created) {
-        const int innerNameId = mDiMan->registerItem(CategoryInnerName, -1, categoryInnerName);
+        const int innerNameId = payloadInnerNameId(categoryInnerName);
         measData = new MeasData(checklistId, actionIndex, layerIndex, layerId, categoryIndex, innerNameId, -1,
                                 measLayerIndex, severity);
     }
-    const int before = mMeasurements.size();
+    const size_t before = mMeasurementCount;
     try {
-        const auto featureLabel = [&] {
-            const QString s1 = present(featureInfo1) ? entityText(featureInfo1, Padstack) : QString();
-            const QString s2 = present(featureInfo2) ? entityText(featureInfo2, Padstack) : QString();
-            if (!s1.isEmpty() && !s2.isEmpty()) return QStringLiteral("%1 - %2").arg(s1, s2);
-            if (!s1.isEmpty()) return s1;
-            if (!s2.isEmpty()) return s2;
-            return mNoneText;
+        int* labelId = nullptr;
+        const auto featureLabel = [&]() -> const QString& { return this->featureLabel(featureInfo1, featureInfo2, &labelId); };
+        const auto labelEntry = [&](int i, const QString& label) {
+            setEntry(i, Features, -1, label, false);
+            mPathEntries[i].registeredId = labelId;
         };
         const auto finish = [&](int i) {
             mPathEntries[i] = ItemPathEntry();
@@ -402,27 +540,28 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
         switch (viewType) {
         case ViewType::Default:
             setEntry(0, Checklist, checklistId, checklistName, true);
-            setEntry(1, Action, -1, QStringLiteral("%1 (%2)").arg(actionName, lastLine(categoryInnerName)), true);
+            setEntry(1, Action, -1, actionText(actionName, categoryInnerName, false), true);
             setEntry(2, Category, -1, categoryName, false);
             setEntry(3, Layer, layerId, layerName, true);
-            setEntry(4, Features, -1, featureLabel(), false);
+            labelEntry(4, featureLabel());
             finish(5);
             break;
         case ViewType::Category:
             setEntry(0, Category, -1, categoryName, true);
-            setEntry(1, Action, -1, QStringLiteral("%1 (%2)").arg(lastLine(categoryInnerName), actionName), false);
+            setEntry(1, Action, -1, actionText(actionName, categoryInnerName, true), false);
             setEntry(2, Layer, layerId, layerName, true);
-            setEntry(3, Features, -1, featureLabel(), false);
+            labelEntry(3, featureLabel());
             finish(4);
             break;
         case ViewType::NetlistCategory: {
             QString net;
             if (present(featureInfo1)) net = entityText(featureInfo1, Net);
             if (net.isEmpty() && present(featureInfo2)) net = entityText(featureInfo2, Net);
+            // net is a local copy: it lives until the path is inserted.
             setEntry(0, Category, -1, categoryName, true);
             setEntry(1, Net, -1, net, false);
             setEntry(2, Layer, layerId, layerName, true);
-            setEntry(3, Features, -1, featureLabel(), false);
+            labelEntry(3, featureLabel());
             finish(4);
             break;
         }
@@ -438,7 +577,7 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
             if (names[0].isEmpty() && names[1].isEmpty()) names[0] = mNoneText;
             const bool showEntityChildren =
                 !(viewType == ViewType::Net && categoryName == QLatin1String("All CAD Nets"));
-            const QString label = viewType == ViewType::Padstack ? QString() : featureLabel();
+            const QString& label = viewType == ViewType::Padstack ? mNoneText : featureLabel();
             for (const QString& entityName : names) {
                 if (entityName.isEmpty()) continue;
                 setEntry(0, entityType, -1, entityName, showEntityChildren);
@@ -447,7 +586,7 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
                 if (viewType == ViewType::Padstack) {
                     finish(3);
                 } else {
-                    setEntry(3, Features, -1, label, false);
+                    labelEntry(3, label);
                     finish(4);
                 }
             }
@@ -458,7 +597,7 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
     } catch (...) {
         // A payload made here that its caller will never see: released now, or with the tree.
         if (created) {
-            if (mMeasurements.size() == before) delete measData;
+            if (mMeasurementCount == before) delete measData;
             else mOrphans.append(measData);
         }
         throw;
@@ -471,30 +610,45 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
     JOV_CHECK_L_PTR(parent, jov::kMissingArgument);
     ResViewItem* currentCategory = nullptr;
     bool reuse = true;
+    // Rows are announced only to listeners (views, proxies, testers).
+    const bool signalled = mRowListeners > 0;
     for (int i = 0; i < count; ++i) {
         ItemPathEntry& entry = mPathEntries[i];
         const bool isCategory = entry.type == Category;
         const bool isText = entry.payload == nullptr && entry.type != Measurement;
         int key = -1;
         if (isText) {
-            if (reuse && i < mInsertionChain.size() && mInsertionChain.at(i)) {
-                ResViewItem* node = mInsertionChain.at(i);
-                const bool same = isCategory
-                                      ? mDiMan->itemNameEquals(CategoryInnerName, node->innerNameId(), categoryInnerName)
-                                      : mDiMan->itemNameEquals(entry.type, node->itemId(), entry.name);
+            const QString& text = isCategory ? categoryInnerName : *entry.name;
+            if (reuse && size_t(i) < mInsertionChain.size() && mInsertionChain[size_t(i)]) {
+                ResViewItem* node = mInsertionChain[size_t(i)];
+                // The very text that matched this node last time, with no name changed since,
+                // matches again.
+                const bool sameText = !text.isEmpty() && text.isSharedWith(mChainTexts[size_t(i)]) &&
+                                      mChainGeneration == mDiMan->renameGeneration();
+                const bool same = sameText || (isCategory ? mDiMan->itemNameEquals(CategoryInnerName, node->innerNameId(), text)
+                                                          : mDiMan->itemNameEquals(entry.type, node->itemId(), text));
                 if (same) {
+                    if (!sameText) mChainTexts[size_t(i)] = text;
                     parent = node;
                     if (isCategory) currentCategory = node;
                     continue;
                 }
             }
             reuse = false;
-            if (i < mInsertionChain.size()) mInsertionChain[i] = nullptr;
-            else mInsertionChain.append(nullptr);
+            if (size_t(i) < mInsertionChain.size()) {
+                mInsertionChain[size_t(i)] = nullptr;
+            } else {
+                mInsertionChain.push_back(nullptr);
+                mChainTexts.emplace_back();
+            }
+            mChainTexts[size_t(i)] = text;
 
             const int givenId = entry.id;
-            const int id = mDiMan->registerItem(entry.type, givenId, entry.name);
+            // Feature-group names never move between ids: one registration per label serves.
+            const bool known = entry.registeredId && *entry.registeredId >= 0;
+            const int id = known ? *entry.registeredId : mDiMan->registerItem(entry.type, givenId, *entry.name);
             if (id >= 0) entry.id = id;
+            if (entry.registeredId) *entry.registeredId = id;
             key = entry.id;
             if (isCategory) {
                 // The inner name is registered by name, under the id the path gave (-1).
@@ -521,22 +675,43 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
             }
             node = isCategory ? new ResViewCategoryItem(itemData, parent) : new ResViewItem(itemData, parent);
             const bool isMeasurement = itemData->type() == Measurement;
-            const RowInsertion insertion(this, parent, isMeasurement ? currentCategory : nullptr);
+            const RowInsertion insertion(this, parent, isMeasurement ? currentCategory : nullptr, signalled);
             if (isMeasurement && currentCategory)
                 static_cast<ResViewCategoryItem*>(currentCategory)->addMeasurementChild(node);
             itemData->setReportable(reportable);
             parent->addChild(key >= 0 ? key : parent->allChildCount(), node);
             if (isCategory) raiseAncestorWeights(node, categoryWeight);
             if (isMeasurement) {
-                mMeasurements.insert(MeasKey{itemData->measInfo()}, node);
+                ++mMeasurementCount;
+                if (mMeasurements.isBuilt()) mMeasurements.insert(node);
                 node->countNewMeasurement();
+                mChainGeneration = mDiMan->renameGeneration();
                 return;
             }
         }
         if (isCategory) currentCategory = node;
-        if (isText && mInsertionChain.at(i) == nullptr) mInsertionChain[i] = node;
+        if (isText && mInsertionChain[size_t(i)] == nullptr) mInsertionChain[size_t(i)] = node;
         parent = node;
     }
+    mChainGeneration = mDiMan->renameGeneration();
+}
+
+namespace {
+bool isRowInsertionSignal(const QMetaMethod& signal) {
+    static const QMetaMethod aboutToBeInserted = QMetaMethod::fromSignal(&QAbstractItemModel::rowsAboutToBeInserted);
+    static const QMetaMethod inserted = QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted);
+    return signal == aboutToBeInserted || signal == inserted;
+}
+}  // namespace
+
+void DataModel::connectNotify(const QMetaMethod& signal) {
+    if (isRowInsertionSignal(signal)) ++mRowListeners;
+}
+
+void DataModel::disconnectNotify(const QMetaMethod& signal) {
+    // An invalid method stands for a disconnection of everything.
+    if (!signal.isValid()) mRowListeners = isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted)) ? 1 : 0;
+    else if (isRowInsertionSignal(signal) && mRowListeners > 0) --mRowListeners;
 }
 
 bool DataModel::rowsShown(ResViewItem* item) const {
@@ -548,11 +723,9 @@ bool DataModel::rowsShown(ResViewItem* item) const {
 // Announces the one row that a new node adds to what the model shows, if it shows it: a
 // measurement of a flat category appears at the end of the category's rows, any other node at
 // the end of its parent's rows when those are shown.
-DataModel::RowInsertion::RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category)
+DataModel::RowInsertion::RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category, bool signalled)
     : mModel(model) {
-    static const QMetaMethod aboutToBeInserted = QMetaMethod::fromSignal(&QAbstractItemModel::rowsAboutToBeInserted);
-    static const QMetaMethod inserted = QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted);
-    if (!model->isSignalConnected(aboutToBeInserted) && !model->isSignalConnected(inserted)) return;
+    if (!signalled) return;
     if (category && !category->itemData()->isClassificationShown()) {
         model->beginInsertRows(model->indexForItem(category), category->childCount(), category->childCount());
     } else if (model->rowsShown(parent)) {
@@ -593,7 +766,16 @@ void DataModel::addCategoryFlag(const QString& categoryInnerName, int level, int
 }
 
 QList<ResViewItem*> DataModel::measurementNodes(const meas_index_struc& index) const {
-    QList<ResViewItem*> nodes = mMeasurements.values(MeasKey{&index});
-    std::reverse(nodes.begin(), nodes.end());
-    return nodes;
+    if (!mMeasurements.isBuilt() && mMeasurementCount > 0) {
+        // Every measurement node once, from the category flat lists and the rows below the rest.
+        std::function<void(ResViewItem*)> add = [&](ResViewItem* node) {
+            for (int i = 0; i < node->allChildCount(); ++i) {
+                ResViewItem* child = node->childAt(i);
+                if (child->isMeasurement()) mMeasurements.insert(child);
+                else add(child);
+            }
+        };
+        add(mRoot);
+    }
+    return mMeasurements.find(index);
 }

@@ -10,8 +10,11 @@
 
 #include <QAbstractItemModel>
 #include <QList>
-#include <QMultiHash>
 #include <QString>
+
+#include <string>
+#include <deque>
+#include <vector>
 
 class DiMan;
 class IResultWindow;
@@ -33,8 +36,9 @@ enum ResultItemRole {
 struct ItemPathEntry {
     ItemDataType type = Checklist;
     int id = -1;
-    QString name;
+    const QString* name = nullptr;  // held by the caller of insertPath for its duration
     ResViewItemData* payload = nullptr;
+    int* registeredId = nullptr;  // where the id of this text is kept once registered (or none)
     bool showChildren = true;
 };
 
@@ -118,18 +122,31 @@ public:
     ResViewItem* rootItem() const { return mRoot; }
     DiMan* itemNameManager() const { return mDiMan; }
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
-    // A measurement index compared and hashed by its six fields.
-    struct MeasKey {
-        const meas_index_struc* index;
-        bool operator==(const MeasKey& other) const { return sameMeasurement(*index, *other.index); }
+    // The measurement nodes by their six-int index: open addressing over node pointers, so a
+    // node costs one slot and no allocation of its own. Built on the first look-up, then kept.
+    class MeasurementIndex {
+    public:
+        void insert(ResViewItem* node);
+        bool isBuilt() const { return !mSlots.empty(); }
+        QList<ResViewItem*> find(const meas_index_struc& key) const;
+        void clear();
+        size_t size() const { return mCount; }
+
+    private:
+        static uint hashOf(const meas_index_struc& key);
+        std::vector<ResViewItem*> mSlots;
+        size_t mCount = 0;
     };
-    friend uint qHash(const MeasKey& key, uint seed);
 
     // Row signals around the insertion of one node (none when nothing listens).
     class RowInsertion {
     public:
-        RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category);
+        RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category, bool signalled);
         ~RowInsertion();
 
     private:
@@ -141,6 +158,11 @@ private:
     void insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable);
     void raiseAncestorWeights(ResViewItem* newItem, int weight);
     void setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren);
+    // The texts of feature records, converted once per distinct text.
+    const QString& featureLabel(const sres_meas_feature_info_struc* first, const sres_meas_feature_info_struc* second,
+                                int** registeredId);
+    const QString& actionText(const QString& actionName, const QString& innerName, bool innerNameFirst);
+    int payloadInnerNameId(const QString& innerName);
     ResViewItem* checkedItem(const QModelIndex& index) const;
     QString sortKey(ResViewItem* item) const;
     QString pathText(ResViewItem* item) const;
@@ -153,12 +175,42 @@ private:
     OrderType mOrderType = OrderByWeight;
     ResultFilterState mFilterState;
     int mNextSerialNumber = 0;
-    QList<ResViewItem*> mInsertionChain;
+    // The node of each path level of the previous insertion, with the text it matched.
+    std::vector<ResViewItem*> mInsertionChain;
+    std::vector<QString> mChainTexts;
+    quint64 mChainGeneration = 0;
     QString mLastInnerName;
     int mLastInnerNameId = -1;
     ItemPathEntry mPathEntries[10];
-    QMultiHash<MeasKey, ResViewItem*> mMeasurements;
+    mutable MeasurementIndex mMeasurements;
+    size_t mMeasurementCount = 0;
     QList<MeasData*> mOrphans;  // payloads created here whose caller never received them
-    ResViewItem* mCollapsing = nullptr;  // a category whose rows are being swapped
+    ResViewItem* mCollapsing = nullptr;
+    int mRowListeners = 0;  // connections to the row insertion signals  // a category whose rows are being swapped
     QString mNoneText;
+    // Feature texts by their bytes (one text, or two joined for a label), converted once; a label
+    // also keeps its Features id once registered.
+    class TextCache {
+    public:
+        struct Entry {
+            std::string key;
+            QString text;
+            int featuresId = -1;
+        };
+        // The entry of a (first, second) pair of host texts; second may be null.
+        Entry* find(const char* first, size_t firstLength, const char* second, size_t secondLength);
+        Entry* insert(const char* first, size_t firstLength, const char* second, size_t secondLength, const QString& text);
+
+    private:
+        static uint hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength);
+        static bool matches(const Entry& e, const char* first, size_t firstLength, const char* second, size_t secondLength);
+        std::deque<Entry> mEntries;
+        std::vector<int> mSlots;  // entry index + 1, 0 for free
+    };
+    TextCache mTexts;
+    int mNoneFeaturesId = -1;
+    QString mActionName, mActionInnerName, mActionText;
+    bool mActionInnerNameFirst = false;
+    QString mPayloadInnerName;
+    int mPayloadInnerNameId = -1;
 };

@@ -176,6 +176,7 @@ int DiMan::registerItem(ItemDataType type, int itemIndex, const QString& itemNam
         if (nameKnown) {
             // The name moves to this id; its former id and this id's former name are forgotten.
             const int otherId = t->positionToId.value(*namePosition);
+            ++mRenameGeneration;
             itemTable->remove(otherId);
             itemNamesRev->remove(itemNames->at(position));
             t->positionToId.remove(position);
@@ -184,6 +185,7 @@ int DiMan::registerItem(ItemDataType type, int itemIndex, const QString& itemNam
             return itemIndex;
         }
         JOV_CHECK_THROW(itemNamesRev->contains(itemName) == false, jov::kUnknownException);
+        ++mRenameGeneration;
         itemNamesRev->remove(itemNames->at(position));
         (*itemNames)[position] = itemName;
         itemNamesRev->insert(itemName, position);
@@ -194,6 +196,7 @@ int DiMan::registerItem(ItemDataType type, int itemIndex, const QString& itemNam
         if (type != Checklist && type != Layer)
             JOV_CHECK_THROW(itemNamesRev->contains(itemName) == false, jov::kUnknownException);
         const int otherId = t->positionToId.value(*namePosition);
+        ++mRenameGeneration;
         itemTable->remove(otherId);
         itemTable->insert(itemIndex, *namePosition);
         t->positionToId.insert(*namePosition, itemIndex);

@@ -74,6 +74,10 @@ public:
     // Throws InternalException(824002) for a name that conflicts with the registered ones.
     int registerItem(ItemDataType type, int id, const QString& name);
 
+    // Grows whenever a registered id changes its name (checklist reloads, moved layer names), so
+    // that callers may keep the outcome of a name comparison until then.
+    quint64 renameGeneration() const { return mRenameGeneration; }
+
     CategoryFlagsInfo* categoryFlagsInfo(int innerNameId) const;
     CategoryFlagsInfo* categoryFlagsInfoByName(const QString& innerName) const;
     void addCategoryFlag(int innerNameId, int level, int itemKey, bool viewed);
@@ -102,4 +106,5 @@ private:
 
     NameTable mTables[kTypes];
     QHash<int, CategoryFlagsInfo*> mCategoryFlags;
+    quint64 mRenameGeneration = 0;
 };

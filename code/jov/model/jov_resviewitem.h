@@ -1,6 +1,7 @@
 // The nodes of a result tree: payload, children, the flag and counts of the last filter pass.
 #pragma once
 
+#include "model/jov_nodepool.h"
 #include "model/jov_resultfilterstate.h"
 #include "model/jov_resviewitemdata.h"
 
@@ -18,6 +19,8 @@ class IResultWindow;
 using CategoryWeightFn = std::function<int(const QString& action, const QString& category)>;
 
 class ResViewItem {
+    JOV_POOLED(ResViewItem)
+
 public:
     ResViewItem(ResViewItemData* itemData, ResViewItem* parent);
     // Deletes the sub-tree and the named payload; measurement payloads belong to the page.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kos_meas.h"
+#include "model/jov_nodepool.h"
 #include "model/jov_types.h"
 
 #include <QHash>
@@ -189,6 +190,8 @@ class LeadTypeData : public NamedItemData {
 
 // One measurement. Shared by the trees of every view of a page, which owns it.
 class MeasData : public ResViewItemData {
+    JOV_POOLED(MeasData)
+
 public:
     MeasData(int chkid, int actionInd, int layerInd, int layerId, int categoryInd,
              int categoryInnerNameId, int measInd, int measLayerInd, int severity);
