@@ -481,8 +481,10 @@ const QString& DataModel::featureLabel(const sres_meas_feature_info_struc* first
 // "%1 (%2)" of the action name and the inner name's last line, in the order the view wants; kept
 // while consecutive measurements repeat it.
 const QString& DataModel::actionText(const QString& actionName, const QString& innerName, bool innerNameFirst) {
-    if (actionName != mActionName || innerName != mActionInnerName || innerNameFirst != mActionInnerNameFirst ||
-        mActionText.isNull()) {
+    const bool same = (actionName.isSharedWith(mActionName) || actionName == mActionName) &&
+                      (innerName.isSharedWith(mActionInnerName) || innerName == mActionInnerName) &&
+                      innerNameFirst == mActionInnerNameFirst && !mActionText.isNull();
+    if (!same) {
         mActionName = actionName;
         mActionInnerName = innerName;
         mActionInnerNameFirst = innerNameFirst;
@@ -493,7 +495,7 @@ const QString& DataModel::actionText(const QString& actionName, const QString& i
 }
 
 int DataModel::payloadInnerNameId(const QString& innerName) {
-    if (mPayloadInnerNameId < 0 || innerName != mPayloadInnerName) {
+    if (mPayloadInnerNameId < 0 || !(innerName.isSharedWith(mPayloadInnerName) || innerName == mPayloadInnerName)) {
         mPayloadInnerName = innerName;
         mPayloadInnerNameId = mDiMan->registerItem(CategoryInnerName, -1, innerName);
     }

@@ -10,7 +10,7 @@
 ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent) : mItemData(itemData), mParent(parent) {}
 
 ResViewItem::~ResViewItem() {
-    qDeleteAll(mChildren);
+    for (ResViewItem* child : mChildren) delete child;
     if (mItemData && mItemData->type() != Measurement) delete mItemData;
 }
 
@@ -86,7 +86,7 @@ void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter) 
         mItemData->resetReportedCount();
     }
     if (mChildren.first()->allChildCount() > 0) {
-        for (ResViewItem* child : qAsConst(mChildren)) {
+        for (ResViewItem* child : mChildren) {
             child->applyFilter(window, filter);
             if (!child->mVisible) continue;
             addViewedCount(child->viewedCount());
@@ -98,7 +98,7 @@ void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter) 
     }
     int viewedCount = 0;
     int reportedCount = 0;
-    for (ResViewItem* child : qAsConst(mChildren)) {
+    for (ResViewItem* child : mChildren) {
         bool viewed = false;
         bool reported = false;
         child->mVisible = measurementPasses(window, child->mItemData, filter, viewed, reported);
@@ -179,7 +179,7 @@ void ResViewItem::rollUpWeight(const CategoryWeightFn& weightOf, DiMan* diMan) {
     if (innerNameId() < 0) {
         setWeight(0);
         int largest = 0;
-        for (ResViewItem* child : qAsConst(mChildren)) {
+        for (ResViewItem* child : mChildren) {
             JOV_CHECK_L_PTR(child, jov::kMissingArgument);
             child->rollUpWeight(weightOf, diMan);
             if (child->weight() > largest) largest = child->weight();

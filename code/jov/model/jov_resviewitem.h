@@ -1,6 +1,7 @@
 // The nodes of a result tree: payload, children, the flag and counts of the last filter pass.
 #pragma once
 
+#include "model/jov_nodelist.h"
 #include "model/jov_nodepool.h"
 #include "model/jov_resultfilterstate.h"
 #include "model/jov_resviewitemdata.h"
@@ -99,7 +100,7 @@ protected:
 
     ResViewItemData* mItemData;
     ResViewItem* mParent;
-    QList<ResViewItem*> mChildren;
+    NodeList<ResViewItem> mChildren;
     // Key -> position; empty while every key so far equals its position (measurement rows).
     QHash<int, int> mChildIndex;
     int mRow = 0;
@@ -120,7 +121,7 @@ public:
     ResViewItem* measurementAt(int position) const { return mMeasurements.at(position); }
 
 private:
-    QList<ResViewItem*> mMeasurements;  // not owned
+    NodeList<ResViewItem> mMeasurements;  // not owned
 };
 
 Q_DECLARE_METATYPE(ResViewItem*)
