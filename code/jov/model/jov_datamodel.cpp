@@ -199,7 +199,20 @@ Qt::ItemFlags DataModel::flags(const QModelIndex& index) const {
 QString DataModel::sortKey(ResViewItem* item) const {
     const QString name = item->name(mDiMan).toString();
     switch (mOrderType) {
-    case OrderByWeight: return QStringLiteral("%1 %2").arg(QStringLiteral("%1").arg(item->weight(), 3), name);
+    case OrderByWeight: {
+        // "%1 %2" of the weight right-aligned in 3 characters and the name, built directly: the
+        // proxy asks for it at every comparison.
+        const int weight = item->weight();
+        if (weight < 0 || weight > 999)
+            return QStringLiteral("%1 %2").arg(QStringLiteral("%1").arg(weight, 3), name);
+        QString key(4 + name.size(), QLatin1Char(' '));
+        QChar* out = key.data();
+        if (weight >= 100) out[0] = QLatin1Char(char('0' + weight / 100));
+        if (weight >= 10) out[1] = QLatin1Char(char('0' + weight / 10 % 10));
+        out[2] = QLatin1Char(char('0' + weight % 10));
+        std::copy(name.constBegin(), name.constEnd(), out + 4);
+        return key;
+    }
     case OrderAlphabetical: return name;
     default: return QString();
     }

@@ -60,6 +60,9 @@ ResViewSortFilterProxyModel::ResViewSortFilterProxyModel(QObject* parent) : QSor
     setSortRole(SortKeyRole);
     setFilterRole(VisibleRole);
     setFilterFixedString(QStringLiteral("Y"));
+    // Filtering and sorting follow the model's filter pass, which refilter() applies: marking
+    // results (counts in the display text) never moves rows.
+    setDynamicSortFilter(false);
     // Any change of the rows ends the step cursors.
     const auto bump = [this] { ++mGeneration; };
     connect(this, &QAbstractItemModel::layoutChanged, this, bump);
