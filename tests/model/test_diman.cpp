@@ -23,7 +23,7 @@ TEST_F(DiManTest, RegisterItemFollowsItsFiveCases) {
     const std::vector<RegistrationCase> cases = {
         {"by name answers the known id", {{Package, -1, "A", 0}, {Package, -1, "B", 1}, {Package, -1, "A", 0}},
          {{Package, 0, "A"}, {Package, 1, "B"}}},
-        {"a type without names", {{Measurement, -1, "x", -1}, {ItemDataType(40), 3, "x", -1}}, {}},
+        {"a type without names", {{Measurement, -1, "x", -1}, {ItemDataType(15), 3, "x", -1}}, {}},
         {"new ids skip taken ones", {{Net, 1, "n1", 1}, {Net, -1, "n2", 2}, {Net, -1, "n3", 3}},
          {{Net, 1, "n1"}, {Net, 2, "n2"}, {Net, 3, "n3"}}},
         {"a known id with its own name", {{Net, 4, "a", 4}, {Net, 4, "a", 4}}, {{Net, 4, "a"}}},

@@ -33,7 +33,7 @@ TEST_F(ItemsTest, FactoryMakesTheNamedKinds) {
         {CompType, "ComponentType", "Comp. type: ", false, false},
         {LeadType, "LeadType", "Lead type: ", false, false},
         {ItemDataType(14), nullptr, nullptr, false, false},
-        {ItemDataType(-1), nullptr, nullptr, false, false},
+        {ItemDataType(15), nullptr, nullptr, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));

@@ -9,18 +9,18 @@
 #include <QString>
 
 // Test of one measurement flag.
-enum FlagFilterOptions {
+enum FlagFilterOptions : int {
     FlagOff = 0,     // the flag must be off
     FlagOn = 1,      // the flag must be on
     FlagNoTest = 2,  // no test
 };
 
-enum OrderType {
+enum OrderType : int {
     OrderByWeight = 0,
     OrderAlphabetical = 1,
 };
 
-enum RevisionCompareMode {
+enum RevisionCompareMode : int {
     Current = 0,
     New = 1,
     Unsolved = 2,
