@@ -364,6 +364,21 @@ TEST_F(DataModelTest, RollUpFromAStore) {
     EXPECT_EQ(statusOf([&] { model->rollUpWeights(static_cast<Store*>(nullptr), 3); }), 824001);
 }
 
+TEST_F(DataModelTest, MeasurementLookUpFollowsLoading) {
+    DataModel* model = newModel();
+    Load l = load();
+    add(model, ViewType::Package, l);  // listed under both packages
+    EXPECT_EQ(model->measurementNodes(l.key()).size(), 2);
+    Load later = load();
+    later.measLayerIndex = 7;
+    EXPECT_TRUE(model->measurementNodes(later.key()).isEmpty());
+    add(model, ViewType::Package, later);  // after the first look-up
+    ASSERT_EQ(model->measurementNodes(later.key()).size(), 2);
+    EXPECT_TRUE(sameMeasurement(*model->measurementNodes(later.key()).first()->measInfo(), later.key()));
+    model->clear();
+    EXPECT_TRUE(model->measurementNodes(l.key()).isEmpty());
+}
+
 TEST_F(DataModelTest, ConstructionNeedsWindowAndNames) {
     EXPECT_EQ(statusOf([&] { DataModel m(nullptr, &diMan); }), 824001);
     EXPECT_EQ(statusOf([&] { DataModel m(&window, nullptr); }), 824001);

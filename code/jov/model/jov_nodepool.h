@@ -63,14 +63,21 @@ private:
 
 }  // namespace jov
 
+#if defined(__SANITIZE_ADDRESS__)
+#define JOV_POOL_BLOCKS 0  // the sanitizer watches every object on its own
+#else
+#define JOV_POOL_BLOCKS 1
+#endif
+
 // Gives Class (exactly, not its subclasses) blocks from a pool of its own.
 #define JOV_POOLED(Class)                                                          \
 public:                                                                            \
     static void* operator new(size_t size) {                                       \
-        return size == sizeof(Class) ? pool().allocate() : ::operator new(size);   \
+        return JOV_POOL_BLOCKS && size == sizeof(Class) ? pool().allocate()        \
+                                                        : ::operator new(size);    \
     }                                                                              \
     static void operator delete(void* p, size_t size) {                            \
-        if (size == sizeof(Class)) pool().release(p);                              \
+        if (JOV_POOL_BLOCKS && size == sizeof(Class)) pool().release(p);           \
         else ::operator delete(p);                                                 \
     }                                                                              \
                                                                                    \
