@@ -8,7 +8,9 @@
 #include <QMetaMethod>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -42,7 +44,7 @@ QString pointerText(const char* text) { return text ? QString::fromLocal8Bit(tex
 QString entityText(const sres_meas_feature_info_struc* info, ItemDataType type) {
     if (!present(info)) return QString();
     switch (type) {
-    case Padstack: return fixedText(info->symbol_name, sizeof info->symbol_name);  // NOLINT
+    case Padstack: return fixedText(info->symbol_name, sizeof info->symbol_name);
     case Package: return pointerText(info->package_name);
     case RefDes: return pointerText(info->refdes);
     case Net: return fixedText(info->net_name, sizeof info->net_name);
@@ -626,7 +628,7 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
     ResViewItem* currentCategory = nullptr;
     bool reuse = true;
     // Rows are announced only to listeners (views, proxies, testers).
-    const bool signalled = mRowListeners > 0;
+    const bool signalled = hasRowListeners();
     for (int i = 0; i < count; ++i) {
         ItemPathEntry& entry = mPathEntries[i];
         const bool isCategory = entry.type == Category;
@@ -719,14 +721,23 @@ bool isRowInsertionSignal(const QMetaMethod& signal) {
 }
 }  // namespace
 
+// Whether row insertions have listeners is looked up again after any change of the connections
+// to them (an invalid method stands for all signals).
 void DataModel::connectNotify(const QMetaMethod& signal) {
-    if (isRowInsertionSignal(signal)) ++mRowListeners;
+    if (isRowInsertionSignal(signal)) mRowListenersKnown = false;
 }
 
 void DataModel::disconnectNotify(const QMetaMethod& signal) {
-    // An invalid method stands for a disconnection of everything.
-    if (!signal.isValid()) mRowListeners = isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted)) ? 1 : 0;
-    else if (isRowInsertionSignal(signal) && mRowListeners > 0) --mRowListeners;
+    if (!signal.isValid() || isRowInsertionSignal(signal)) mRowListenersKnown = false;
+}
+
+bool DataModel::hasRowListeners() {
+    if (!mRowListenersKnown) {
+        mRowListeners = isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemModel::rowsAboutToBeInserted)) ||
+                        isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted));
+        mRowListenersKnown = true;
+    }
+    return mRowListeners;
 }
 
 bool DataModel::rowsShown(ResViewItem* item) const {

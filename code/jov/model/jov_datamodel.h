@@ -186,7 +186,9 @@ private:
     size_t mMeasurementCount = 0;
     QList<MeasData*> mOrphans;  // payloads created here whose caller never received them
     ResViewItem* mCollapsing = nullptr;
-    int mRowListeners = 0;  // connections to the row insertion signals  // a category whose rows are being swapped
+    bool hasRowListeners();
+    bool mRowListeners = false;  // anything connected to the row insertion signals
+    bool mRowListenersKnown = false;  // a category whose rows are being swapped
     QString mNoneText;
     // Feature texts by their bytes (one text, or two joined for a label), converted once; a label
     // also keeps its Features id once registered.
