@@ -1,10 +1,7 @@
-# The dashboard, its area pages and their result trees. They stand on the result model; until it
-# is part of the tree they are left out of the build.
-if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/../model/jov_datamodel.h")
-  list(APPEND JOV_SOURCES
-    dashboard/jov_pageservices.h
-    dashboard/jov_jovdb.cpp dashboard/jov_jovdb.h dashboard/jov_jovdb.ui
-    dashboard/jov_aares.cpp dashboard/jov_aares.h dashboard/jov_aares.ui
-    dashboard/jov_res.cpp dashboard/jov_res.h dashboard/jov_res.ui
-  )
-endif()
+# The dashboard, its area pages and their result trees.
+list(APPEND JOV_SOURCES
+  dashboard/jov_pageservices.h
+  dashboard/jov_jovdb.cpp dashboard/jov_jovdb.h dashboard/jov_jovdb.ui
+  dashboard/jov_aares.cpp dashboard/jov_aares.h dashboard/jov_aares.ui
+  dashboard/jov_res.cpp dashboard/jov_res.h dashboard/jov_res.ui
+)
