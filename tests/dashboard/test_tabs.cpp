@@ -1,6 +1,9 @@
 // The dashboard's tabs, its current page and the operations on every page.
 #include "dashboard_fixture.h"
 
+#include "window/jov_resview_form.h"
+
+#include <QMainWindow>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -132,4 +135,11 @@ TEST_F(DashboardTest, PageWithoutReadyDataManagerHidesOnlyItsIssuePane) {
     ASSERT_EQ(dashboard->loadResults(dataManager.get(), all(), GEN_UNITS_MICRON, &reported, true, false),
               JovDashboard::LoadCompleted);
     EXPECT_FALSE(etch->reportIssue()->isVisible());
+}
+
+TEST(DashboardForm, WindowFormHoldsTheDashboard) {
+    QMainWindow window;
+    Ui_resviewMainWindow form;
+    form.setupUi(&window);
+    EXPECT_NE(qobject_cast<JovDashboard*>(window.findChild<QWidget*>(QStringLiteral("resultViewerWidget"))), nullptr);
 }
