@@ -8,6 +8,7 @@
 #include "model/jov_datamodel.h"
 #include "model/jov_diman.h"
 #include "model/jov_resviewfilterproxy.h"
+#include "model/jov_resviewitem.h"
 #include "model/jov_resviewitemdata.h"
 #include "panes/jov_panetext.h"
 
@@ -132,6 +133,7 @@ void ResultViewer::deleteModels() {
     // The models' trees referred to the measurements; they go with them.
     qDeleteAll(mMeasurements);
     mMeasurements.clear();
+    mViewed.clear();
 }
 
 void ResultViewer::buildModels() {
@@ -177,6 +179,7 @@ void ResultViewer::clear() {
     for (DataModel* model : mModels) model->clear();
     qDeleteAll(mMeasurements);
     mMeasurements.clear();
+    mViewed.clear();
     qDeleteAll(mExpansionStates);
     mExpansionStates.clear();
     mNodeResults.clear();
@@ -209,6 +212,7 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
             severity, viewed, previous, featureInfo1, featureInfo2);
         if (i == 0) {
             if (result) mMeasurements.append(result);
+            if (result && viewed) mViewed.insert(result->measInfo());
             if (checklistShown(checklistId)) dataModel->addCategoryFlag(categoryInnerName, severity, layerId, viewed);
         }
         previous = result;
@@ -350,7 +354,7 @@ void ResultViewer::recountCategoryFlags() {
     for (MeasData* measData : mMeasurements) {
         if (!checklistShown(measData->index().chkid)) continue;
         dataModel->addCategoryFlag(measData->categoryInnerName(mNames), measData->severity(), measData->layerId(),
-                                   measData->viewedCount() >= 1);
+                                   mViewed.contains(measData->measInfo()));
     }
 }
 
@@ -655,20 +659,36 @@ void ResultViewer::toggleFeatureClassification() {
 
 void ResultViewer::setCurrentResultState(int level, int itemKey, bool viewed) {
     const QModelIndex current = mUi.resultTreeView->currentIndex();
-    if (mCurrentResult < 0 || !current.isValid() || !mProxy) return;
-    UpdatesOff updatesOff(mUi.resultTreeView);
-    mProxy->setViewedAt(current, mCurrentResult, level, itemKey, viewed);
+    if (mCurrentResult < 0 || mCurrentResult >= mNodeResults.size() || !current.isValid()) return;
+    markViewed(mNodeResults.at(mCurrentResult), level, itemKey, viewed);
 }
 
 bool ResultViewer::setResultState(const meas_index_struc* measurement, int level, int itemKey, bool viewed) {
-    const QModelIndex current = mUi.resultTreeView->currentIndex();
-    if (!measurement || !current.isValid() || !mProxy || !mCurrentModel) return false;
-    const QModelIndex found = mProxy->findMeasurement(current, measurement);
-    if (!found.isValid()) return false;
-    const QModelIndex source = mProxy->mapToSource(found);
-    if ((mCurrentModel->viewedCount(source) >= 1) == viewed) return false;   // no change, no count
+    return measurement && markViewed(measurement, level, itemKey, viewed);
+}
+
+bool ResultViewer::markViewed(const meas_index_struc* measurement, int level, int itemKey, bool viewed) {
+    if (mViewTypes.isEmpty()) return false;
+    // The page's own payload of that result: its record is the key of the viewed set.
+    DataModel* first = checkedModel(mViewTypes.first());
+    const QList<ResViewItem*> nodes = first->measurementNodes(*measurement);
+    if (nodes.isEmpty()) return false;
+    const meas_index_struc* key = nodes.first()->itemData()->measInfo();
+    if (mViewed.contains(key) == viewed) return false;   // no change, no count
+    if (viewed)
+        mViewed.insert(key);
+    else
+        mViewed.remove(key);
     UpdatesOff updatesOff(mUi.resultTreeView);
-    mCurrentModel->setViewed(source, level, itemKey, viewed);
+    // Every view counts the change; the shared category counters count it once.
+    bool categoryCounted = false;
+    for (int viewType : mViewTypes) {
+        DataModel* dataModel = checkedModel(viewType);
+        for (ResViewItem* node : dataModel->measurementNodes(*measurement)) {
+            dataModel->setViewed(dataModel->indexForItem(node), level, categoryCounted ? -1 : itemKey, viewed);
+            categoryCounted = true;
+        }
+    }
     return true;
 }
 

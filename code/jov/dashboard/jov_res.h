@@ -88,9 +88,9 @@ public:
     void toggleFeatureClassification();
     // Marks the current result viewed or not.
     void setCurrentResultState(int level, int itemKey, bool viewed);
-    // Marks one result under the current node viewed or not (level its severity, itemKey its
-    // layer id); nothing when it is not found there or its state would not change. True when it
-    // changed.
+    // Marks one result viewed or not in every view (level its severity, itemKey its layer id, -1
+    // for no category counter); nothing when the page has no such result or its state would not
+    // change. True when it changed.
     bool setResultState(const meas_index_struc* measurement, int level, int itemKey, bool viewed);
     // The record of the current result, or null (none, or a result without a measurement).
     meas_index_struc* currentMeasData() const;
@@ -139,6 +139,7 @@ private:
     QList<meas_index_struc*> currentResultList();
     void setReportActionsEnabled(bool enabled);
     void moveSelection(bool down);
+    bool markViewed(const meas_index_struc* measurement, int level, int itemKey, bool viewed);
 
     Ui::resultViewerClass mUi;
     bool mInitialised = false;
@@ -170,6 +171,9 @@ private:
     QAction* mRemoveCurrent = nullptr;
     QAction* mRemoveGroup = nullptr;
     QAction* mToggleClassification = nullptr;
+    // The results marked viewed, by their payload's record: the models count viewed results per
+    // node only, so the page keeps each result's own state.
+    QSet<const meas_index_struc*> mViewed;
     // Whether each checklist is shown, asked once per load or recount.
     QHash<int, bool> mShownChecklists;
 };
