@@ -27,6 +27,9 @@
 #include <QTreeView>
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <map>
 #include <memory>
@@ -123,6 +126,16 @@ private:
     int mLoading = 0;
 };
 
+// Resident memory now, in MB.
+double rssMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024.0) / 1024.0;
+}
+
 long peakRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -152,6 +165,8 @@ struct Loaded {
     std::vector<std::unique_ptr<ChecklistInfo>> checklists;
     int measurements = 0;
     double loadSeconds = 0;
+    double rssBeforeMb = 0;   // the host world with the job, before the dashboard loads
+    double rssAfterMb = 0;
 
     bool open(int n, bool shown) {
         host::testing::reset();
@@ -182,11 +197,13 @@ struct Loaded {
                 for (const host::Category& cat : a.categories) measurements += int(cat.measurements.size());
         }
         int reported = 0;
+        rssBeforeMb = rssMb();
         QElapsedTimer timer;
         timer.start();
         const int outcome = dashboard->init(window.get(), dm.get(), nullptr, list, GEN_UNITS_MICRON, &reported, true,
                                             QStringLiteral("Etch"));
         loadSeconds = timer.nsecsElapsed() / 1e9;
+        rssAfterMb = rssMb();
         return outcome == JovDashboard::LoadCompleted;
     }
 };
@@ -203,6 +220,8 @@ void BM_DashboardLoad(benchmark::State& state) {
         state.counters["measurements"] = loaded.measurements;
         state.counters["ns_per_measurement"] = loaded.loadSeconds * 1e9 / std::max(1, loaded.measurements);
         state.counters["peak_rss_MB"] = peakRssKb() / 1024.0;
+        state.counters["dashboard_bytes_per_measurement"] =
+            (loaded.rssAfterMb - loaded.rssBeforeMb) * 1024 * 1024 / std::max(1, loaded.measurements);
     }
 }
 BENCHMARK(BM_DashboardLoad)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
