@@ -15,6 +15,9 @@
 #include "gen.h"
 #include "gui.h"
 #include "model/jov_aaman.h"
+#include "panes/jov_bnav.h"
+#include "panes/jov_bview.h"
+#include "panes/jov_lyrs.h"
 #include "wfl.h"
 #include "window/jov_resview_dfm2.h"
 #include "window/jov_resview_resources.h"
@@ -30,7 +33,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -165,8 +167,8 @@ void Resview::releaseOwned() {
     }
 }
 
-QWidget* Resview::boardFrame() const { return mUi.boardViewerWidget; }
-QWidget* Resview::navigatorFrame() const { return mUi.boardNavigatorWidget; }
+QWidget* Resview::boardFrame() const { return mUi.boardViewerWidget->frameWidget(); }
+QWidget* Resview::navigatorFrame() const { return mUi.boardNavigatorWidget->navigatorFrame(); }
 
 void Resview::init(int step) {
     mReportTimer = new QTimer(this);
@@ -212,15 +214,14 @@ void Resview::init(int step) {
 }
 
 void Resview::setUpPanes(int step) {
-    // The board viewer and its overview fill their frames.
-    for (QWidget* frame : {boardFrame(), navigatorFrame()})
-        if (frame && !frame->layout()) {
-            auto* layout = new QVBoxLayout(frame);
-            layout->setContentsMargins(0, 0, 0, 0);
-            for (QWidget* w : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) layout->addWidget(w);
-        }
+    mUi.boardViewerWidget->setBoardView(mBoardViewer);
+    mUi.boardNavigatorWidget->init(mBoardViewer, this);
+    mUi.boardNavigatorWidget->setSearcherVisible(false);
+    mUi.layerStackupWidget->setResview(this);
+    mUi.layerStackupWidget->setColumnLayout(mRevisionCompare);
     QList<layerInfo*> layers;
     mBoardViewer->getLayers(step, layers);
+    mUi.layerStackupWidget->fillLayers(layers);
     qDeleteAll(layers);
 }
 

@@ -3,6 +3,7 @@
 
 #include "IBoardViewUser.h"
 #include "bridge/jov_commands.h"
+#include "panes/jov_paneservices.h"
 #include "window/jov_resview_form.h"
 
 #include <QDateTime>
@@ -29,7 +30,10 @@ class VCheckBoxList;
 struct ChecklistInfo;
 struct area;
 
-class Resview : public QMainWindow, public IBoardViewUser, public jov::JovPopupTarget {
+class Resview : public QMainWindow,
+                public IBoardViewUser,
+                public jov::JovPopupTarget,
+                public jov::ResviewPaneServices {
     Q_OBJECT
 public:
     using ActivateCallback = int (*)(int);
@@ -76,7 +80,7 @@ public:
     void recalcNetlistOnce();
     void setUndoEnabled(bool undo, bool redo);
     void refreshResultViewers();
-    void refreshLayers();
+    void refreshLayers() override;
     // Replaces both checklist lists, taking over the new records.
     void setChecklists(ChecklistList* stepChecklists, ChecklistList* supplierChecklists);
     void reloadAllResults(const QString& checklists);
@@ -109,6 +113,14 @@ public:
     void clearNetHighlight() override;
     QString viewerTitle() override;
     void reloadActionResults(int chkid, QString name, int count) override;
+
+    // Services of the layer stack-up, board view and navigator.
+    void setWorkLayer(int layerId) override;
+    void getWorkLayer(int* workLyrid) override;
+    void getSnapLayer(int* snapLyrid) override;
+    void clearAffectedLayers() override;
+    void setAffectedLayer(int mode) override;
+    void setDistributionMode(bool distribution, bool viewerFlag, bool force) override;
 
     // Popup services of the board viewer's popups.
     void updateSnapModeIcon(int a, int b) override;

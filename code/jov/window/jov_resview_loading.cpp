@@ -12,6 +12,8 @@
 #include "VCheckBoxList.h"
 #include "dashboard/jov_flagfiltermenu.h"
 #include "dashboard/jov_jovdb.h"
+#include "panes/jov_bnav.h"
+#include "panes/jov_lyrs.h"
 #include "gen.h"
 #include "window/jov_resview_layout.h"
 
@@ -169,7 +171,9 @@ void Resview::buildToolBars() {
     QToolBar* bar = mUi.mainToolBar;
     jov::buildDockToolBars(mUi.layersDockWidget, mUi.layersDockWidgetContents, bar, {},
                            jov::resolveDockToolBarList(*this, tables.layers), {});
-    QList<QAction*> overview = mUi.boardNavigatorWidget->actions();
+    QList<QAction*> overview;
+    mUi.boardNavigatorWidget->appendActions(overview);
+    overview += mUi.boardNavigatorWidget->actions();
     overview += jov::resolveDockToolBarList(*this, tables.boardOverviewTail);
     jov::buildDockToolBars(mUi.bviewDockWidget, mUi.bviewDockWidgetContents, bar, {}, overview, {});
 
@@ -251,8 +255,10 @@ void Resview::reloadAllResults(const QString& checklists) {
 
 void Resview::refreshLayers() {
     QList<layerInfo*> layers;
-    JOV_HOST_THROW(mBoardViewer->getLayers(mBoardViewer->getStepID(), layers));
+    const int status = mBoardViewer->getLayers(mBoardViewer->getStepID(), layers);
+    if (status == 0) mUi.layerStackupWidget->fillLayers(layers);
     qDeleteAll(layers);
+    if (status != 0) jov::throwHostStatus(status, __FILE__, __LINE__);
 }
 
 void Resview::openChecklistInEditor(const QString&) {}

@@ -1,0 +1,4 @@
+// The host's integer id of a design-data entity.
+#pragma once
+
+typedef int DID;
