@@ -52,8 +52,8 @@ int JovDashboard::init(Resview* window, JovDataManager*, QWidget*, QList<Checkli
     QString builtIn;
     int level = 0;
     if (!locateFile(QStringLiteral("aaJov.xmlz"), path, level, builtIn)) throw InternalException(jov::kAreaFileNotFound);
-    mStore->load(path, builtIn, true);
     mWindow = window;
     if (reportedCount) *reportedCount = 0;
-    return jov::kOk;
+    // A file that cannot be read is a failed load: the window closes itself.
+    return mStore->load(path, builtIn, true) ? jov::kOk : 1;
 }

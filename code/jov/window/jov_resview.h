@@ -71,6 +71,8 @@ public:
     bool isOpen() const { return mIsOpen; }
     int viewMode() const { return mViewMode; }
     int viewerPage() const { return mViewerPage; }
+    int resultsDockArea() const { return mResultsDockArea; }
+    RepModel* report() const { return mReport; }
     int stepId() const { return mStepId; }
     const ChecklistList& stepChecklists() const { return mStepChecklists; }
     const ChecklistList& supplierChecklists() const { return mSupplierChecklists; }
