@@ -6,6 +6,7 @@
 #include "bridge/jov_exports.h"
 #include "bridge/jov_proxy.h"
 #include "window/jov_resview.h"
+#include "bridge/jov_dm.h"
 #include "world/HostInstall.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResource>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -359,6 +361,94 @@ TEST_F(ResviewTest, ReportEntityCallbacks) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("To generate JOV report, JOV must be open first."), std::string::npos);
     delete data;
+}
+
+TEST_F(ResviewTest, SupplierChecklistsGiveTheirSupplierNamesOnce) {
+    host::Step& step = *host::world().jobs.back()->steps.front();
+    ASSERT_GE(step.checklists.size(), 2u);
+    step.checklists[0].supplier = "AB";   // "AB::Fine": contributes "AB"
+    step.checklists[0].classification = "Fine";
+    step.checklists[1].supplier = "C";    // "C::Coarse": too short a name
+    step.checklists[1].classification = "Coarse";
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(host::testing::lastArgs("setStepSupplierNames"), "\"AB\", 1");
+    const Resview* rv = window(n);
+    ASSERT_EQ(rv->supplierChecklists().size(), 2);
+    EXPECT_EQ(rv->supplierChecklists()[0]->title, "AB::Fine");
+    for (const ChecklistInfo* chk : rv->stepChecklists()) EXPECT_NE(chk->name, step.checklists[0].name);
+}
+
+TEST_F(ResviewTest, RevisionCompareNeedsValidReferenceData) {
+    host::world().windows.revisionCompareSteps.insert(stpid);
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(status, 820001);   // no reference entity
+
+    static TavJvpData none{nullptr, -1};
+    const int rlm = host::world().addEntity(TAV_ENT_TYPE_ILC_RLM, stpid, &none);
+    host::world().windows.invalidReferenceData.insert(rlm);
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(host::world().windows.pageMessages.size(), 1u);
+    EXPECT_EQ(windowCount(), 0);
+
+    host::world().windows.invalidReferenceData.clear();
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(host::testing::lastArgs("kos__bviewi_set_curr_rlmid"), std::to_string(kos()) + ", " + std::to_string(rlm));
+}
+
+TEST_F(ResviewTest, ChecklistEditorOpenGathersNoChecklists) {
+    host::world().windows.revisionCompareSteps.insert(stpid);   // never checked on this road
+    int n = -2;
+    EXPECT_EQ(jov__proxy_open_jov_chked(stpid, &n, "any", 1, 0), 0);
+    ASSERT_EQ(n, 0);
+    // Before the window is built, nothing lists the step's checklists.
+    const std::vector<std::string> calls = host::testing::callNames();
+    const auto built = std::find(calls.begin(), calls.end(), "EBoardView");
+    EXPECT_EQ(std::find(calls.begin(), built, "tav__jov_get_chklists"), built);
+    EXPECT_EQ(host::testing::callCount("tav__rlm_is_valid"), 0);
+    EXPECT_EQ(window(n)->windowModality(), Qt::ApplicationModal);   // the dialog flag
+}
+
+TEST_F(ResviewTest, EditorRequestsReachTheOpenWindow) {
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+
+    host::world().windows.undoRedo[kos()] = {false, true};
+    EXPECT_EQ(jov__proxy_enable_redo_undo(stpid), 0);
+    EXPECT_FALSE(rv->form().actionUndo->isEnabled());
+    host::world().windows.undoRedo[kos()] = {true, false};
+    EXPECT_EQ(jov__proxy_enable_redo_undo(stpid), 0);
+    EXPECT_TRUE(rv->form().actionUndo->isEnabled());
+
+    host::testing::clearJournal();
+    EXPECT_EQ(jov__proxy_refresh_layers(host::world().jobs.back()->id), 0);
+    EXPECT_EQ(host::testing::callCount("getLayers"), 1);
+    EXPECT_EQ(jov__proxy_jov_reload_checklists(n, ""), 0);
+    EXPECT_EQ(jov__proxy_jov_reload_checklists(n + 1, ""), 820001);
+
+    // Activation makes the step's editor the script environment.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(rv, &activate);
+    EXPECT_EQ(host::world().windows.scriptEnv, kos());
+}
+
+TEST_F(ResviewTest, WindowResourcesGoWithTheWindowTheModuleOnesStay) {
+    for (int round = 0; round < 2; ++round) {
+        const int n = open();
+        ASSERT_EQ(status, 0);
+        EXPECT_TRUE(QFile::exists(":/resview/Resources/Save.png"));
+        ASSERT_EQ(jov__proxy_close_jov(n, 0, nullptr), 0);
+        destroyLater();
+        EXPECT_FALSE(QFile::exists(":/resview/Resources/Save.png"));
+        EXPECT_TRUE(QFile::exists(":/dfm2/Resources/constraint.png"));
+    }
+    // Registered once for the module: one release takes it away.
+    const QString dfm2 = QStringLiteral(JOV_INSTALL_DIR "/all/dfm2_qrc.rcc");
+    QResource::unregisterResource(dfm2);
+    EXPECT_FALSE(QFile::exists(":/dfm2/Resources/constraint.png"));
+    QResource::registerResource(dfm2);
 }
 
 }  // namespace

@@ -214,6 +214,9 @@ void Resview::init(int step) {
 }
 
 void Resview::setUpPanes(int step) {
+    // The board view's empty placeholder would share the frame with the viewer.
+    if (auto* placeholder = mUi.boardViewerWidget->findChild<QWidget*>(QStringLiteral("widget"), Qt::FindDirectChildrenOnly))
+        placeholder->hide();
     mUi.boardViewerWidget->setBoardView(mBoardViewer);
     mUi.boardNavigatorWidget->init(mBoardViewer, this);
     mUi.boardNavigatorWidget->setSearcherVisible(false);

@@ -43,8 +43,6 @@ QString userSettingsPath() {
 std::unique_ptr<QSettings> openSettings(const jov::ResviewSettings& file, const QString& label) {
     jov::ResviewSettings::OpenStatus status;
     std::unique_ptr<QSettings> settings = file.open(&status);
-    const QByteArray path = file.userFilePath().toLocal8Bit();
-    const QByteArray name = label.toLocal8Bit();
     using S = jov::ResviewSettings::OpenStatus;
     const auto warn = [&](int line, const char* text) {
         const QString message = catalogue(line, text).arg(label, file.userFilePath());
@@ -60,8 +58,6 @@ std::unique_ptr<QSettings> openSettings(const jov::ResviewSettings& file, const 
     case S::AccessError: warn(5342, "%1 file '%2' cannot be accessed.\nDefault settings are used."); break;
     case S::FormatError: warn(5346, "%1 file '%2' is a malformed INI file.\nDefault settings are used."); break;
     }
-    Q_UNUSED(path);
-    Q_UNUSED(name);
     return settings;
 }
 

@@ -249,8 +249,9 @@ void Resview::setChecklists(ChecklistList* stepChecklists, ChecklistList* suppli
     if (supplierChecklists) mSupplierChecklists.swap(*supplierChecklists);
 }
 
-void Resview::reloadAllResults(const QString& checklists) {
-    JOV_HOST_THROW(mDataManager->reloadChecklists(checklists));
+void Resview::reloadAllResults(const QString&) {
+    // The step's checklists as the host lists them now; their results load with the dashboard.
+    JOV_HOST_THROW(jov_proxy_refresh_checklists(mBoardViewer->getStepID()));
 }
 
 void Resview::refreshLayers() {
