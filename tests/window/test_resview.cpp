@@ -102,8 +102,10 @@ TEST_F(ResviewTest, OpenPreparesTheEditorBuildsTheWindowAndHandsBackTheEditorSta
     EXPECT_TRUE(inOrder(host::testing::callNames(),
                         {"vwr__proxy_stpid2vwr_num", "kos__data_stpid2kos_num", "kos__gpage_show_stp",
                          "kos__gdisp_try_get_main_da_access", "kos__data_get_units", "kos__chk_create_predefined",
-                         "tav__jov_get_chklists", "EBoardView", "wfl__proxy_add_remove_mainwindow",
-                         "kos__ffilter_set_notify_selected_component", "createViewerPageNum",
+                         "tav__jov_get_chklists", "EBoardView", "getLayers", "setMouseState", "setFeatureEnabled",
+                         "getEDASyncMode", "wfl__proxy_add_remove_mainwindow",
+                         "kos__ffilter_set_notify_selected_component", "begin", "end", "createViewerPageNum",
+                         "createFeatureInfoPopup", "createPanXYPopup", "zoomByProfile",
                          "kos__cres_reset_adaptive_zoom_session", "kos__data_is_opaque_mode",
                          "kos__comm_name_exec_params", "kos__bviewi_init_zoom"}));
     EXPECT_EQ(host::world().windows.scriptEnv, -1);   // set on activation, not at open
@@ -449,6 +451,42 @@ TEST_F(ResviewTest, WindowResourcesGoWithTheWindowTheModuleOnesStay) {
     QResource::unregisterResource(dfm2);
     EXPECT_FALSE(QFile::exists(":/dfm2/Resources/constraint.png"));
     QResource::registerResource(dfm2);
+}
+
+TEST_F(ResviewTest, ViewModesShowTheirDocksAndEnableTheirActions) {
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+    const auto& ui = rv->form();
+    struct Row {
+        int mode;
+        bool overviewShown, boardShown, boardActions, areaFilterActions;
+    };
+    // Results only, reduced, normal, reduced: each switch starts from the previous layout.
+    const Row rows[] = {{2, false, false, false, false},
+                        {1, true, false, false, true},
+                        {0, true, true, true, true},
+                        {1, true, false, false, true}};
+    for (const Row& row : rows) {
+        rv->setViewMode(row.mode);
+        SCOPED_TRACE(row.mode);
+        EXPECT_EQ(rv->viewMode(), row.mode);
+        EXPECT_EQ(!ui.bviewDockWidget->isHidden(), row.overviewShown);
+        EXPECT_EQ(!ui.boardViewerWidget->isHidden(), row.boardShown);
+        EXPECT_EQ(!ui.layersDockWidget->isHidden(), row.boardShown);
+        EXPECT_EQ(ui.actionZoom_In->isEnabled(), row.boardActions);
+        EXPECT_EQ(ui.actionAreaFilter->isEnabled(), row.areaFilterActions);
+    }
+}
+
+TEST_F(ResviewTest, WithoutTheEngineeringEnvironmentTheWindowStaysInNormalView) {
+    host::world().windows.runningFromEe = false;
+    int n = -1;
+    ASSERT_EQ(jov__proxy_open_jov(stpid, &n, 0, 2, 0, ""), 0);
+    Resview* rv = window(n);
+    EXPECT_EQ(rv->viewMode(), 0);
+    EXPECT_FALSE(rv->form().menuView->actions().contains(rv->form().menuView_mode->menuAction()));
+    EXPECT_FALSE(rv->form().boardViewerWidget->isHidden());
 }
 
 }  // namespace

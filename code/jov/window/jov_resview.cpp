@@ -54,10 +54,6 @@ void registerWindowResources(const QString& folder) {
     }
 }
 
-QString catalogue(int line, const char* text) {
-    const QByteArray key = QByteArray("@$@#jov_resview@$@#GENERAL@$@#") + QByteArray::number(line) + "@$@#" + text;
-    return QString::fromLocal8Bit(gen__nls_nlst(key.constData()));
-}
 
 void setActionData(const std::initializer_list<std::pair<QAction*, int>>& rows) {
     for (const auto& row : rows)
@@ -86,6 +82,11 @@ void replaceToolAction(QToolBar* bar, QAction* old, QAction* replacement) {
 }
 
 }  // namespace
+
+QString jov::resviewText(int line, const char* text) {
+    const QByteArray key = QByteArray("@$@#jov_resview@$@#GENERAL@$@#") + QByteArray::number(line) + "@$@#" + text;
+    return QString::fromLocal8Bit(gen__nls_nlst(key.constData()));
+}
 
 Resview::Resview(int step, ChecklistList* stepChecklists, ChecklistList* supplierChecklists, int viewMode,
                  bool revisionCompare, bool checklistEditorMode, int units, Qt::WindowFlags flags)
@@ -242,7 +243,7 @@ void Resview::setUpActionData() {
 
     mFlagFilterMenu->adaptToResview(this);
     mFlagFilterMenu->menuAction()->setIcon(QIcon(QPixmap(QStringLiteral(":/resview/Resources/Filter_Panel.png"))));
-    mFlagFilterMenu->menuAction()->setToolTip(catalogue(564, "Flag Filter"));
+    mFlagFilterMenu->menuAction()->setToolTip(jov::resviewText(564, "Flag Filter"));
     replaceToolAction(bar, mUi.actionFlag_Filter, mFlagFilterMenu->menuAction());
 
     setActionData({{mUi.actionMeasure_between_Points, 15}, {mUi.actionMeasure_between_Contours, 14},
@@ -269,7 +270,7 @@ void Resview::setUpActionData() {
     if (!mDfm4Pads) {
         mChecklistFilter = new VCheckBoxList(this, true);
         mChecklistFilter->setObjectName(QStringLiteral("checklistFilterCheckBoxList"));
-        mChecklistFilterLabel = new QLabel(catalogue(616, " Filter: "), this);
+        mChecklistFilterLabel = new QLabel(jov::resviewText(616, " Filter: "), this);
         bar->addWidget(mChecklistFilterLabel);
         bar->addWidget(mChecklistFilter);
         mChecklistFilter->setMinimumSize(150, mChecklistFilter->minimumSize().height());
@@ -318,8 +319,8 @@ QString Resview::questionTitle() const { return windowTitle().section(QStringLit
 
 void Resview::closeEvent(QCloseEvent* e) {
     if (!mCloseConfirmed) {
-        const QString question = mFullFunctionality ? catalogue(3307, "Close the JOV?")
-                                                    : catalogue(3306, "Close the Result Viewer?");
+        const QString question = mFullFunctionality ? jov::resviewText(3307, "Close the JOV?")
+                                                    : jov::resviewText(3306, "Close the Result Viewer?");
         mCloseConfirmed = closeWindow(question);
         if (mCloseConfirmed) {
             e->ignore();
@@ -331,8 +332,8 @@ void Resview::closeEvent(QCloseEvent* e) {
 }
 
 bool Resview::confirmClose() {
-    return closeWindow(mFullFunctionality ? catalogue(3342, "This action will close the JOV. Proceed?")
-                                          : catalogue(3341, "This action will close the Result Viewer. Proceed?"));
+    return closeWindow(mFullFunctionality ? jov::resviewText(3342, "This action will close the JOV. Proceed?")
+                                          : jov::resviewText(3341, "This action will close the Result Viewer. Proceed?"));
 }
 
 bool Resview::closeWindow(const QString& question) {

@@ -30,6 +30,11 @@ class VCheckBoxList;
 struct ChecklistInfo;
 struct area;
 
+namespace jov {
+// A text of the result window's message catalogue (module "jov_resview").
+QString resviewText(int line, const char* text);
+}  // namespace jov
+
 class Resview : public QMainWindow,
                 public IBoardViewUser,
                 public jov::JovPopupTarget,

@@ -17,15 +17,7 @@ namespace {
 
 constexpr int kPathSize = 512;
 
-QString label(int line) {
-    const QByteArray key = QByteArray("@$@#jov_resview@$@#GENERAL@$@#") + QByteArray::number(line) + "@$@#Settings";
-    return QString::fromLocal8Bit(gen__nls_nlst(key.constData()));
-}
-
-QString catalogue(int line, const char* text) {
-    const QByteArray key = QByteArray("@$@#jov_resview@$@#GENERAL@$@#") + QByteArray::number(line) + "@$@#" + text;
-    return QString::fromLocal8Bit(gen__nls_nlst(key.constData()));
-}
+QString label(int line) { return jov::resviewText(line, "Settings"); }
 
 // The per-user settings file as the host names it; empty when it cannot.
 QString userSettingsPath() {
@@ -45,13 +37,13 @@ std::unique_ptr<QSettings> openSettings(const jov::ResviewSettings& file, const 
     std::unique_ptr<QSettings> settings = file.open(&status);
     using S = jov::ResviewSettings::OpenStatus;
     const auto warn = [&](int line, const char* text) {
-        const QString message = catalogue(line, text).arg(label, file.userFilePath());
+        const QString message = jov::resviewText(line, text).arg(label, file.userFilePath());
         gen__log_write("WARNING", "%s\n", message.toLocal8Bit().constData());
     };
     switch (status) {
     case S::Ok:
         gen__log_write("NONE", "%s\n",
-                       catalogue(5321, "%1 from file '%2' are used.").arg(label, file.userFilePath()).toLocal8Bit().constData());
+                       jov::resviewText(5321, "%1 from file '%2' are used.").arg(label, file.userFilePath()).toLocal8Bit().constData());
         break;
     case S::NoPath:
     case S::NotFound: warn(5327, "%1 file '%2' not found.\nDefault settings are used."); break;

@@ -26,11 +26,6 @@
 
 namespace {
 
-QString catalogue(int line, const char* text) {
-    const QByteArray key = QByteArray("@$@#jov_resview@$@#GENERAL@$@#") + QByteArray::number(line) + "@$@#" + text;
-    return QString::fromLocal8Bit(gen__nls_nlst(key.constData()));
-}
-
 constexpr const char kOwnerName[] = "JOV_ResView";
 
 }  // namespace
@@ -46,17 +41,17 @@ void Resview::setStepTitle() {
     QString job;
     QString step;
     mDataManager->jobAndStepNames(job, step);
-    const QString stepText = catalogue(6987, "[Job: %1; Step: %2]").arg(job, step);
+    const QString stepText = jov::resviewText(6987, "[Job: %1; Step: %2]").arg(job, step);
     if (mFullFunctionality) {
         if (mRevisionCompare)
-            setWindowTitle(QStringLiteral("%1 %2 %3").arg(windowTitle(), catalogue(7113, "<Revision Compare>"), stepText));
+            setWindowTitle(QStringLiteral("%1 %2 %3").arg(windowTitle(), jov::resviewText(7113, "<Revision Compare>"), stepText));
         else
             setWindowTitle(QStringLiteral("%1 %2").arg(windowTitle(), stepText));
         return;
     }
-    setWindowTitle(QStringLiteral("%1 %2").arg(catalogue(6994, "Result Viewer"), stepText));
+    setWindowTitle(QStringLiteral("%1 %2").arg(jov::resviewText(6994, "Result Viewer"), stepText));
     setWindowIcon(QIcon(QPixmap(QStringLiteral(":/resview/Resources/show_results_lt.xpm"))));
-    mUi.resultsDockWidget->setWindowTitle(catalogue(7001, "Results"));
+    mUi.resultsDockWidget->setWindowTitle(jov::resviewText(7001, "Results"));
     mUi.actionOptions->setVisible(false);
     mUi.actionToggleMPNPkg->setVisible(false);
     if (mDfm4Pads) applyReducedPadsMode();

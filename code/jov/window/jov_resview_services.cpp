@@ -40,9 +40,7 @@ void Resview::setMpnPkgToggleEnabled(bool enabled) { mUi.actionToggleMPNPkg->set
 void Resview::clearNetHighlight() {}
 
 QString Resview::viewerTitle() {
-    const char* key = mFullFunctionality ? "@$@#jov_resview@$@#GENERAL@$@#718@$@#Jovium"
-                                         : "@$@#jov_resview@$@#GENERAL@$@#717@$@#Result Viewer";
-    return QString::fromLocal8Bit(gen__nls_nlst(key));
+    return mFullFunctionality ? jov::resviewText(718, "Jovium") : jov::resviewText(717, "Result Viewer");
 }
 
 void Resview::reloadActionResults(int, QString, int) {}
