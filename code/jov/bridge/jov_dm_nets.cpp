@@ -31,6 +31,13 @@ int send(const char* format, std::initializer_list<jov::LineValue> values) {
     return jov::sendLineCommand(-1, 0, format, values, kDmCheck);
 }
 
+// Opens the step's netlist page for the commands that follow; 2 when a name has no host text.
+int openNetlistPage(const jov::HostText& j, const jov::HostText& s) {
+    JOV_CHECK((j.get()) != 0, 2);
+    JOV_CHECK((s.get()) != 0, 2);
+    return send(kPageOpen, {j.get(), s.get(), j.get(), s.get()});
+}
+
 bool isNetlistAction(const char* name) {
     return std::strcmp(name, "kardo_short_net_report") == 0 || std::strcmp(name, "kardo_broken_net_report") == 0 ||
            std::strcmp(name, "kardo_cad_nets") == 0;
@@ -132,9 +139,7 @@ int JovDataManager::compareNetlists(bool pinPoint) {
     jobAndStepNames(job, step);
     const jov::HostText j(toHost(job));
     const jov::HostText s(toHost(step));
-    JOV_CHECK((j.get()) != 0, 2);
-    JOV_CHECK((s.get()) != 0, 2);
-    if (const int status = send(kPageOpen, {j.get(), s.get(), j.get(), s.get()})) return status;
+    if (const int status = openNetlistPage(j, s)) return status;
     if (const int status = send(kRecalcCad, {j.get(), s.get()})) return status;
     if (const int status = send(kRecalcCurrent, {j.get(), s.get()})) return status;
     if (const int status = send(kCompare, {j.get(), s.get(), j.get(), s.get(), pinPoint ? "yes" : "no"})) return status;
@@ -147,9 +152,7 @@ int JovDataManager::createCadNetsChecklist() {
     jobAndStepNames(job, step);
     const jov::HostText j(toHost(job));
     const jov::HostText s(toHost(step));
-    JOV_CHECK((j.get()) != 0, 2);
-    JOV_CHECK((s.get()) != 0, 2);
-    if (const int status = send(kPageOpen, {j.get(), s.get(), j.get(), s.get()})) return status;
+    if (const int status = openNetlistPage(j, s)) return status;
     if (const int status = send(kRecalcCad, {j.get(), s.get()})) return status;
     int checklistId = -1;
     JOV_HOST(tav__short_broken_create_all_cad_nets_checklist(getStepID(), &checklistId, 1));
@@ -165,9 +168,7 @@ int JovDataManager::recalcCurrentNetlist() {
     jobAndStepNames(job, step);
     const jov::HostText j(toHost(job));
     const jov::HostText s(toHost(step));
-    JOV_CHECK((j.get()) != 0, 2);
-    JOV_CHECK((s.get()) != 0, 2);
-    if (const int status = send(kPageOpen, {j.get(), s.get(), j.get(), s.get()})) return status;
+    if (const int status = openNetlistPage(j, s)) return status;
     if (const int status = send("netlist_recalc, job=%.64s, step=%.64s, type=cur_cad, display=bottom", {j.get(), s.get()}))
         return status;
     return send(kPageClose, {});
