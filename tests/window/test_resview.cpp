@@ -170,7 +170,9 @@ TEST_F(ResviewTest, WindowThatClosesItselfDuringSetUpEndsTheOpen) {
     const std::vector<std::string> calls = host::testing::callNames();
     EXPECT_EQ(host::testing::callCount("kos__bviewi_init_zoom"), 0);
     EXPECT_EQ(host::testing::callCount("kos__data_is_opaque_mode"), 0);
-    EXPECT_EQ(calls.back(), "gui__qt_destroy");
+    const auto destroyed = std::find(calls.begin(), calls.end(), "gui__qt_destroy");
+    ASSERT_NE(destroyed, calls.end());
+    for (auto it = destroyed + 1; it != calls.end(); ++it) EXPECT_NE(it->rfind("kos__", 0), 0u) << *it;
     destroyLater();
     EXPECT_EQ(windowCount(), 0);
 }

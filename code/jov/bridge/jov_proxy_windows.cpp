@@ -131,10 +131,9 @@ int openWindow(JovInstance& slot, int stpid, int kos_num, int* jov_num_p, const 
         throw;
     }
     // A window that closed itself while setting up has freed its slot: the open ends there.
-    if (slot.rv != rv || slot.stpid != stpid) {
-        *jov_num_p = -1;
-        return jov::kInvalidState;
-    }
+    const bool stillOpen = slot.rv == rv && slot.stpid == stpid;
+    if (!stillOpen) *jov_num_p = -1;
+    JOV_CHECK(stillOpen, jov::kInvalidState);
 
     if (open_checklist_editor) JOV_HOST(jov_proxy_open_checklist_editor(slot.jov_num, checklist));
     if (names.count > 0) {
