@@ -185,6 +185,8 @@ TEST_F(ResviewTest, QuietOpenThenShowSetsTheViewUp) {
     EXPECT_EQ(rv->viewerPage(), -1);
     EXPECT_EQ(rv->form().resultsDockWidget->findChild<QMainWindow*>(), nullptr);
     EXPECT_EQ(host::testing::callCount("kos__bviewi_init_zoom"), 0);
+    rv->closeForStep(true);   // nothing of an unshown layout is saved
+    EXPECT_FALSE(QSettings(user.filePath("jovSettings.ini"), QSettings::IniFormat).contains("geometry.normal"));
 
     EXPECT_EQ(jov__proxy_show_jov(stpid), 0);
     EXPECT_TRUE(rv->isVisible());

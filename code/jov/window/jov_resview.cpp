@@ -379,7 +379,8 @@ void Resview::closeJov() {
 
 void Resview::closeForStep(bool editorAlive) {
     if (!mIsOpen) return;
-    saveWindowSettings();
+    // A window that was never shown has no layout of the user's to keep.
+    if (mViewReady) saveWindowSettings();
     if (mBoardViewer) {
         mBoardViewer->setFeatureEnabled(true);
         mBoardViewer->setDeadKos(!editorAlive);
