@@ -172,8 +172,8 @@ TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
                 EXPECT_EQ(layerId, step->layers[m.layer].id);
                 EXPECT_EQ(layerName, step->layers[m.layer].name);
                 EXPECT_EQ(f1.valid, 1);
-                EXPECT_STREQ(f1.text5, f1.text8);
-                EXPECT_EQ(QString(f1.text10), QString("%1 #%2").arg(layerName).arg(2 * pos + 1));
+                EXPECT_STREQ(f1.symbol_name, f1.package_name);
+                EXPECT_EQ(QString(f1.net_name), QString("%1 #%2").arg(layerName).arg(2 * pos + 1));
             }
             size_t total = 0;
             for (const host::Category& cat : chk.actions[a].categories) total += cat.measurements.size();

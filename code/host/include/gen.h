@@ -31,6 +31,9 @@ HOST_API int gen__str_ncpy(char* dst, const char* src, size_t size);
 // Frees a host list of count texts and the list itself.
 HOST_API void gen__str_list_text_free(char** list, int count);
 
+// The value of an environment variable; null when it is not set.
+HOST_API const char* gen__unix_getenv(const char* name);
+
 }
 
 // ---- Line commands, files and design centres ----

@@ -99,21 +99,21 @@ struct HistMeasValue {
 // What the viewer knows of one of the two features of a measurement. Pointed-to texts belong to
 // the viewer and stay valid while it lives.
 struct sres_meas_feature_info_struc {
-    int valid;              // non-zero: the record describes a feature
-    char text5[84];         // feature text for range type 5
-    char* text9;            // for range type 9
-    char* text8;            // for range type 8
-    char* text11;           // for range type 11
-    char text10[1408];      // for range type 10
-    char* text12;           // for range type 12
+    int valid;                  // non-zero: the record describes a feature
+    char symbol_name[84];       // padstack (symbol) name
+    const char* refdes;         // reference designator
+    const char* package_name;   // package name
+    const char* part_number;    // part number
+    char net_name[1408];        // net name
+    const char* comp_type;      // component type
 };
 static_assert(offsetof(sres_meas_feature_info_struc, valid) == 0, "host record layout");
-static_assert(offsetof(sres_meas_feature_info_struc, text5) == 4, "host record layout");
-static_assert(offsetof(sres_meas_feature_info_struc, text9) == 88, "host record layout");
-static_assert(offsetof(sres_meas_feature_info_struc, text8) == 96, "host record layout");
-static_assert(offsetof(sres_meas_feature_info_struc, text11) == 104, "host record layout");
-static_assert(offsetof(sres_meas_feature_info_struc, text10) == 112, "host record layout");
-static_assert(offsetof(sres_meas_feature_info_struc, text12) == 1520, "host record layout");
+static_assert(offsetof(sres_meas_feature_info_struc, symbol_name) == 4, "host record layout");
+static_assert(offsetof(sres_meas_feature_info_struc, refdes) == 88, "host record layout");
+static_assert(offsetof(sres_meas_feature_info_struc, package_name) == 96, "host record layout");
+static_assert(offsetof(sres_meas_feature_info_struc, part_number) == 104, "host record layout");
+static_assert(offsetof(sres_meas_feature_info_struc, net_name) == 112, "host record layout");
+static_assert(offsetof(sres_meas_feature_info_struc, comp_type) == 1520, "host record layout");
 
 // One element of a picked measurement: a net, a part or a change list.
 struct meas_element_entry {

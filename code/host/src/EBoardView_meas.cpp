@@ -73,10 +73,10 @@ void EBoardView::fillFeature(sres_meas_feature_info_struc* f, const QString& tex
     if (text.isEmpty()) return;
     const QByteArray utf8 = text.toUtf8();
     f->valid = 1;
-    copyText(f->text5, sizeof(f->text5), utf8);
-    copyText(f->text10, sizeof(f->text10), utf8);
+    copyText(f->symbol_name, sizeof(f->symbol_name), utf8);
+    copyText(f->net_name, sizeof(f->net_name), utf8);
     char* kept = const_cast<char*>(keepText(text));
-    f->text8 = f->text9 = f->text11 = f->text12 = kept;
+    f->package_name = f->refdes = f->part_number = f->comp_type = kept;
 }
 
 int EBoardView::getActionCategories(const QString& checklistName, int actionIndex, QString& actionText,

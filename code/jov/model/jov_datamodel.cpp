@@ -1,0 +1,807 @@
+#include "model/jov_datamodel.h"
+
+#include "RepModel.h"
+#include "gen.h"
+#include "model/jov_diman.h"
+#include "model/jov_iresultwindow.h"
+
+#include <QMetaMethod>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+const QString kYes = QStringLiteral("Y");
+const QString kNo = QStringLiteral("N");
+
+// The catalogue text shown for a missing entity name or feature label.
+QString noneText() {
+    return QString::fromLocal8Bit(gen__nls_nlst("@$@#jov_datamodel@$@#GENERAL@$@#1938@$@#None"));
+}
+
+void registerMetaTypes() {
+    static const bool registered = [] {
+        qRegisterMetaType<ItemDataType>("ItemDataType");
+        qRegisterMetaType<ResViewItemData*>("ResViewItemData*");
+        qRegisterMetaType<MeasData*>("MeasData*");
+        qRegisterMetaType<ResViewItem*>("ResViewItem*");
+        qRegisterMetaType<RepItemData*>("RepItemData*");
+        return true;
+    }();
+    (void)registered;
+}
+
+bool present(const sres_meas_feature_info_struc* info) { return info && info->valid != 0; }
+
+QString fixedText(const char* text, size_t size) { return QString::fromLocal8Bit(text, int(qstrnlen(text, uint(size)))); }
+
+QString pointerText(const char* text) { return text ? QString::fromLocal8Bit(text) : QString(); }
+
+// The feature text an entity view lists a measurement under; empty for a missing record.
+QString entityText(const sres_meas_feature_info_struc* info, ItemDataType type) {
+    if (!present(info)) return QString();
+    switch (type) {
+    case Padstack: return fixedText(info->symbol_name, sizeof info->symbol_name);
+    case Package: return pointerText(info->package_name);
+    case RefDes: return pointerText(info->refdes);
+    case Net: return fixedText(info->net_name, sizeof info->net_name);
+    case Partnumber: return pointerText(info->part_number);
+    case CompType: return pointerText(info->comp_type);
+    default: return QString();
+    }
+}
+
+QString lastLine(const QString& text) { return text.mid(text.lastIndexOf(QLatin1Char('\n')) + 1); }
+
+}  // namespace
+
+uint DataModel::MeasurementIndex::hashOf(const meas_index_struc& i) {
+    uint h = 2166136261u;
+    for (int v : {i.chkid, i.action_ind, i.category_ind, i.meas_ind, i.layer_ind, i.meas_layer_ind})
+        h = (h ^ uint(v)) * 16777619u;
+    return h ^ (h >> 16);
+}
+
+void DataModel::MeasurementIndex::insert(ResViewItem* node) {
+    if ((mCount + 1) * 2 > mSlots.size()) {
+        std::vector<ResViewItem*> old(std::max<size_t>(64, mSlots.size() * 2), nullptr);
+        old.swap(mSlots);
+        mCount = 0;
+        for (ResViewItem* n : old)
+            if (n) insert(n);
+    }
+    const size_t mask = mSlots.size() - 1;
+    for (size_t slot = hashOf(*node->measInfo()) & mask;; slot = (slot + 1) & mask) {
+        if (!mSlots[slot]) {
+            mSlots[slot] = node;
+            ++mCount;
+            return;
+        }
+    }
+}
+
+QList<ResViewItem*> DataModel::MeasurementIndex::find(const meas_index_struc& key) const {
+    QList<ResViewItem*> nodes;
+    if (mSlots.empty()) return nodes;
+    const size_t mask = mSlots.size() - 1;
+    for (size_t slot = hashOf(key) & mask; mSlots[slot]; slot = (slot + 1) & mask)
+        if (sameMeasurement(*mSlots[slot]->measInfo(), key)) nodes.append(mSlots[slot]);
+    return nodes;
+}
+
+void DataModel::MeasurementIndex::clear() {
+    mSlots.clear();
+    mCount = 0;
+}
+
+DataModel::DataModel(IResultWindow* resviewParent, DiMan* dataItemManager) {
+    JOV_CHECK_L_PTR(resviewParent, jov::kMissingArgument);
+    JOV_CHECK_L_PTR(dataItemManager, jov::kMissingArgument);
+    registerMetaTypes();
+    mRoot = new ResViewItem(nullptr, nullptr);
+    mResview = resviewParent;
+    mDiMan = dataItemManager;
+    mNoneText = noneText();
+    if (gen__unix_getenv("JOV_SEVERITY_BY_CONFIGURATION")) {
+        int severity = 0;
+        mResview->getMinDisplayedSeverity(&severity);
+        mFilterState.severityThreshold = severity;
+    }
+}
+
+DataModel::~DataModel() {
+    delete mRoot;
+    qDeleteAll(mOrphans);
+}
+
+void DataModel::clear() {
+    beginResetModel();
+    delete mRoot;
+    mRoot = new ResViewItem(nullptr, nullptr);
+    mInsertionChain.clear();
+    mChainTexts.clear();
+    mMeasurements.clear();
+    mMeasurementCount = 0;
+    qDeleteAll(mOrphans);
+    mOrphans.clear();
+    endResetModel();
+}
+
+// ---- Qt model
+
+ResViewItem* DataModel::itemFromIndex(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<ResViewItem*>(index.internalPointer()) : mRoot;
+}
+
+QModelIndex DataModel::index(int row, int column, const QModelIndex& parent) const {
+    if (!hasIndex(row, column, parent)) return QModelIndex();
+    ResViewItem* child = itemFromIndex(parent)->child(row);
+    return child ? createIndex(row, 0, child) : QModelIndex();
+}
+
+QModelIndex DataModel::parent(const QModelIndex& index) const {
+    if (!index.isValid()) return QModelIndex();
+    ResViewItem* item = itemFromIndex(index);
+    if (item->isMeasurement()) {
+        // A category shown flat lists its measurements directly.
+        ResViewItem* category = item->categoryAncestor();
+        if (category && !category->itemData()->isClassificationShown())
+            return createIndex(category->row(), 0, category);
+    }
+    ResViewItem* parent = item->parent();
+    if (!parent || parent == mRoot) return QModelIndex();
+    return createIndex(parent->row(), 0, parent);
+}
+
+int DataModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0) return 0;
+    ResViewItem* item = itemFromIndex(parent);
+    return item == mCollapsing ? 0 : item->childCount();
+}
+
+int DataModel::columnCount(const QModelIndex&) const { return 1; }
+
+QModelIndex DataModel::indexForItem(ResViewItem* item) const {
+    if (!item || item == mRoot) return QModelIndex();
+    ResViewItem* category = item->categoryAncestor();
+    const bool flat = category && !category->itemData()->isClassificationShown();
+    if (item->isMeasurement()) return createIndex(flat ? item->mFlatRow : item->row(), 0, item);
+    return flat ? QModelIndex() : createIndex(item->row(), 0, item);
+}
+
+QVariant DataModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return role == VisibleRole ? QVariant(kYes) : QVariant();
+    ResViewItem* item = checkedItem(index);
+    switch (role) {
+    case Qt::DisplayRole: return item->name(mDiMan);
+    case ItemRole: return QVariant::fromValue(item);
+    case VisibleRole: return item->isVisible() ? kYes : kNo;
+    case SortKeyRole: return sortKey(item);
+    case ToolTipRole: return item->toolTip(mDiMan);
+    case CategoryInnerNameRole: return categoryInnerName(item);
+    case PathTextRole: return pathText(item);
+    case RepItemDataRole: return item->repItemData(mDiMan);
+    case ItemTypeRole: return item->type();
+    default: return QVariant();
+    }
+}
+
+QVariant DataModel::headerData(int, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return mRoot->name(mDiMan);
+    return QVariant();
+}
+
+Qt::ItemFlags DataModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+QString DataModel::sortKey(ResViewItem* item) const {
+    const QString name = item->name(mDiMan).toString();
+    switch (mOrderType) {
+    case OrderByWeight: {
+        // "%1 %2" of the weight right-aligned in 3 characters and the name, built directly: the
+        // proxy asks for it at every comparison.
+        const int weight = item->weight();
+        if (weight < 0 || weight > 999)
+            return QStringLiteral("%1 %2").arg(QStringLiteral("%1").arg(weight, 3), name);
+        QString key(4 + name.size(), QLatin1Char(' '));
+        QChar* out = key.data();
+        if (weight >= 100) out[0] = QLatin1Char(char('0' + weight / 100));
+        if (weight >= 10) out[1] = QLatin1Char(char('0' + weight / 10 % 10));
+        out[2] = QLatin1Char(char('0' + weight % 10));
+        std::copy(name.constBegin(), name.constEnd(), out + 4);
+        return key;
+    }
+    case OrderAlphabetical: return name;
+    default: return QString();
+    }
+}
+
+QVariant DataModel::categoryInnerName(ResViewItem* item) const {
+    for (ResViewItem* node = item; node; node = node->parent()) {
+        const QString innerName = node->innerName(mDiMan).toString();
+        if (!innerName.isEmpty()) return innerName;
+    }
+    return QString();
+}
+
+QString DataModel::pathText(ResViewItem* item) const {
+    static const QRegularExpression withParentheses(QStringLiteral("^.*\\(.*\\)$"));
+    QString text;
+    for (ResViewItem* node = item; node; node = node->parent()) {
+        QString name = node->name(mDiMan).toString();
+        const QString innerName = node->innerName(mDiMan).toString();
+        const bool isCategory = !innerName.isEmpty();
+        if (isCategory && withParentheses.match(name).hasMatch() &&
+            name.left(name.indexOf(QLatin1Char('('))).trimmed() == lastLine(innerName) && node->parent())
+            name = node->parent()->name(mDiMan).toString();
+        if (!name.isEmpty()) text = text.isEmpty() ? name : QStringLiteral("%1 / %2").arg(name, text);
+        if (isCategory) break;
+    }
+    return text;
+}
+
+// ---- item operations
+
+ResViewItem* DataModel::checkedItem(const QModelIndex& index) const {
+    ResViewItem* item = static_cast<ResViewItem*>(index.internalPointer());
+    JOV_CHECK_L_PTR(item, jov::kMissingArgument);
+    return item;
+}
+
+bool DataModel::canShowResults(const QModelIndex& index) const {
+    return index.isValid() && checkedItem(index)->canShowResults();
+}
+
+bool DataModel::isWithinCategory(const QModelIndex& index) const {
+    if (!index.isValid()) return false;
+    for (ResViewItem* node = checkedItem(index); node; node = node->parent())
+        if (node->isCategoryLevel()) return true;
+    return false;
+}
+
+bool DataModel::canToggleClassification(const QModelIndex& index) const {
+    return index.isValid() && checkedItem(index)->canToggleClassification();
+}
+
+void DataModel::toggleClassificationShown(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    ResViewItem* item = checkedItem(index);
+    if (!item->isCategoryNode()) {
+        item->toggleClassificationShown();
+        return;
+    }
+    // The category's rows change from one list to the other: remove the old rows, insert the new.
+    const int oldCount = item->childCount();
+    if (oldCount > 0) beginRemoveRows(index, 0, oldCount - 1);
+    mCollapsing = item;
+    if (oldCount > 0) endRemoveRows();
+    item->toggleClassificationShown();
+    const int newCount = item->childCount();
+    if (newCount > 0) beginInsertRows(index, 0, newCount - 1);
+    mCollapsing = nullptr;
+    if (newCount > 0) endInsertRows();
+}
+
+int DataModel::serialNumber(const QModelIndex& index) const {
+    return index.isValid() ? checkedItem(index)->serialNumber() : 0;
+}
+
+meas_index_struc* DataModel::measInfo(const QModelIndex& index) const {
+    return index.isValid() ? checkedItem(index)->measInfo() : nullptr;
+}
+
+bool DataModel::valueInRange(const QModelIndex& index, double min, double max) const {
+    meas_index_struc* measInfo = index.isValid() ? checkedItem(index)->measInfo() : nullptr;
+    JOV_CHECK_L_PTR(measInfo, jov::kMissingArgument);
+    const double value = mResview->getMeasValue(measInfo);
+    return value >= min && value <= max;
+}
+
+void DataModel::collectWorstSeverityByLayer(const QModelIndex& index, QHash<int, int>& table) const {
+    if (index.isValid()) checkedItem(index)->collectWorstSeverityByLayer(table, mDiMan);
+}
+
+int DataModel::viewedCount(const QModelIndex& index) const {
+    return index.isValid() ? checkedItem(index)->viewedCount() : 0;
+}
+
+int DataModel::reportedCount(const QModelIndex& index) const {
+    return index.isValid() ? checkedItem(index)->reportedCount() : 0;
+}
+
+int DataModel::severity(const QModelIndex& index) const {
+    return index.isValid() ? checkedItem(index)->severity() : -1;
+}
+
+bool DataModel::isReportable(const QModelIndex& index) const {
+    return index.isValid() && checkedItem(index)->isReportable();
+}
+
+void DataModel::setViewed(const QModelIndex& index, int level, int itemKey, bool viewed) {
+    if (!index.isValid()) return;
+    ResViewItem* item = checkedItem(index);
+    for (ResViewItem* node = item->parent(); node; node = node->parent()) {
+        node->addViewedCount(viewed ? 1 : -1);
+        if (itemKey != -1 && node->innerNameId() >= 0)
+            mDiMan->toggleCategoryFlag(node->innerNameId(), level, itemKey, viewed);
+    }
+    emitCountsChanged(item);
+}
+
+void DataModel::setReported(const QModelIndex& index, bool reported) {
+    if (!index.isValid()) return;
+    ResViewItem* item = checkedItem(index);
+    for (ResViewItem* node = item->parent(); node; node = node->parent()) node->addReportedCount(reported ? 1 : -1);
+    emitCountsChanged(item);
+}
+
+// The counts of the ancestors changed: their rows repaint. Neither the sort key nor the filter
+// role changes.
+void DataModel::emitCountsChanged(ResViewItem* measurement) {
+    static const QVector<int> roles{Qt::DisplayRole, Qt::DecorationRole};
+    for (ResViewItem* node = measurement->parent(); node && node != mRoot; node = node->parent()) {
+        const QModelIndex index = indexForItem(node);
+        if (index.isValid()) emit dataChanged(index, index, roles);
+    }
+}
+
+// ---- filter record
+
+void DataModel::setSeverity(int severity) {
+    if (mFilterState.severityThreshold == severity) return;
+    mFilterState.severityThreshold = severity;
+    mFilterState.valid = false;
+}
+
+void DataModel::setProcessDirections(ProcessDirections directions) {
+    mFilterState.processDirections = directions;
+    mFilterState.valid = false;
+}
+
+void DataModel::setRevisionCompareMode(int mode) {
+    mFilterState.revisionCompareMode = mode;
+    mFilterState.valid = false;
+}
+
+void DataModel::setLayerFilter(const QList<int>& layerIds) {
+    mFilterState.layerIds = layerIds;
+    mFilterState.layerFilterOn = true;
+    mFilterState.valid = false;
+}
+
+void DataModel::setAreaFilter(int x1, int y1, int x2, int y2) {
+    // Board coordinates: top is y2, bottom y1. x2 = x1 - 1 and y1 = y2 - 1 give the null rectangle.
+    mFilterState.area = QRect(QPoint(x1, y2), QPoint(x2, y1));
+    mFilterState.valid = false;
+}
+
+void DataModel::setFlagFilters(int viewed, int toBeFixed, int reported, int ignored) {
+    mFilterState.flagFilters[FilterViewed] = viewed;
+    mFilterState.flagFilters[FilterIgnored] = ignored;
+    mFilterState.flagFilters[FilterToBeFixed] = toBeFixed;
+    mFilterState.flagFilters[FilterReported] = reported;
+    mFilterState.valid = false;
+}
+
+void DataModel::setEntityFilter(ItemDataType type, const QString& pattern) {
+    mFilterState.entityType = type;
+    mFilterState.setEntityPattern(pattern);
+    mFilterState.valid = false;
+}
+
+void DataModel::copyFilterState(const ResultFilterState& state, OrderType orderType) {
+    mOrderType = orderType;
+    mFilterState.severityThreshold = state.severityThreshold;
+    mFilterState.revisionCompareMode = state.revisionCompareMode;
+    for (int i = 0; i < 4; ++i) mFilterState.flagFilters[i] = state.flagFilters[i];
+    mFilterState.valid = false;
+}
+
+void DataModel::applyFilterIfDirty() {
+    if (mFilterState.valid) return;
+    mRoot->applyFilter(mResview, &mFilterState);
+    mFilterState.valid = true;
+}
+
+// ---- loading
+
+uint DataModel::TextCache::hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength) {
+    uint h = 2166136261u;
+    for (size_t i = 0; i < firstLength; ++i) h = (h ^ uchar(first[i])) * 16777619u;
+    if (second) {
+        h = (h ^ 0xffu) * 16777619u;
+        for (size_t i = 0; i < secondLength; ++i) h = (h ^ uchar(second[i])) * 16777619u;
+    }
+    return h;
+}
+
+bool DataModel::TextCache::matches(const Entry& e, const char* first, size_t firstLength, const char* second,
+                                   size_t secondLength) {
+    const size_t length = second ? firstLength + 1 + secondLength : firstLength;
+    if (e.key.size() != length || std::memcmp(e.key.data(), first, firstLength) != 0) return false;
+    if (!second) return true;
+    return e.key[firstLength] == '\0' && std::memcmp(e.key.data() + firstLength + 1, second, secondLength) == 0;
+}
+
+DataModel::TextCache::Entry* DataModel::TextCache::find(const char* first, size_t firstLength, const char* second,
+                                                        size_t secondLength) {
+    if (mSlots.empty()) return nullptr;
+    const size_t mask = mSlots.size() - 1;
+    for (size_t slot = hashOf(first, firstLength, second, secondLength) & mask; mSlots[slot]; slot = (slot + 1) & mask) {
+        Entry& e = mEntries[size_t(mSlots[slot] - 1)];
+        if (matches(e, first, firstLength, second, secondLength)) return &e;
+    }
+    return nullptr;
+}
+
+DataModel::TextCache::Entry* DataModel::TextCache::insert(const char* first, size_t firstLength, const char* second,
+                                                          size_t secondLength, const QString& text) {
+    Entry e;
+    e.key.assign(first, firstLength);
+    if (second) {
+        e.key.push_back('\0');
+        e.key.append(second, secondLength);
+    }
+    e.text = text;
+    mEntries.push_back(std::move(e));
+    if (mEntries.size() * 2 > mSlots.size()) {
+        mSlots.assign(std::max<size_t>(64, mSlots.size() * 2), 0);
+        for (size_t index = 0; index < mEntries.size(); ++index) {
+            const Entry& old = mEntries[index];
+            const bool pair = old.key.size() != std::strlen(old.key.c_str());
+            const size_t firstLen = std::strlen(old.key.c_str());
+            const uint h = pair ? hashOf(old.key.data(), firstLen, old.key.data() + firstLen + 1, old.key.size() - firstLen - 1)
+                                : hashOf(old.key.data(), old.key.size(), nullptr, 0);
+            size_t slot = h & (mSlots.size() - 1);
+            while (mSlots[slot]) slot = (slot + 1) & (mSlots.size() - 1);
+            mSlots[slot] = int(index + 1);
+        }
+        return &mEntries.back();
+    }
+    size_t slot = hashOf(first, firstLength, second, secondLength) & (mSlots.size() - 1);
+    while (mSlots[slot]) slot = (slot + 1) & (mSlots.size() - 1);
+    mSlots[slot] = int(mEntries.size());
+    return &mEntries.back();
+}
+
+// "s1 - s2" of the two symbol names, one of them alone, or "None"; *registeredId is where the
+// label's Features id is kept.
+const QString& DataModel::featureLabel(const sres_meas_feature_info_struc* first,
+                                       const sres_meas_feature_info_struc* second, int** registeredId) {
+    const size_t n1 = present(first) ? qstrnlen(first->symbol_name, sizeof first->symbol_name) : 0;
+    const size_t n2 = present(second) ? qstrnlen(second->symbol_name, sizeof second->symbol_name) : 0;
+    if (n1 == 0 && n2 == 0) {
+        *registeredId = &mNoneFeaturesId;
+        return mNoneText;
+    }
+    const char* a = n1 ? first->symbol_name : second->symbol_name;
+    const size_t na = n1 ? n1 : n2;
+    const char* b = n1 && n2 ? second->symbol_name : nullptr;
+    const size_t nb = b ? n2 : 0;
+    TextCache::Entry* entry = mTexts.find(a, na, b, nb);
+    if (!entry) {
+        const QString text = b ? QStringLiteral("%1 - %2").arg(QString::fromLocal8Bit(a, int(na)),
+                                                              QString::fromLocal8Bit(b, int(nb)))
+                               : QString::fromLocal8Bit(a, int(na));
+        entry = mTexts.insert(a, na, b, nb, text);
+    }
+    *registeredId = &entry->featuresId;
+    return entry->text;
+}
+
+// "%1 (%2)" of the action name and the inner name's last line, in the order the view wants; kept
+// while consecutive measurements repeat it.
+const QString& DataModel::actionText(const QString& actionName, const QString& innerName, bool innerNameFirst) {
+    const bool same = (actionName.isSharedWith(mActionName) || actionName == mActionName) &&
+                      (innerName.isSharedWith(mActionInnerName) || innerName == mActionInnerName) &&
+                      innerNameFirst == mActionInnerNameFirst && !mActionText.isNull();
+    if (!same) {
+        mActionName = actionName;
+        mActionInnerName = innerName;
+        mActionInnerNameFirst = innerNameFirst;
+        mActionText = innerNameFirst ? QStringLiteral("%1 (%2)").arg(lastLine(innerName), actionName)
+                                     : QStringLiteral("%1 (%2)").arg(actionName, lastLine(innerName));
+    }
+    return mActionText;
+}
+
+int DataModel::payloadInnerNameId(const QString& innerName) {
+    if (mPayloadInnerNameId < 0 || !(innerName.isSharedWith(mPayloadInnerName) || innerName == mPayloadInnerName)) {
+        mPayloadInnerName = innerName;
+        mPayloadInnerNameId = mDiMan->registerItem(CategoryInnerName, -1, innerName);
+    }
+    return mPayloadInnerNameId;
+}
+
+void DataModel::setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren) {
+    ItemPathEntry& entry = mPathEntries[i];
+    entry.type = type;
+    entry.id = id;
+    entry.name = &name;
+    entry.payload = nullptr;
+    entry.registeredId = nullptr;
+    entry.showChildren = showChildren;
+}
+
+MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QString& checklistName, bool reportable,
+                                    int actionIndex, const QString& actionName, int categoryIndex,
+                                    const QString& categoryInnerName, const QString& categoryName,
+                                    int categoryWeight, int layerId, const QString& layerName, int layerIndex,
+                                    int measLayerIndex, int severity, bool /*viewed*/, MeasData* measData,
+                                    const sres_meas_feature_info_struc* featureInfo1,
+                                    const sres_meas_feature_info_struc* featureInfo2) {
+    const bool created = measData == nullptr;
+    if (created) {
+        const int innerNameId = payloadInnerNameId(categoryInnerName);
+        measData = new MeasData(checklistId, actionIndex, layerIndex, layerId, categoryIndex, innerNameId, -1,
+                                measLayerIndex, severity);
+    }
+    const size_t before = mMeasurementCount;
+    try {
+        int* labelId = nullptr;
+        const auto featureLabel = [&]() -> const QString& { return this->featureLabel(featureInfo1, featureInfo2, &labelId); };
+        const auto labelEntry = [&](int i, const QString& label) {
+            setEntry(i, Features, -1, label, false);
+            mPathEntries[i].registeredId = labelId;
+        };
+        const auto finish = [&](int i) {
+            mPathEntries[i] = ItemPathEntry();
+            mPathEntries[i].type = Measurement;
+            mPathEntries[i].payload = measData;
+            insertPath(i + 1, categoryWeight, categoryInnerName, reportable);
+        };
+        switch (viewType) {
+        case ViewType::Default:
+            setEntry(0, Checklist, checklistId, checklistName, true);
+            setEntry(1, Action, -1, actionText(actionName, categoryInnerName, false), true);
+            setEntry(2, Category, -1, categoryName, false);
+            setEntry(3, Layer, layerId, layerName, true);
+            labelEntry(4, featureLabel());
+            finish(5);
+            break;
+        case ViewType::Category:
+            setEntry(0, Category, -1, categoryName, true);
+            setEntry(1, Action, -1, actionText(actionName, categoryInnerName, true), false);
+            setEntry(2, Layer, layerId, layerName, true);
+            labelEntry(3, featureLabel());
+            finish(4);
+            break;
+        case ViewType::NetlistCategory: {
+            QString net;
+            if (present(featureInfo1)) net = entityText(featureInfo1, Net);
+            if (net.isEmpty() && present(featureInfo2)) net = entityText(featureInfo2, Net);
+            // net is a local copy: it lives until the path is inserted.
+            setEntry(0, Category, -1, categoryName, true);
+            setEntry(1, Net, -1, net, false);
+            setEntry(2, Layer, layerId, layerName, true);
+            labelEntry(3, featureLabel());
+            finish(4);
+            break;
+        }
+        case ViewType::Package:
+        case ViewType::RefDes:
+        case ViewType::Padstack:
+        case ViewType::Net:
+        case ViewType::CompType:
+        case ViewType::PartNum: {
+            static const ItemDataType entityTypes[] = {Package, RefDes, Padstack, Net, CompType, Partnumber};
+            const ItemDataType entityType = entityTypes[int(viewType) - int(ViewType::Package)];
+            QString names[2] = {entityText(featureInfo1, entityType), entityText(featureInfo2, entityType)};
+            if (names[0].isEmpty() && names[1].isEmpty()) names[0] = mNoneText;
+            const bool showEntityChildren =
+                !(viewType == ViewType::Net && categoryName == QLatin1String("All CAD Nets"));
+            const QString& label = viewType == ViewType::Padstack ? mNoneText : featureLabel();
+            for (const QString& entityName : names) {
+                if (entityName.isEmpty()) continue;
+                setEntry(0, entityType, -1, entityName, showEntityChildren);
+                setEntry(1, Category, -1, categoryName, false);
+                setEntry(2, Layer, layerId, layerName, true);
+                if (viewType == ViewType::Padstack) {
+                    finish(3);
+                } else {
+                    labelEntry(3, label);
+                    finish(4);
+                }
+            }
+            break;
+        }
+        default: break;
+        }
+    } catch (...) {
+        // A payload made here that its caller will never see: released now, or with the tree.
+        if (created) {
+            if (mMeasurementCount == before) delete measData;
+            else mOrphans.append(measData);
+        }
+        throw;
+    }
+    return measData;
+}
+
+void DataModel::insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable) {
+    ResViewItem* parent = mRoot;
+    JOV_CHECK_L_PTR(parent, jov::kMissingArgument);
+    ResViewItem* currentCategory = nullptr;
+    bool reuse = true;
+    // Rows are announced only to listeners (views, proxies, testers).
+    const bool signalled = hasRowListeners();
+    for (int i = 0; i < count; ++i) {
+        ItemPathEntry& entry = mPathEntries[i];
+        const bool isCategory = entry.type == Category;
+        const bool isText = entry.payload == nullptr && entry.type != Measurement;
+        int key = -1;
+        if (isText) {
+            const QString& text = isCategory ? categoryInnerName : *entry.name;
+            if (reuse && size_t(i) < mInsertionChain.size() && mInsertionChain[size_t(i)]) {
+                ResViewItem* node = mInsertionChain[size_t(i)];
+                // The very text that matched this node last time, with no name changed since,
+                // matches again.
+                const bool sameText = !text.isEmpty() && text.isSharedWith(mChainTexts[size_t(i)]) &&
+                                      mChainGeneration == mDiMan->renameGeneration();
+                const bool same = sameText || (isCategory ? mDiMan->itemNameEquals(CategoryInnerName, node->innerNameId(), text)
+                                                          : mDiMan->itemNameEquals(entry.type, node->itemId(), text));
+                if (same) {
+                    if (!sameText) mChainTexts[size_t(i)] = text;
+                    parent = node;
+                    if (isCategory) currentCategory = node;
+                    continue;
+                }
+            }
+            reuse = false;
+            if (size_t(i) < mInsertionChain.size()) {
+                mInsertionChain[size_t(i)] = nullptr;
+            } else {
+                mInsertionChain.push_back(nullptr);
+                mChainTexts.emplace_back();
+            }
+            mChainTexts[size_t(i)] = text;
+
+            const int givenId = entry.id;
+            // Feature-group names never move between ids: one registration per label serves.
+            const bool known = entry.registeredId && *entry.registeredId >= 0;
+            const int id = known ? *entry.registeredId : mDiMan->registerItem(entry.type, givenId, *entry.name);
+            if (id >= 0) entry.id = id;
+            if (entry.registeredId) *entry.registeredId = id;
+            key = entry.id;
+            if (isCategory) {
+                // The inner name is registered by name, under the id the path gave (-1).
+                const int innerId = mDiMan->registerItem(CategoryInnerName, givenId, categoryInnerName);
+                key = innerId;
+            }
+        }
+
+        ResViewItem* node = parent->childById(key);
+        if (!node) {
+            ResViewItemData* itemData = nullptr;
+            if (isText) {
+                itemData = ResViewItemData::create(entry.type, entry.id, mNextSerialNumber);
+                JOV_CHECK_THROW(itemData != NULL, jov::kUnknownException);
+                itemData->setClassificationShown(entry.showChildren);
+                ++mNextSerialNumber;
+                if (isCategory) {
+                    itemData->setWeight(categoryWeight);
+                    static_cast<CategoryData*>(itemData)->setInnerName(categoryInnerName, mDiMan);
+                }
+            } else {
+                itemData = entry.payload;
+                JOV_CHECK_L_PTR(itemData, jov::kMissingArgument);
+            }
+            node = isCategory ? new ResViewCategoryItem(itemData, parent) : new ResViewItem(itemData, parent);
+            const bool isMeasurement = itemData->type() == Measurement;
+            const RowInsertion insertion(this, parent, isMeasurement ? currentCategory : nullptr, signalled);
+            if (isMeasurement && currentCategory)
+                static_cast<ResViewCategoryItem*>(currentCategory)->addMeasurementChild(node);
+            itemData->setReportable(reportable);
+            parent->addChild(key >= 0 ? key : parent->allChildCount(), node);
+            if (isCategory) raiseAncestorWeights(node, categoryWeight);
+            if (isMeasurement) {
+                ++mMeasurementCount;
+                if (mMeasurements.isBuilt()) mMeasurements.insert(node);
+                node->countNewMeasurement();
+                mChainGeneration = mDiMan->renameGeneration();
+                return;
+            }
+        }
+        if (isCategory) currentCategory = node;
+        if (isText && mInsertionChain[size_t(i)] == nullptr) mInsertionChain[size_t(i)] = node;
+        parent = node;
+    }
+    mChainGeneration = mDiMan->renameGeneration();
+}
+
+namespace {
+bool isRowInsertionSignal(const QMetaMethod& signal) {
+    static const QMetaMethod aboutToBeInserted = QMetaMethod::fromSignal(&QAbstractItemModel::rowsAboutToBeInserted);
+    static const QMetaMethod inserted = QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted);
+    return signal == aboutToBeInserted || signal == inserted;
+}
+}  // namespace
+
+// Whether row insertions have listeners is looked up again after any change of the connections
+// to them (an invalid method stands for all signals).
+void DataModel::connectNotify(const QMetaMethod& signal) {
+    if (isRowInsertionSignal(signal)) mRowListenersKnown = false;
+}
+
+void DataModel::disconnectNotify(const QMetaMethod& signal) {
+    if (!signal.isValid() || isRowInsertionSignal(signal)) mRowListenersKnown = false;
+}
+
+bool DataModel::hasRowListeners() {
+    if (!mRowListenersKnown) {
+        mRowListeners = isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemModel::rowsAboutToBeInserted)) ||
+                        isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted));
+        mRowListenersKnown = true;
+    }
+    return mRowListeners;
+}
+
+bool DataModel::rowsShown(ResViewItem* item) const {
+    if (item == mRoot) return true;
+    if (item->isCategoryNode() && !item->itemData()->isClassificationShown()) return false;
+    return indexForItem(item).isValid();
+}
+
+// Announces the one row that a new node adds to what the model shows, if it shows it: a
+// measurement of a flat category appears at the end of the category's rows, any other node at
+// the end of its parent's rows when those are shown.
+DataModel::RowInsertion::RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category, bool signalled)
+    : mModel(model) {
+    if (!signalled) return;
+    if (category && !category->itemData()->isClassificationShown()) {
+        model->beginInsertRows(model->indexForItem(category), category->childCount(), category->childCount());
+    } else if (model->rowsShown(parent)) {
+        const int row = parent->allChildCount();
+        model->beginInsertRows(model->indexForItem(parent), row, row);
+    } else {
+        return;
+    }
+    mActive = true;
+}
+
+DataModel::RowInsertion::~RowInsertion() {
+    if (mActive) mModel->endInsertRows();
+}
+
+void DataModel::raiseAncestorWeights(ResViewItem* newItem, int weight) {
+    JOV_CHECK_L_PTR(newItem, jov::kMissingArgument);
+    for (ResViewItem* parent = newItem->parent(); parent != mRoot; parent = parent->parent()) {
+        JOV_CHECK_L_PTR(parent, jov::kMissingArgument);
+        if (parent->weight() >= weight) return;
+        parent->setWeight(weight);
+    }
+}
+
+void DataModel::rollUpWeights(const CategoryWeightFn& weightOf) {
+    JOV_CHECK_L_PTR(mRoot, jov::kMissingArgument);
+    mRoot->rollUpWeight(weightOf, mDiMan);
+}
+
+void DataModel::addCategoryFlag(const QString& categoryInnerName, int level, int itemKey, bool viewed) {
+    if (categoryInnerName != mLastInnerName || mLastInnerNameId == -1) {
+        mLastInnerName = categoryInnerName;
+        mLastInnerNameId = mDiMan->registerItem(CategoryInnerName, -1, categoryInnerName);
+    }
+    const int catInnerNameIndex = mLastInnerNameId;
+    JOV_CHECK_THROW(catInnerNameIndex >= 0, jov::kUnknownException);
+    mDiMan->addCategoryFlag(catInnerNameIndex, level, itemKey, viewed);
+}
+
+QList<ResViewItem*> DataModel::measurementNodes(const meas_index_struc& index) const {
+    if (!mMeasurements.isBuilt() && mMeasurementCount > 0) {
+        // Every measurement node once, from the category flat lists and the rows below the rest.
+        std::function<void(ResViewItem*)> add = [&](ResViewItem* node) {
+            for (int i = 0; i < node->allChildCount(); ++i) {
+                ResViewItem* child = node->childAt(i);
+                if (child->isMeasurement()) mMeasurements.insert(child);
+                else add(child);
+            }
+        };
+        add(mRoot);
+    }
+    return mMeasurements.find(index);
+}

@@ -1,0 +1,218 @@
+// The item model of one result tree: one view of one assessment area.
+#pragma once
+
+#include "bridge/jov_check.h"
+#include "bridge/jov_status.h"
+#include "kos_meas.h"
+#include "model/jov_resultfilterstate.h"
+#include "model/jov_resviewitem.h"
+#include "model/jov_types.h"
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QString>
+
+#include <string>
+#include <deque>
+#include <vector>
+
+class DiMan;
+class IResultWindow;
+class MeasData;
+
+// Item roles beyond the display role.
+enum ResultItemRole {
+    ItemRole = Qt::UserRole + 1,             // 257 the node (ResViewItem*)
+    VisibleRole = Qt::UserRole + 2,          // 258 "Y" or "N"
+    SortKeyRole = Qt::UserRole + 3,          // 259
+    ToolTipRole = Qt::UserRole + 4,          // 260
+    CategoryInnerNameRole = Qt::UserRole + 5,  // 261
+    PathTextRole = Qt::UserRole + 6,         // 262
+    RepItemDataRole = Qt::UserRole + 7,      // 263 a new RepItemData*, owned by the caller
+    ItemTypeRole = Qt::UserRole + 8,         // 264 ItemDataType
+};
+
+// One level of an insertion path: a text registered under type and id, or a ready payload.
+struct ItemPathEntry {
+    ItemDataType type = Checklist;
+    int id = -1;
+    const QString* name = nullptr;  // held by the caller of insertPath for its duration
+    ResViewItemData* payload = nullptr;
+    int* registeredId = nullptr;  // where the id of this text is kept once registered (or none)
+    bool showChildren = true;
+};
+
+class DataModel : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    DataModel(IResultWindow* resviewParent, DiMan* dataItemManager);
+    ~DataModel() override;
+
+    // Empties the tree (a model reset); the filter record, order and serial numbers stay.
+    void clear();
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Operations on one item; an invalid index answers the neutral value.
+    bool canShowResults(const QModelIndex& index) const;
+    bool isWithinCategory(const QModelIndex& index) const;
+    bool canToggleClassification(const QModelIndex& index) const;
+    void toggleClassificationShown(const QModelIndex& index);
+    int serialNumber(const QModelIndex& index) const;
+    meas_index_struc* measInfo(const QModelIndex& index) const;
+    bool valueInRange(const QModelIndex& index, double min, double max) const;
+    void collectWorstSeverityByLayer(const QModelIndex& index, QHash<int, int>& table) const;
+    int viewedCount(const QModelIndex& index) const;
+    int reportedCount(const QModelIndex& index) const;
+    int severity(const QModelIndex& index) const;
+    bool isReportable(const QModelIndex& index) const;
+    void setViewed(const QModelIndex& index, int level, int itemKey, bool viewed);
+    void setReported(const QModelIndex& index, bool reported);
+
+    // Filter record setters; all but setOrderType mark the record stale.
+    void setOrderType(OrderType orderType) { mOrderType = orderType; }
+    OrderType orderType() const { return mOrderType; }
+    void setSeverity(int severity);
+    void setProcessDirections(ProcessDirections directions);
+    void setRevisionCompareMode(int mode);
+    void setLayerFilter(const QList<int>& layerIds);
+    void setAreaFilter(int x1, int y1, int x2, int y2);
+    void setFlagFilters(int viewed, int toBeFixed, int reported, int ignored);
+    void setEntityFilter(ItemDataType type, const QString& pattern);
+    void invalidateFilterState() { mFilterState.valid = false; }
+    void copyFilterState(const ResultFilterState& state, OrderType orderType);
+    const ResultFilterState& filterState() const { return mFilterState; }
+    // Runs a filter pass when the record is stale.
+    void applyFilterIfDirty();
+
+    // Inserts one measurement along the path of viewType and answers its payload (created when
+    // measData is none). The feature records are the host's, either may be null.
+    MeasData* addMeasurement(ViewType viewType, int checklistId, const QString& checklistName, bool reportable,
+                             int actionIndex, const QString& actionName, int categoryIndex,
+                             const QString& categoryInnerName, const QString& categoryName, int categoryWeight,
+                             int layerId, const QString& layerName, int layerIndex, int measLayerIndex,
+                             int severity, bool viewed, MeasData* measData,
+                             const sres_meas_feature_info_struc* featureInfo1,
+                             const sres_meas_feature_info_struc* featureInfo2);
+    // Recomputes the weights from the category weights of an area store
+    // (store->categoryWeight(area, action, category)).
+    template <class Store, class AreaType>
+    void rollUpWeights(Store* store, AreaType area) {
+        JOV_CHECK_L_PTR(store, jov::kMissingArgument);
+        rollUpWeights([store, area](const QString& action, const QString& category) {
+            return store->categoryWeight(area, action, category);
+        });
+    }
+    void rollUpWeights(const CategoryWeightFn& weightOf);
+    // Counts one loaded result in the category counters of the item-name manager.
+    void addCategoryFlag(const QString& categoryInnerName, int level, int itemKey, bool viewed);
+
+    // The node of an index (the root for an invalid one) and back.
+    ResViewItem* itemFromIndex(const QModelIndex& index) const;
+    QModelIndex indexForItem(ResViewItem* item) const;
+    // Every measurement node of the tree with this index, in insertion order.
+    QList<ResViewItem*> measurementNodes(const meas_index_struc& index) const;
+    ResViewItem* rootItem() const { return mRoot; }
+    DiMan* itemNameManager() const { return mDiMan; }
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
+private:
+    // The measurement nodes by their six-int index: open addressing over node pointers, so a
+    // node costs one slot and no allocation of its own. Built on the first look-up, then kept.
+    class MeasurementIndex {
+    public:
+        void insert(ResViewItem* node);
+        bool isBuilt() const { return !mSlots.empty(); }
+        QList<ResViewItem*> find(const meas_index_struc& key) const;
+        void clear();
+        size_t size() const { return mCount; }
+
+    private:
+        static uint hashOf(const meas_index_struc& key);
+        std::vector<ResViewItem*> mSlots;
+        size_t mCount = 0;
+    };
+
+    // Row signals around the insertion of one node (none when nothing listens).
+    class RowInsertion {
+    public:
+        RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category, bool signalled);
+        ~RowInsertion();
+
+    private:
+        DataModel* mModel;
+        bool mActive = false;
+    };
+    bool rowsShown(ResViewItem* item) const;
+
+    void insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable);
+    void raiseAncestorWeights(ResViewItem* newItem, int weight);
+    void setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren);
+    // The texts of feature records, converted once per distinct text.
+    const QString& featureLabel(const sres_meas_feature_info_struc* first, const sres_meas_feature_info_struc* second,
+                                int** registeredId);
+    const QString& actionText(const QString& actionName, const QString& innerName, bool innerNameFirst);
+    int payloadInnerNameId(const QString& innerName);
+    ResViewItem* checkedItem(const QModelIndex& index) const;
+    QString sortKey(ResViewItem* item) const;
+    QString pathText(ResViewItem* item) const;
+    QVariant categoryInnerName(ResViewItem* item) const;
+    void emitCountsChanged(ResViewItem* measurement);
+
+    ResViewItem* mRoot;
+    IResultWindow* mResview;
+    DiMan* mDiMan;
+    OrderType mOrderType = OrderByWeight;
+    ResultFilterState mFilterState;
+    int mNextSerialNumber = 0;
+    // The node of each path level of the previous insertion, with the text it matched.
+    std::vector<ResViewItem*> mInsertionChain;
+    std::vector<QString> mChainTexts;
+    quint64 mChainGeneration = 0;
+    QString mLastInnerName;
+    int mLastInnerNameId = -1;
+    ItemPathEntry mPathEntries[10];
+    mutable MeasurementIndex mMeasurements;
+    size_t mMeasurementCount = 0;
+    QList<MeasData*> mOrphans;  // payloads created here whose caller never received them
+    ResViewItem* mCollapsing = nullptr;
+    bool hasRowListeners();
+    bool mRowListeners = false;  // anything connected to the row insertion signals
+    bool mRowListenersKnown = false;  // a category whose rows are being swapped
+    QString mNoneText;
+    // Feature texts by their bytes (one text, or two joined for a label), converted once; a label
+    // also keeps its Features id once registered.
+    class TextCache {
+    public:
+        struct Entry {
+            std::string key;
+            QString text;
+            int featuresId = -1;
+        };
+        // The entry of a (first, second) pair of host texts; second may be null.
+        Entry* find(const char* first, size_t firstLength, const char* second, size_t secondLength);
+        Entry* insert(const char* first, size_t firstLength, const char* second, size_t secondLength, const QString& text);
+
+    private:
+        static uint hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength);
+        static bool matches(const Entry& e, const char* first, size_t firstLength, const char* second, size_t secondLength);
+        std::deque<Entry> mEntries;
+        std::vector<int> mSlots;  // entry index + 1, 0 for free
+    };
+    TextCache mTexts;
+    int mNoneFeaturesId = -1;
+    QString mActionName, mActionInnerName, mActionText;
+    bool mActionInnerNameFirst = false;
+    QString mPayloadInnerName;
+    int mPayloadInnerNameId = -1;
+};

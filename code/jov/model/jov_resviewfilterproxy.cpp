@@ -1,0 +1,373 @@
+#include "model/jov_resviewfilterproxy.h"
+
+#include "bridge/jov_check.h"
+#include "bridge/jov_status.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QRegularExpression>
+
+namespace {
+
+// Lead-type suffixes of category names; the first expression that matches decides.
+struct LeadTypeSuffix {
+    QRegularExpression expression;
+    QLatin1String suffix;
+    QLatin1String longForm;
+};
+
+const LeadTypeSuffix* leadTypeSuffixes(int* count) {
+    static const LeadTypeSuffix suffixes[] = {
+        {QRegularExpression(QStringLiteral("(^.*;.*)(_ww)")), QLatin1String("_ww"), QLatin1String("_lead_to_lead")},
+        {QRegularExpression(QStringLiteral("(^.*;.*)(_nn)")), QLatin1String("_nn"), QLatin1String("_no_lead_to_no_lead")},
+        {QRegularExpression(QStringLiteral("(^.*;.*)(_wn)")), QLatin1String("_wn"), QLatin1String("_lead_to_no_lead")},
+        {QRegularExpression(QStringLiteral("(^.*;.*)(_nw)")), QLatin1String("_nw"), QLatin1String("_no_lead_to_lead")},
+        {QRegularExpression(QStringLiteral("(^.*;.*)(_w)")), QLatin1String("_w"), QLatin1String("_lead")},
+        {QRegularExpression(QStringLiteral("(^.*;.*)(_n)")), QLatin1String("_n"), QLatin1String("_no_lead")},
+    };
+    *count = int(sizeof suffixes / sizeof suffixes[0]);
+    return suffixes;
+}
+
+void expandLeadTypeSuffix(QString& text) {
+    if (!text.contains(QLatin1Char(';'))) return;
+    int count = 0;
+    const LeadTypeSuffix* suffixes = leadTypeSuffixes(&count);
+    for (int i = 0; i < count; ++i) {
+        if (!suffixes[i].expression.match(text).hasMatch()) continue;
+        text.replace(suffixes[i].suffix, suffixes[i].longForm);
+        return;
+    }
+}
+
+QIcon checkIcon(const QString& path) {
+    QIcon icon;
+    icon.addPixmap(QPixmap(path), QIcon::Normal, QIcon::Off);
+    return icon;
+}
+
+// A measurement's rows in displayed order: compares the row paths from the top.
+QList<int> rowPath(QModelIndex index) {
+    QList<int> rows;
+    for (; index.isValid(); index = index.parent()) rows.prepend(index.row());
+    return rows;
+}
+
+}  // namespace
+
+ResViewSortFilterProxyModel::ResViewSortFilterProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {
+    setSortRole(SortKeyRole);
+    setFilterRole(VisibleRole);
+    setFilterFixedString(QStringLiteral("Y"));
+    // Filtering and sorting follow the model's filter pass, which refilter() applies: marking
+    // results (counts in the display text) never moves rows.
+    setDynamicSortFilter(false);
+    // Any change of the rows ends the step cursors.
+    const auto bump = [this] { ++mGeneration; };
+    connect(this, &QAbstractItemModel::layoutChanged, this, bump);
+    connect(this, &QAbstractItemModel::modelReset, this, bump);
+    connect(this, &QAbstractItemModel::rowsInserted, this, bump);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, bump);
+    connect(this, &QAbstractItemModel::rowsMoved, this, bump);
+}
+
+void ResViewSortFilterProxyModel::setDataModel(DataModel* model) {
+    JOV_CHECK_L_PTR(model, jov::kMissingArgument);
+    mDataModel = model;
+    setSourceModel(model);  // within the proxy's own model reset
+}
+
+DataModel* ResViewSortFilterProxyModel::model() const {
+    DataModel* dataModel = mDataModel;
+    JOV_CHECK_L_PTR(dataModel, jov::kMissingArgument);
+    return dataModel;
+}
+
+ResViewItem* ResViewSortFilterProxyModel::itemAt(const QModelIndex& index) const {
+    return model()->itemFromIndex(mapToSource(index));
+}
+
+bool ResViewSortFilterProxyModel::sourceHasChildren(const QModelIndex& index) const {
+    return model()->rowCount(mapToSource(index)) > 0;
+}
+
+bool ResViewSortFilterProxyModel::hasLeafChildren(const QModelIndex& index) const {
+    return rowCount(index) > 0 && !sourceHasChildren(this->index(0, 0, index));
+}
+
+bool ResViewSortFilterProxyModel::hasChildren(const QModelIndex& parent) const {
+    if (!parent.isValid()) return true;
+    const QModelIndex source = mapToSource(parent);
+    if (!sourceModel() || sourceModel()->rowCount(source) == 0) return false;
+    const QVariant parentItem = sourceModel()->data(source, ItemRole);
+    JOV_CHECK_THROW(parentItem != QVariant(), jov::kMissingArgument);
+    return parentItem.value<ResViewItem*>()->hasExpandableChildren();
+}
+
+QVariant ResViewSortFilterProxyModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return QVariant();
+    if (role == Qt::DisplayRole) {
+        QString text = sourceDisplayText(index).toString();
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        expandLeadTypeSuffix(text);
+        return QStringLiteral("%1 (%2 / %3)")
+            .arg(text, QString::number(visibleMeasurementCount(index)), QString::number(viewedCount(index)));
+    }
+    if (role == Qt::DecorationRole) {
+        const int reported = reportedCount(index);
+        const int visible = visibleMeasurementCount(index);
+        if (reported <= 0 || reported > visible) return QVariant();
+        if (reported == visible) {
+            if (!mIconsLoaded) loadIcons();
+            return mCheckAllIcon;
+        }
+        if (!mIconsLoaded) loadIcons();
+        return mCheckIcon;
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+void ResViewSortFilterProxyModel::loadIcons() const {
+    mCheckAllIcon = checkIcon(QStringLiteral(":/resview/Resources/Check All.png"));
+    mCheckIcon = checkIcon(QStringLiteral(":/resview/Resources/Check.png"));
+    mIconsLoaded = true;
+}
+
+QVariant ResViewSortFilterProxyModel::sourceDisplayText(const QModelIndex& index) const {
+    return model()->data(mapToSource(index), Qt::DisplayRole);
+}
+
+void ResViewSortFilterProxyModel::refilter() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    model()->applyFilterIfDirty();
+    invalidate();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+// ---- forwards
+
+bool ResViewSortFilterProxyModel::canShowResults(const QModelIndex& index) const {
+    return model()->canShowResults(mapToSource(index));
+}
+bool ResViewSortFilterProxyModel::isWithinCategory(const QModelIndex& index) const {
+    return model()->isWithinCategory(mapToSource(index));
+}
+void ResViewSortFilterProxyModel::setViewed(const QModelIndex& index, int level, int itemKey, bool viewed) {
+    model()->setViewed(mapToSource(index), level, itemKey, viewed);
+}
+bool ResViewSortFilterProxyModel::canToggleClassification(const QModelIndex& index) const {
+    return model()->canToggleClassification(mapToSource(index));
+}
+void ResViewSortFilterProxyModel::toggleClassificationShown(const QModelIndex& index) {
+    model()->toggleClassificationShown(mapToSource(index));
+}
+int ResViewSortFilterProxyModel::serialNumber(const QModelIndex& index) const {
+    return model()->serialNumber(mapToSource(index));
+}
+meas_index_struc* ResViewSortFilterProxyModel::measInfo(const QModelIndex& index) const {
+    return model()->measInfo(mapToSource(index));
+}
+bool ResViewSortFilterProxyModel::valueInRange(const QModelIndex& index, double min, double max) const {
+    return model()->valueInRange(mapToSource(index), min, max);
+}
+int ResViewSortFilterProxyModel::severity(const QModelIndex& index) const {
+    return model()->severity(mapToSource(index));
+}
+void ResViewSortFilterProxyModel::collectWorstSeverityByLayer(const QModelIndex& index, QHash<int, int>& table) const {
+    model()->collectWorstSeverityByLayer(mapToSource(index), table);
+}
+int ResViewSortFilterProxyModel::viewedCount(const QModelIndex& index) const {
+    return model()->viewedCount(mapToSource(index));
+}
+int ResViewSortFilterProxyModel::reportedCount(const QModelIndex& index) const {
+    return model()->reportedCount(mapToSource(index));
+}
+void ResViewSortFilterProxyModel::setReported(const QModelIndex& index, bool reported) {
+    model()->setReported(mapToSource(index), reported);
+}
+bool ResViewSortFilterProxyModel::isReportable(const QModelIndex& index) const {
+    return model()->isReportable(mapToSource(index));
+}
+
+void ResViewSortFilterProxyModel::setOrderType(OrderType orderType) { model()->setOrderType(orderType); }
+void ResViewSortFilterProxyModel::setSeverity(int severity) { model()->setSeverity(severity); }
+void ResViewSortFilterProxyModel::setProcessDirections(ProcessDirections directions) {
+    model()->setProcessDirections(directions);
+}
+void ResViewSortFilterProxyModel::setRevisionCompareMode(int mode) { model()->setRevisionCompareMode(mode); }
+void ResViewSortFilterProxyModel::setLayerFilter(const QList<int>& layerIds) { model()->setLayerFilter(layerIds); }
+void ResViewSortFilterProxyModel::setAreaFilter(int x1, int y1, int x2, int y2) {
+    model()->setAreaFilter(x1, y1, x2, y2);
+}
+void ResViewSortFilterProxyModel::setFlagFilters(int viewed, int toBeFixed, int reported, int ignored) {
+    model()->setFlagFilters(viewed, toBeFixed, reported, ignored);
+}
+void ResViewSortFilterProxyModel::setEntityFilter(ItemDataType type, const QString& pattern) {
+    model()->setEntityFilter(type, pattern);
+}
+void ResViewSortFilterProxyModel::invalidateFilterState() { model()->invalidateFilterState(); }
+void ResViewSortFilterProxyModel::copyFilterStateFrom(const ResultFilterState& state, OrderType orderType) {
+    model()->copyFilterState(state, orderType);
+}
+
+// ---- walks
+
+int ResViewSortFilterProxyModel::visibleMeasurementCount(const QModelIndex& index) const {
+    // Counted by the filter pass (and loading) for every node.
+    return itemAt(index)->visibleMeasurementCount();
+}
+
+void ResViewSortFilterProxyModel::collect(const QModelIndex& index, const double* range, int severity,
+                                          QList<meas_index_struc*>& measInfos) const {
+    if (!sourceHasChildren(index)) return;
+    const int rows = rowCount(index);
+    if (!hasLeafChildren(index)) {
+        for (int row = 0; row < rows; ++row) collect(this->index(row, 0, index), range, severity, measInfos);
+        return;
+    }
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex leaf = this->index(row, 0, index);
+        meas_index_struc* measInfo = this->measInfo(leaf);
+        JOV_CHECK_L_PTR(measInfo, jov::kMissingArgument);
+        if (range && !(valueInRange(leaf, range[0], range[1]) && this->severity(leaf) == severity)) continue;
+        measInfos.append(measInfo);
+    }
+}
+
+void ResViewSortFilterProxyModel::collectMeasInfos(const QModelIndex& index, QList<meas_index_struc*>& measInfos) const {
+    JOV_CHECK_THROW(index.isValid() == true, jov::kIndexOutOfRange);
+    collect(index, nullptr, 0, measInfos);
+}
+
+void ResViewSortFilterProxyModel::collectMeasInfosInRange(const QModelIndex& index, double min, double max,
+                                                          int severity, QList<meas_index_struc*>& measInfos) const {
+    JOV_CHECK_THROW(index.isValid() == true, jov::kIndexOutOfRange);
+    const double range[2] = {min, max};
+    collect(index, range, severity, measInfos);
+}
+
+bool ResViewSortFilterProxyModel::isBelow(ResViewItem* node, const QModelIndex& parentIndex) const {
+    const QModelIndex parentSource = mapToSource(parentIndex);
+    DataModel* dataModel = model();
+    for (QModelIndex up = dataModel->indexForItem(node).parent(); up.isValid(); up = up.parent())
+        if (up == parentSource) return true;
+    return false;
+}
+
+QModelIndex ResViewSortFilterProxyModel::findMeasurement(const QModelIndex& parentIndex,
+                                                         const meas_index_struc* measIndex) const {
+    JOV_CHECK_THROW(parentIndex.isValid() == true, jov::kIndexOutOfRange);
+    JOV_CHECK_L_PTR(measIndex, jov::kMissingArgument);
+    // The measurement's nodes come from the model's index by key; the first one that is shown
+    // below the parent, in displayed order, is the answer.
+    DataModel* dataModel = model();
+    QModelIndex found;
+    QList<int> foundPath;
+    for (ResViewItem* node : dataModel->measurementNodes(*measIndex)) {
+        if (!isBelow(node, parentIndex)) continue;
+        const QModelIndex proxyIndex = mapFromSource(dataModel->indexForItem(node));
+        if (!proxyIndex.isValid()) continue;
+        if (!found.isValid()) {
+            found = proxyIndex;
+            continue;
+        }
+        const QList<int> path = rowPath(proxyIndex);
+        if (foundPath.isEmpty()) foundPath = rowPath(found);
+        if (path < foundPath) {
+            found = proxyIndex;
+            foundPath = path;
+        }
+    }
+    return found;
+}
+
+QModelIndex ResViewSortFilterProxyModel::nthMeasurement(const QModelIndex& index, int n) const {
+    QModelIndex current = index;
+    for (;;) {
+        if (hasLeafChildren(current)) return this->index(n, 0, current);
+        const int rows = rowCount(current);
+        // Resume where the last descent through this parent went, when n lies at or after it.
+        StepCursor* cursor = nullptr;
+        for (StepCursor& c : mCursors)
+            if (c.generation == mGeneration && c.parent == current) cursor = &c;
+        int row = 0;
+        int before = 0;
+        if (cursor && n >= cursor->before) {
+            row = cursor->row;
+            before = cursor->before;
+        }
+        QModelIndex next;
+        for (; row < rows; ++row) {
+            const QModelIndex child = this->index(row, 0, current);
+            const int count = visibleMeasurementCount(child);
+            if (n < before + count) {
+                next = child;
+                break;
+            }
+            before += count;
+        }
+        if (!next.isValid()) return QModelIndex();
+        if (!cursor) {
+            cursor = &mCursors[mNextCursor];
+            mNextCursor = (mNextCursor + 1) % kCursors;
+        }
+        *cursor = StepCursor{current, row, before, mGeneration};
+        n -= before;
+        current = next;
+    }
+}
+
+void ResViewSortFilterProxyModel::measurementKeyAt(const QModelIndex& index, int n, meas_index_struc* measInfo) const {
+    JOV_CHECK_THROW(index.isValid() == true, jov::kIndexOutOfRange);
+    JOV_CHECK_THROW(n >= 0, jov::kIndexOutOfRange);
+    JOV_CHECK_L_PTR(measInfo, jov::kMissingArgument);
+    measInfo->meas_layer_ind = -1;
+    if (!sourceHasChildren(index) || n >= visibleMeasurementCount(index)) return;
+    const QModelIndex leaf = nthMeasurement(index, n);
+    if (!leaf.isValid()) return;
+    const meas_index_struc* measData = this->measInfo(leaf);
+    JOV_CHECK_L_PTR(measData, jov::kMissingArgument);
+    *measInfo = *measData;
+}
+
+void ResViewSortFilterProxyModel::setViewedAt(const QModelIndex& index, int n, int level, int itemKey, bool viewed) {
+    JOV_CHECK_THROW(index.isValid() == true, jov::kIndexOutOfRange);
+    JOV_CHECK_THROW(n >= 0, jov::kIndexOutOfRange);
+    if (!sourceHasChildren(index) || n >= visibleMeasurementCount(index)) return;
+    const QModelIndex leaf = nthMeasurement(index, n);
+    if (leaf.isValid()) setViewed(leaf, level, itemKey, viewed);
+}
+
+void ResViewSortFilterProxyModel::setReportedIfMatches(const QModelIndex& index, const meas_index_struc* measIndex,
+                                                       bool reported) {
+    JOV_CHECK_THROW(index.isValid() == true, jov::kIndexOutOfRange);
+    JOV_CHECK_L_PTR(measIndex, jov::kMissingArgument);
+    const meas_index_struc* measData = measInfo(index);
+    JOV_CHECK_L_PTR(measData, jov::kMissingArgument);
+    JOV_CHECK_THROW(sameMeasurement(*measData, *measIndex), jov::kIndexOutOfRange);
+    setReported(index, reported);
+}
+
+void ResViewSortFilterProxyModel::setReportedForKeys(const QModelIndex& parentIndex,
+                                                     const QList<meas_index_struc*>& measIndexes, bool reported) {
+    JOV_CHECK_THROW(parentIndex.isValid() == true, jov::kIndexOutOfRange);
+    // Every key is resolved before any is marked: a key that the filter hides is skipped, a key
+    // that is not below the parent at all fails without a half-done marking.
+    DataModel* dataModel = model();
+    QList<QPersistentModelIndex> rows;
+    QList<const meas_index_struc*> keys;
+    for (const meas_index_struc* measIndex : measIndexes) {
+        JOV_CHECK_L_PTR(measIndex, jov::kMissingArgument);
+        const QModelIndex measModelIndex = findMeasurement(parentIndex, measIndex);
+        if (measModelIndex.isValid()) {
+            rows.append(measModelIndex);
+            keys.append(measIndex);
+            continue;
+        }
+        bool hidden = false;
+        for (ResViewItem* node : dataModel->measurementNodes(*measIndex)) hidden = hidden || isBelow(node, parentIndex);
+        if (!hidden) JOV_CHECK_THROW(measModelIndex.isValid() == true, jov::kMissingArgument);
+    }
+    for (int i = 0; i < rows.size(); ++i) setReportedIfMatches(rows.at(i), keys.at(i), reported);
+}

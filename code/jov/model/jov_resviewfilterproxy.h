@@ -1,0 +1,96 @@
+// The sort/filter proxy a result page's tree shows over its current result tree model.
+#pragma once
+
+#include "kos_meas.h"
+#include "model/jov_datamodel.h"
+
+#include <QIcon>
+#include <QList>
+#include <QSortFilterProxyModel>
+
+class ResViewSortFilterProxyModel : public QSortFilterProxyModel {
+public:
+    explicit ResViewSortFilterProxyModel(QObject* parent = nullptr);
+
+    // Replaces the source model (a model reset); 824001 for a missing model.
+    void setDataModel(DataModel* model);
+    DataModel* dataModel() const { return mDataModel; }
+
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    QVariant sourceDisplayText(const QModelIndex& index) const;
+    // Runs a stale filter pass and filters and sorts again.
+    void refilter();
+
+    // Forwards to the model's operation for the mapped index.
+    bool canShowResults(const QModelIndex& index) const;
+    bool isWithinCategory(const QModelIndex& index) const;
+    void setViewed(const QModelIndex& index, int level, int itemKey, bool viewed);
+    bool canToggleClassification(const QModelIndex& index) const;
+    void toggleClassificationShown(const QModelIndex& index);
+    int serialNumber(const QModelIndex& index) const;
+    meas_index_struc* measInfo(const QModelIndex& index) const;
+    bool valueInRange(const QModelIndex& index, double min, double max) const;
+    int severity(const QModelIndex& index) const;
+    void collectWorstSeverityByLayer(const QModelIndex& index, QHash<int, int>& table) const;
+    int viewedCount(const QModelIndex& index) const;
+    int reportedCount(const QModelIndex& index) const;
+    void setReported(const QModelIndex& index, bool reported);
+    bool isReportable(const QModelIndex& index) const;
+
+    // Forwards to the model's filter record.
+    void setOrderType(OrderType orderType);
+    void setSeverity(int severity);
+    void setProcessDirections(ProcessDirections directions);
+    void setRevisionCompareMode(int mode);
+    void setLayerFilter(const QList<int>& layerIds);
+    void setAreaFilter(int x1, int y1, int x2, int y2);
+    void setFlagFilters(int viewed, int toBeFixed, int reported, int ignored);
+    void setEntityFilter(ItemDataType type, const QString& pattern);
+    void invalidateFilterState();
+    void copyFilterStateFrom(const ResultFilterState& state, OrderType orderType);
+
+    // Walks over the visible rows below an index, in displayed order.
+    int visibleMeasurementCount(const QModelIndex& index) const;
+    void collectMeasInfos(const QModelIndex& index, QList<meas_index_struc*>& measInfos) const;
+    void collectMeasInfosInRange(const QModelIndex& index, double min, double max, int severity,
+                                 QList<meas_index_struc*>& measInfos) const;
+    QModelIndex findMeasurement(const QModelIndex& parentIndex, const meas_index_struc* measIndex) const;
+    void measurementKeyAt(const QModelIndex& index, int n, meas_index_struc* measInfo) const;
+    void setViewedAt(const QModelIndex& index, int n, int level, int itemKey, bool viewed);
+    void setReportedIfMatches(const QModelIndex& index, const meas_index_struc* measIndex, bool reported);
+    void setReportedForKeys(const QModelIndex& parentIndex, const QList<meas_index_struc*>& measIndexes,
+                            bool reported);
+
+private:
+    DataModel* model() const;
+    void loadIcons() const;
+    ResViewItem* itemAt(const QModelIndex& index) const;
+    bool sourceHasChildren(const QModelIndex& index) const;
+    bool hasLeafChildren(const QModelIndex& index) const;
+    // The n-th visible measurement row below index (n below its visible count).
+    QModelIndex nthMeasurement(const QModelIndex& index, int n) const;
+    void collect(const QModelIndex& index, const double* range, int severity,
+                 QList<meas_index_struc*>& measInfos) const;
+    // Whether a measurement node lies below the node of parentIndex in the model.
+    bool isBelow(ResViewItem* node, const QModelIndex& parentIndex) const;
+
+    DataModel* mDataModel = nullptr;
+    mutable QIcon mCheckAllIcon;
+    mutable QIcon mCheckIcon;
+    mutable bool mIconsLoaded = false;
+
+    // Where the last descent through a parent went: stepping through results in order then
+    // resumes the scan instead of adding up the children from the first again.
+    struct StepCursor {
+        QModelIndex parent;
+        int row = 0;
+        int before = 0;
+        quint64 generation = 0;
+    };
+    static constexpr int kCursors = 16;
+    mutable StepCursor mCursors[kCursors];
+    mutable int mNextCursor = 0;
+    quint64 mGeneration = 1;
+};
