@@ -8,6 +8,10 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QPointer>
+#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -18,7 +22,17 @@ namespace {
 struct ModuleExports {
     decltype(&jov__proxy_init) init = nullptr;
     decltype(&jov__proxy_step_name2jov_num) stepName2JovNum = nullptr;
+    decltype(&jov__proxy_open_jov) open = nullptr;
+    decltype(&jov__proxy_close_jov) close = nullptr;
+    decltype(&jov__proxy_stpid2jov_num) stpid2JovNum = nullptr;
 };
+
+// The opened window: the top-level main window that the module built.
+QWidget* openedWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QMainWindow") && w->isVisible()) return w;
+    return nullptr;
+}
 
 template <class F>
 bool resolve(void* handle, const char* name, F* out) {
@@ -40,7 +54,7 @@ bool loadJobOrReport(const QString& folder) {
 void chooseOffscreenWhenHeadless(int argc, char** argv) {
     bool offscreen = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--offscreen") == 0) offscreen = true;
+        if (qstrcmp(argv[i], "--offscreen") == 0 || qstrcmp(argv[i], "--screenshot") == 0) offscreen = true;
     if (offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
@@ -61,9 +75,16 @@ int main(int argc, char** argv) {
     QCommandLineOption installOption("install", "Host install folder.", "DIR", QStringLiteral(JOV_INSTALL_DIR));
     QCommandLineOption moduleOption("module", "Path of the module.", "FILE",
                                     QCoreApplication::applicationDirPath() + "/libjov.so");
+    QCommandLineOption userOption("user", "Per-user configuration folder (window settings).", "DIR",
+                                  QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     QCommandLineOption logOption("log", "Write the host log to this file (default: stderr).", "FILE");
     QCommandLineOption offscreenOption("offscreen", "Draw windows offscreen even where a display exists.");
-    parser.addOptions({jobOption, libraryOption, stepOption, installOption, moduleOption, logOption, offscreenOption});
+    QCommandLineOption screenshotOption("screenshot",
+                                        "Open the window offscreen, write a picture of it to FILE, close it and exit "
+                                        "(the default where no display exists: jovhost_window.png).",
+                                        "FILE");
+    parser.addOptions({jobOption, libraryOption, stepOption, installOption, moduleOption, userOption, logOption, offscreenOption,
+                       screenshotOption});
     parser.process(app);
 
     host::World& world = host::world();
@@ -80,6 +101,9 @@ int main(int argc, char** argv) {
     if (!host::useInstallFolder(parser.value(installOption), &installError))
         std::fprintf(stderr, "jovhost: install tree: %s\n", qPrintable(installError));
 
+    const QString userFolder = parser.value(userOption);
+    if (!userFolder.isEmpty() && QDir().mkpath(userFolder)) world.productFolders[16] = userFolder;
+
     if (!loadJobOrReport(parser.value(libraryOption)) || !loadJobOrReport(parser.value(jobOption))) return 2;
     const host::Job* job = world.jobs.back().get();
 
@@ -90,7 +114,9 @@ int main(int argc, char** argv) {
     }
     ModuleExports jov;
     if (!resolve(module, "jov__proxy_init", &jov.init) ||
-        !resolve(module, "jov__proxy_step_name2jov_num", &jov.stepName2JovNum))
+        !resolve(module, "jov__proxy_step_name2jov_num", &jov.stepName2JovNum) ||
+        !resolve(module, "jov__proxy_open_jov", &jov.open) || !resolve(module, "jov__proxy_close_jov", &jov.close) ||
+        !resolve(module, "jov__proxy_stpid2jov_num", &jov.stpid2JovNum))
         return 2;
 
     const host::testing::HostCallbackSet callbacks = host::testing::hostCallbacks();
@@ -107,7 +133,44 @@ int main(int argc, char** argv) {
                 stepName.constData(), lookup, jovNum);
     if (lookup != 0) return 1;
 
+    host::Step* step = nullptr;
+    for (const auto& s : job->steps)
+        if (s->name == parser.value(stepOption)) step = s.get();
+    if (!step) {
+        std::fprintf(stderr, "jovhost: job %s has no step %s\n", qPrintable(job->name), stepName.constData());
+        return 1;
+    }
+
+    // Without a display there is nobody to close the window: picture it and close it ourselves.
+    const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
+    QString screenshot = parser.value(screenshotOption);
+    if (screenshot.isEmpty() && headless) screenshot = QStringLiteral("jovhost_window.png");
+
+    const int open = jov.open(step->id, &jovNum, 0, 0, 0, "");
+    std::printf("jovhost: jov__proxy_open_jov returned %d, instance %d\n", open, jovNum);
+    if (open != 0 || jovNum < 0) return 1;
+    int result = 0;
+    if (!screenshot.isEmpty()) {
+        QApplication::processEvents();
+        QWidget* window = openedWindow();
+        const bool saved = window && window->grab().save(screenshot, "PNG");
+        std::printf("jovhost: screenshot %s %s\n", qPrintable(screenshot), saved ? "written" : "FAILED");
+        const int close = jov.close(jovNum, 0, nullptr);
+        std::printf("jovhost: jov__proxy_close_jov returned %d\n", close);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        result = saved && close == 0 ? 0 : 1;
+    } else {
+        // Runs until the user closes the window: its close road frees the registry slot.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            int n = -1;
+            if (jov.stpid2JovNum(step->id, &n) != 0 || n == -1) QApplication::quit();
+        });
+        poll.start(200);
+        QApplication::exec();
+    }
+
     world.logEcho = nullptr;
     if (logFile) std::fclose(logFile);
-    return 0;
+    return result;
 }

@@ -117,3 +117,13 @@ HOST_API int gen__crypt_decrypt_buffer(int mode, const char* in, size_t in_len, 
                                        size_t* out_len);
 
 }
+
+// ---- Installation folder and product run mode ----
+HOST_EXTERN_C {
+
+// The host's installation folder; the text stays the host's.
+HOST_API const char* gen__kardo_get_epath(void);
+// Whether the product runs inside the host's engineering environment.
+HOST_API bool gen__product_get_running_from_ee(void);
+
+}

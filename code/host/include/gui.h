@@ -27,3 +27,11 @@ HOST_API int gui__util_help_show(QWidget* parent, const char* topic);
 HOST_API void gui__qt_show_about_window(QWidget* parent, const char* text);
 
 }
+
+// ---- Message page of the result windows ----
+HOST_EXTERN_C {
+
+// The host's message box with an Ok button on a graphic page (answers at once without windows).
+HOST_API int gui__page_ok_msg_box(int page, const char* message);
+
+}

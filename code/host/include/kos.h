@@ -93,3 +93,31 @@ HOST_API int kos__reng_merge_rxl_params(int a, int mode, int b);
 HOST_API int kos__reng_merge_brd_params(int a, int mode, int b);
 
 }
+
+// ---- Editor pages, display modes and notices used by the result windows ----
+typedef int (*kos_selected_component_cb)(int kos_num);
+
+HOST_EXTERN_C {
+
+// Creates an editor page for a step (shown when show is 1) and answers its editor number.
+HOST_API int kos__gpage_show_stp(int stpid, int show, int flag, int* kos_num);
+HOST_API int kos__gpage_hide(int kos_num);
+HOST_API int kos__gpage_show(int kos_num, int page);
+// Makes the editor's menus the script environment.
+HOST_API int kos__menu_set_script_env(int kos_num);
+// Whether the module may take over the editor's main draw area; the host's reason otherwise
+// (message: size bytes, always terminated).
+HOST_API int kos__gdisp_try_get_main_da_access(int kos_num, bool* granted, char* message, int size);
+HOST_API int kos__chk_create_predefined(int kos_num);
+// The callback the editor calls when the user selects a component; null unregisters it.
+HOST_API int kos__ffilter_set_notify_selected_component(kos_selected_component_cb cb);
+HOST_API int kos__data_is_opaque_mode(int kos_num, bool* opaque);
+HOST_API int kos__gdi_mouse_state(int kos_num, int state);
+HOST_API int kos__gdisp_set_ov_display_mode(int kos_num, int mode);
+HOST_API int kos__gdisp_set_ov_draw_area_filter(int kos_num, int on);
+HOST_API int kos__gdisp_set_hidden_mode(int kos_num, int on);
+HOST_API int kos__gdisp_zoom_area(int kos_num, const struct area* zoom_area);
+HOST_API int kos__gdisp_zoom_home(int kos_num, int flag);
+HOST_API int kos__eda_is_disp_pkg_page_open(bool* open);
+
+}

@@ -240,3 +240,24 @@ HOST_API int tav__fglobal_copy(int from_lyrid, int to_lyrid);
 HOST_API int tav__stp_prf2cont(int stpid, int a, int b, int c, int d, int e, MatContour** contour);
 
 }
+
+// ---- Step checklists, undo state, step lists and reference data for the result windows ----
+HOST_EXTERN_C {
+
+// The step's checklists: names (the host keeps them), ids and action counts (gen__mem_free), and
+// whether the step carries iteration-compare data.
+HOST_API int tav__jov_get_chklists(int stpid, char*** names, int** ids, int** action_counts, int* count,
+                                   bool* revision_compare);
+HOST_API int tav__act_get_rout_mode(int chkid, int* rout_mode);
+HOST_API int tav__act_is_temporary_dfm2_chk(int chkid, bool* temporary);
+HOST_API int tav__act_is_temporary_for_kos(int chkid, bool* temporary);
+HOST_API int tav__act_get_type(int chkid, int* type);
+// undo 1 asks for undo, 0 for redo.
+HOST_API int tav__data_undo_redo_exist(int kos_num, int undo, bool* exists);
+// Names of the children of an entity of a type (1: the steps of a job); a host list.
+HOST_API int tav__data_list(int parent, int type, int a, int b, int c, char*** names, int* count);
+HOST_API int tav__rlm_is_valid(int rlmid, bool* valid);
+HOST_API int tav__data_change_update(int id);
+HOST_API int tav__net_read_compare_data(int stpid, const char* file);
+
+}

@@ -6,6 +6,7 @@
 #include "testing.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -50,7 +51,12 @@ int imageForCategory(const char* action, const char* category, char* image, char
     if (text) text[0] = '\0';
     return 0;
 }
-int setStepSupplierNames(char** names, int count) { HOST_ENTER(count); return 0; }
+int setStepSupplierNames(char** names, int count) {
+    std::string joined;   // the names as the journal shows them, "|"-separated
+    for (int i = 0; names && i < count; ++i) joined += (i ? "|" : "") + std::string(names[i] ? names[i] : "");
+    HOST_ENTER(joined, count);
+    return 0;
+}
 int getStages(char* buffer, int size) {
     HOST_ENTER(size);
     if (buffer && size > 0) gen__str_ncpy(buffer, "Prototype|Pilot|Production", static_cast<size_t>(size));

@@ -31,7 +31,11 @@ int ruv__vennor_read_chk(int stpid, const char* name, int flags, int* chkid) {
 
 int ruv__vennor_id2path(int chkid, char* path, int size) {
     HOST_ENTER(chkid, size);
-    const QString folder = storedFolderOf(chkid);
+    QString folder = storedFolderOf(chkid);
+    if (const Step* step = stepOf(chkid)) {   // a step's own folder
+        const Job* job = world().job(step->jobId);
+        if (job && !job->folder.isEmpty()) folder = QString("%1/%2").arg(job->folder, step->name);
+    }
     if (folder.isEmpty()) return failWith(kHostNotFound);
     return copyOut(folder.toLocal8Bit(), path, size);
 }

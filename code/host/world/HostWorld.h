@@ -6,6 +6,7 @@
 #include "ruv.h"
 #include "tav.h"
 #include "world/BridgeWorld.h"
+#include "world/WindowWorld.h"
 
 #include <QPointF>
 #include <QPolygonF>
@@ -176,6 +177,9 @@ struct World {
 
     // Editor and line commands, netlists, display state (BridgeWorld.h).
     BridgeWorld bridge;
+
+    // Editor pages, viewer windows and display switches of the result windows (WindowWorld.h).
+    WindowWorld windows;
 
     // Session settings.
     bool windowsOff = false;

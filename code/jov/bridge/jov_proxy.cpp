@@ -22,6 +22,7 @@ void resetRegistry() {
         jov_instances[i].jov_num = i;
         jov_instances[i].stpid = -1;
         jov_instances[i].rv = nullptr;
+        jov_instances[i].opaque_mode = false;
     }
 }
 

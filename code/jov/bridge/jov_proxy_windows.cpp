@@ -1,46 +1,652 @@
-// Window-facing callbacks registered at initialisation. Until result windows can be built, an
-// open creates nothing and every request about a step finds no window.
-#include "jov_boundary.h"
-#include "jov_check.h"
-#include "jov_proxy.h"
-#include "jov_status.h"
+// Opening, showing, hiding and closing result windows, the editor callbacks about them, and the
+// report-entity callbacks.
+#include "RepTree.h"
+#include "bridge/jov_boundary.h"
+#include "bridge/jov_check.h"
+#include "bridge/jov_commands.h"
+#include "bridge/jov_dm.h"
+#include "bridge/jov_proxy.h"
+#include "bridge/jov_proxy_open.h"
+#include "bridge/jov_status.h"
+#include "gen.h"
+#include "gui.h"
+#include "kos.h"
+#include "ruv.h"
+#include "tav.h"
+#include "vwr.h"
+#include "window/jov_resview.h"
+#include "window/jov_resview_dfm2.h"
 
-int jov__proxy_open_jov(int stpid, int* jov_num_p, uchar dialog, uint mode, uchar quiet,
-                        const char* initial_page) {
-    return jov::exportBoundary([&] {
-        JOV_CHECK_PTR(jov_num_p, jov::kMissingArgument);
+#include <QApplication>
+#include <QPointer>
+
+#include <vector>
+
+namespace {
+
+constexpr int kMessageSize = 4000;
+constexpr int kPathSize = 512;
+
+void deleteRecords(QList<ChecklistInfo*>& list) {
+    qDeleteAll(list);
+    list.clear();
+}
+
+// Supplier names handed to the host table: host-allocated copies, freed by the host's list free.
+struct SupplierNames {
+    char** names = nullptr;
+    int count = 0;
+    ~SupplierNames() {
+        if (names) gen__str_list_text_free(names, count);
+    }
+};
+
+int collectSupplierNames(const QList<ChecklistInfo*>& supplierChecklists, SupplierNames& out) {
+    if (supplierChecklists.isEmpty()) return jov::kOk;
+    char** supplier_names = static_cast<char**>(gen__mem_malloc(sizeof(char*) * supplierChecklists.size()));
+    JOV_CHECK_PTR(supplier_names, jov::kNotCreated);
+    out.names = supplier_names;
+    for (const ChecklistInfo* chk : supplierChecklists) {
+        const int at = chk->title.indexOf(QLatin1String("::"));
+        if (at < 2) continue;
+        char* copy = gen__str_dup_fn(chk->title.left(at).toLocal8Bit().constData());
+        if (L_VALID(copy)) out.names[out.count++] = copy;
+    }
+    return jov::kOk;
+}
+
+JovInstance* freeSlot() {
+    for (JovInstance& slot : jov_instances)
+        if (slot.stpid == -1) return &slot;
+    return nullptr;
+}
+
+void releaseSlot(JovInstance& slot) {
+    slot.stpid = -1;
+    slot.rv = nullptr;
+    slot.opaque_mode = false;
+}
+
+bool anyWindowOpen() {
+    for (const JovInstance& slot : jov_instances)
+        if (slot.stpid != -1) return true;
+    return false;
+}
+
+// Unregisters the component-selection notice once the last window has gone.
+int unregisterSelectionNoticeWhenLast() {
+    if (anyWindowOpen()) return jov::kOk;
+    JOV_HOST(kos__ffilter_set_notify_selected_component(nullptr));
+    return jov::kOk;
+}
+
+// The window of a step; 0 with *rv null when the step has none.
+int windowOfStep(int stpid, Resview** rv) {
+    *rv = nullptr;
+    int n = -1;
+    JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
+    if (n == -1) return jov::kOk;
+    JovInstance* jov = jov_proxy_get_instance(n);
+    JOV_CHECK_PTR(jov, jov::kInvalidState);
+    Resview* window = jov->rv;
+    JOV_CHECK_PTR(window, jov::kInvalidState);
+    *rv = window;
+    return jov::kOk;
+}
+
+// The open worker from the window's construction on, in its registry slot.
+int openWindow(JovInstance& slot, int stpid, int kos_num, int* jov_num_p, const char* checklist,
+               bool open_checklist_editor, uchar dialog, uint mode, uchar quiet, const char* initial_page,
+               QList<ChecklistInfo*>& checklists, QList<ChecklistInfo*>& supplier_checklists, bool revision_compare,
+               int units) {
+    const Qt::WindowFlags flags = dialog ? Qt::WindowFlags(2) : Qt::WindowFlags();
+    const int viewMode = mode == 1 ? 1 : mode == 2 ? 2 : 0;
+    Resview* rv = new Resview(stpid, &checklists, &supplier_checklists, viewMode, revision_compare,
+                              open_checklist_editor, units, flags);
+    JOV_CHECK_PTR(rv, jov::kNotCreated);
+    QPointer<Resview> guard(rv);
+
+    rv->setActivateCallback(kos__menu_set_script_env, kos_num);
+    JOV_HOST(kos__ffilter_set_notify_selected_component(jov_proxy_selected_component_cb));
+    SupplierNames names;
+    if (const int status = collectSupplierNames(rv->supplierChecklists(), names)) return status;
+
+    slot.stpid = stpid;
+    slot.rv = rv;
+    *jov_num_p = slot.jov_num;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        rv->setSuppressProgress(quiet != 0);
+        rv->openForStep(QString::fromLocal8Bit(initial_page ? initial_page : ""));
+        QApplication::restoreOverrideCursor();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        // A window that failed to set itself up leaves the registry and is destroyed.
+        if (slot.rv == rv) {
+            releaseSlot(slot);
+            unregisterSelectionNoticeWhenLast();
+            gui__qt_destroy(rv);
+        }
         *jov_num_p = -1;
-        return jov::kNotCreated;
+        throw;
+    }
+    // A window that closed itself while setting up has freed its slot: the open ends there.
+    const bool stillOpen = slot.rv == rv && slot.stpid == stpid;
+    if (!stillOpen) *jov_num_p = -1;
+    JOV_CHECK(stillOpen, jov::kInvalidState);
+
+    if (open_checklist_editor) JOV_HOST(jov_proxy_open_checklist_editor(slot.jov_num, checklist));
+    if (names.count > 0) {
+        const Dfm2Proxy& table = resviewDfm2Proxy();
+        JOV_CHECK(table.set_step_supplier_names != 0, jov::kMissingArgument);
+        const int status = table.set_step_supplier_names(names.names, names.count);
+        gen__str_list_text_free(names.names, names.count);
+        names.names = nullptr;
+        if (status != 0) {
+            gen__log_status_check(__FILE__, __LINE__);
+            return status;
+        }
+    }
+    JOV_HOST(kos__cres_reset_adaptive_zoom_session());
+    bool opaque = false;
+    JOV_HOST(kos__data_is_opaque_mode(kos_num, &opaque));
+    slot.opaque_mode = opaque;
+    JOV_HOST(jov::sendEditorCommand(kos_num, "multi_layer_disp", jov::OptionParam{"mode", 0},
+                                    jov::OptionParam{"show_board", 0}));
+    if (!quiet) JOV_HOST(kos__bviewi_init_zoom(kos_num));
+    return jov::kOk;
+}
+
+}  // namespace
+
+int jov_proxy_get_step_checklists(int stpid, int kos_num, QList<ChecklistInfo*>* checklists, bool* revision_compare) {
+    *revision_compare = false;
+    deleteRecords(*checklists);
+    if (kos_num >= 0) JOV_HOST(kos__chk_create_predefined(kos_num));
+    char** names = nullptr;
+    int* ids = nullptr;
+    int* counts = nullptr;
+    int count = 0;
+    JOV_HOST(tav__jov_get_chklists(stpid, &names, &ids, &counts, &count, revision_compare));
+    struct Arrays {
+        int* ids;
+        int* counts;
+        ~Arrays() {
+            gen__mem_free(ids);
+            gen__mem_free(counts);
+        }
+    } arrays{ids, counts};
+    bool displayProfile = false;
+    for (int i = 0; i < count; ++i) {
+        const int id = ids[i];
+        int routMode = 0;
+        JOV_HOST(tav__act_get_rout_mode(id, &routMode));
+        if (routMode == 1 || routMode == 3 || routMode == 5) displayProfile = true;
+        bool temporary = false;
+        JOV_HOST(tav__act_is_temporary_dfm2_chk(id, &temporary));
+        if (temporary) continue;
+        bool temporaryForEditor = false;
+        JOV_HOST(tav__act_is_temporary_for_kos(id, &temporaryForEditor));
+        const QString name = QString::fromLocal8Bit(names && names[i] ? names[i] : "");
+        if (temporaryForEditor && name != QLatin1String("kardo_netlist")) continue;
+        int type = -1;
+        JOV_HOST(tav__act_get_type(id, &type));
+        if (type != 0) continue;
+        bool ilc = false;
+        JOV_HOST(tav__act_is_ilc_chk(id, &ilc));
+        auto* info = new ChecklistInfo;
+        info->id = id;
+        info->name = info->title = name;
+        info->count = counts[i];
+        info->flag = !ilc;
+        checklists->append(info);
+    }
+    if (displayProfile)
+        JOV_HOST(jov::sendEditorCommand(kos_num, "display_profile", jov::OptionParam{"display", 0}));
+    return jov::kOk;
+}
+
+int collectReportChecklistActions(int stpid, int, QList<ChecklistInfo*>& supplierChecklists) {
+    deleteRecords(supplierChecklists);
+    char** names = nullptr;
+    int* ids = nullptr;
+    int* counts = nullptr;
+    int count = 0;
+    bool revision = false;
+    JOV_HOST(tav__jov_get_chklists(stpid, &names, &ids, &counts, &count, &revision));
+    int status = jov::kOk;
+    for (int i = 0; i < count && status == jov::kOk; ++i) {
+        bool temporary = false;
+        status = tav__act_is_temporary_dfm2_chk(ids[i], &temporary);
+        if (status != 0 || !temporary) continue;
+        char* supplier = nullptr;
+        char* classification = nullptr;
+        status = tav__act_get_kex_data(ids[i], &supplier, &classification);
+        if (status != 0) continue;
+        auto* info = new ChecklistInfo;
+        info->id = ids[i];
+        info->name = QString::fromLocal8Bit(names && names[i] ? names[i] : "");
+        info->title = QString::fromLocal8Bit(supplier ? supplier : "") + QLatin1String("::") +
+                      QString::fromLocal8Bit(classification ? classification : "");
+        info->count = counts[i];
+        supplierChecklists.append(info);
+        gen__mem_free(supplier);
+        gen__mem_free(classification);
+    }
+    gen__mem_free(ids);
+    gen__mem_free(counts);
+    if (status != 0) gen__log_status_check(__FILE__, __LINE__);
+    return status;
+}
+
+int jov_proxy_open(int stpid, int* jov_num_p, const char* checklist, bool open_checklist_editor, uchar dialog,
+                   uint mode, uchar quiet, const char* initial_page) {
+    JOV_CHECK_PTR(jov_num_p, jov::kMissingArgument);
+    *jov_num_p = -1;
+    int vwr_num = -1;
+    JOV_HOST(vwr__proxy_stpid2vwr_num(stpid, &vwr_num));
+    if (vwr_num != -1) JOV_HOST(vwr__proxy_close_vwr(vwr_num, 0, 0));
+    int kos_num = -1;
+    JOV_HOST(kos__data_stpid2kos_num(stpid, &kos_num));
+    if (kos_num == -1)
+        JOV_HOST(kos__gpage_show_stp(stpid, 1, 0, &kos_num));
+    else
+        JOV_HOST(kos__gpage_hide(kos_num));
+    if (gui__x_windows_off()) {
+        JOV_HOST(kos__menu_set_script_env(kos_num));
+        return jov::kOk;
+    }
+    int n = -1;
+    JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
+    if (n != -1) {
+        JOV_HOST(jov_proxy_raise(n));
+        *jov_num_p = n;
+        return jov::kOk;
+    }
+    bool granted = false;
+    char message[kMessageSize] = {};
+    JOV_HOST(kos__gdisp_try_get_main_da_access(kos_num, &granted, message, kMessageSize));
+    if (!granted) {
+        int page = -1;
+        JOV_HOST(kos__gpage_get_page_num(kos_num, &page));
+        JOV_HOST(gui__page_ok_msg_box(page, message));
+        return jov::kOk;
+    }
+    int units = 0;
+    JOV_HOST(kos__data_get_units(kos_num, &units));
+
+    QList<ChecklistInfo*> checklists;
+    QList<ChecklistInfo*> supplier_checklists;
+    struct Lists {
+        QList<ChecklistInfo*>& a;
+        QList<ChecklistInfo*>& b;
+        ~Lists() {
+            deleteRecords(a);
+            deleteRecords(b);
+        }
+    } owner{checklists, supplier_checklists};
+    bool revision_compare = false;
+    if (!open_checklist_editor) {
+        JOV_HOST(jov_proxy_get_step_checklists(stpid, kos_num, &checklists, &revision_compare));
+        JOV_HOST(collectReportChecklistActions(stpid, kos_num, supplier_checklists));
+    }
+    if (revision_compare) {
+        bool exists = false;
+        int rlm_id = -1;
+        JOV_HOST(tav__data_exists(TAV_ENT_TYPE_ILC_RLM, "ilc_rlm", stpid, 0, &exists, &rlm_id));
+        JOV_CHECK(exists, jov::kInvalidState);
+        bool valid = false;
+        JOV_HOST(tav__rlm_is_valid(rlm_id, &valid));
+        if (!valid) {
+            int page = -1;
+            JOV_HOST(kos__gpage_get_page_num(kos_num, &page));
+            const char* text = gen__nls_nlst(
+                "@$@#jov_proxy@$@#GENERAL@$@#616@$@#Invalid reference data. Please delete iteration compare data and "
+                "rerun checklists");
+            JOV_HOST(gui__page_ok_msg_box(page, text));
+            return jov::kOk;
+        }
+        JOV_HOST(kos__bviewi_set_curr_rlmid(kos_num, rlm_id));
+    }
+    // The window is built only when the registry can take it.
+    JovInstance* slot = freeSlot();
+    JOV_CHECK(slot != nullptr, jov::kInvalidState);
+    return openWindow(*slot, stpid, kos_num, jov_num_p, checklist, open_checklist_editor, dialog, mode, quiet,
+                      initial_page, checklists, supplier_checklists, revision_compare, units);
+}
+
+int jov__proxy_open_jov(int stpid, int* jov_num_p, uchar dialog, uint mode, uchar quiet, const char* initial_page) {
+    return jov::exportBoundary(
+        [&] { return jov_proxy_open(stpid, jov_num_p, nullptr, false, dialog, mode, quiet, initial_page); },
+        jov::CursorOnFailure::Keep);
+}
+
+int jov__proxy_open_jov_chked(int stpid, int* jov_num_p, const char* checklist, uchar dialog, uint mode) {
+    return jov::exportBoundary([&] { return jov_proxy_open(stpid, jov_num_p, checklist, true, dialog, mode, 0, ""); });
+}
+
+int jov_proxy_show_hide(int stpid, int mode) {
+    int n = -1;
+    JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
+    if (n == -1) return jov::kInvalidState;
+    JovInstance* jov = jov_proxy_get_instance(n);
+    JOV_CHECK_PTR(jov, jov::kInvalidState);
+    Resview* rv = jov->rv;
+    JOV_CHECK_PTR(rv, jov::kInvalidState);
+    if (mode == 1)
+        rv->showWindow();
+    else if (mode == 2)
+        rv->hideWindow();
+    else
+        return jov::kInvalidState;
+    return jov::kOk;
+}
+
+int jov__proxy_show_jov(int stpid) {
+    return jov::exportBoundary([&] { return jov_proxy_show_hide(stpid, 1); });
+}
+
+int jov__proxy_hide_jov(int stpid) {
+    return jov::exportBoundary([&] { return jov_proxy_show_hide(stpid, 2); });
+}
+
+int jov_proxy_raise(int jov_num) {
+    JovInstance* jov = jov_proxy_get_instance(jov_num);
+    JOV_CHECK_PTR(jov, jov::kInvalidState);
+    Resview* rv = jov->rv;
+    JOV_CHECK_PTR(rv, jov::kInvalidState);
+    rv->show();
+    rv->raise();
+    return jov::kOk;
+}
+
+int jov_proxy_open_checklist_editor(int jov_num, const char* checklist) {
+    JovInstance* jov = jov_proxy_get_instance(jov_num);
+    JOV_CHECK_PTR(jov, jov::kInvalidState);
+    Resview* rv = jov->rv;
+    JOV_CHECK_PTR(rv, jov::kInvalidState);
+    rv->openChecklistInEditor(QString::fromLocal8Bit(checklist ? checklist : ""));
+    return jov::kOk;
+}
+
+int jov__proxy_can_close_jov(int jov_num, int* can_close) {
+    return jov::exportBoundary([&] {
+        JOV_CHECK_PTR(can_close, jov::kMissingArgument);
+        JovInstance* jov = jov_proxy_get_instance(jov_num);
+        JOV_CHECK_QUIET(L_VALID(jov), jov::kInvalidState);
+        Resview* rv = jov->rv;
+        JOV_CHECK_QUIET(L_VALID(rv), jov::kInvalidState);
+        *can_close = rv->confirmClose() ? 1 : 0;
+        return jov::kOk;
+    });
+}
+
+int jov_proxy_close(int jov_num, int mode, void* zoom_area) {
+    JovInstance* jov = jov_proxy_get_instance(jov_num);
+    JOV_CHECK_QUIET(L_VALID(jov), jov::kOk);
+    Resview* rv = jov->rv;
+    JOV_CHECK_PTR(rv, jov::kInvalidState);
+    const int stpid = jov->stpid;
+    const bool opaque = jov->opaque_mode;
+    const bool dfm4Pads = mode == 0 && rv->isDfm4Pads();
+    rv->closeForStep(true);
+    releaseSlot(*jov);
+
+    // The host is handed its editor back; a failing call does not keep the window alive.
+    int first = jov::kOk;
+    const auto step = [&first](int status, int line) {
+        if (status == 0) return;
+        gen__log_status_check(__FILE__, line);
+        if (first == jov::kOk) first = status;
+    };
+    step(unregisterSelectionNoticeWhenLast(), __LINE__);
+    step(jov_proxy_clear_all_net_layers(stpid), __LINE__);
+    int kos_num = -1;
+    step(kos__data_stpid2kos_num(stpid, &kos_num), __LINE__);
+    if (opaque)
+        step(jov::sendEditorCommand(kos_num, "multi_layer_disp", jov::OptionParam{"mode", 1},
+                                    jov::OptionParam{"show_board", 0}),
+             __LINE__);
+    step(kos__gdi_mouse_state(kos_num, 0), __LINE__);
+    step(kos__gdisp_set_ov_display_mode(kos_num, 0), __LINE__);
+    step(kos__gdisp_set_ov_draw_area_filter(kos_num, 0), __LINE__);
+    step(kos__bviewi_undisplay_ref_lyrs(kos_num), __LINE__);
+    step(kos__bviewi_reset_curr_rlmid(kos_num), __LINE__);
+    if (mode == 0) {
+        step(jov::sendEditorCommand(kos_num, "editor_page_close"), __LINE__);
+        if (dfm4Pads) step(jov::sendLineCommand(-1, 0, "dpw_do,op=continue", {}), __LINE__);
+    } else {
+        step(kos__gdisp_set_hidden_mode(kos_num, 0), __LINE__);
+        step(kos__gpage_show(kos_num, -1), __LINE__);
+        step(kos__gdisp_refresh_all(kos_num), __LINE__);
+        if (L_VALID(zoom_area))
+            step(kos__gdisp_zoom_area(kos_num, static_cast<const area*>(zoom_area)), __LINE__);
+        else
+            step(kos__gdisp_zoom_home(kos_num, 1), __LINE__);
+    }
+    gui__qt_destroy(rv);
+    return first;
+}
+
+int jov__proxy_close_jov(int jov_num, int mode, void* zoom_area) {
+    return jov::exportBoundary([&] {
+        JOV_CHECK(mode == 0 || mode == 1, jov::kInvalidState);
+        return jov_proxy_close(jov_num, mode, zoom_area);
     });
 }
 
 int jov__proxy_close_jov_from_kos(int stpid) {
-    return jov::exportBoundary([&] { return jov::kOk; });
+    return jov::exportBoundary([&] {
+        int n = -1;
+        JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
+        if (n == -1) return jov::kOk;
+        JovInstance* jov = jov_proxy_get_instance(n);
+        JOV_CHECK_PTR(jov, jov::kInvalidState);
+        Resview* rv = jov->rv;
+        JOV_CHECK_PTR(rv, jov::kInvalidState);
+        rv->closeForStep(false);
+        gui__qt_destroy(rv);
+        releaseSlot(*jov);
+        JOV_HOST(unregisterSelectionNoticeWhenLast());
+        return jov::kOk;
+    });
+}
+
+int jov__proxy_jov_reload_checklists(int jov_num, const char* checklists) {
+    return jov::exportBoundary([&] {
+        if (jov_num == -1) return jov::kOk;
+        JovInstance* jov = jov_proxy_get_instance(jov_num);
+        JOV_CHECK_PTR(jov, jov::kInvalidState);
+        JOV_HOST(kos__cres_reset_adaptive_zoom_session());
+        Resview* rv = jov->rv;
+        JOV_CHECK_PTR(rv, jov::kInvalidState);
+        rv->reloadAllResults(QString::fromLocal8Bit(checklists ? checklists : ""));
+        return jov::kOk;
+    });
+}
+
+int jov_proxy_refresh_checklists(int stpid) {
+    int kos_num = -1;
+    JOV_HOST(kos__data_stpid2kos_num(stpid, &kos_num));
+    if (kos_num < 0) return jov::kOk;
+    int n = -1;
+    JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
+    if (n == -1) return jov::kOk;
+    JovInstance* jov = jov_proxy_get_instance(n);
+    JOV_CHECK_PTR(jov, jov::kInvalidState);
+    QList<ChecklistInfo*> checklists;
+    QList<ChecklistInfo*> supplier_checklists;
+    bool revision_compare = false;
+    int status = jov_proxy_get_step_checklists(stpid, kos_num, &checklists, &revision_compare);
+    if (status == jov::kOk) status = collectReportChecklistActions(stpid, kos_num, supplier_checklists);
+    Resview* rv = jov->rv;
+    if (status == jov::kOk && !L_VALID(rv)) {
+        jov::logFailedCheck("((ullong)(rv) > 1000)", __FILE__, __LINE__);
+        status = jov::kInvalidState;
+    }
+    if (status == jov::kOk) rv->setChecklists(&checklists, &supplier_checklists);
+    deleteRecords(checklists);
+    deleteRecords(supplier_checklists);
+    return status;
 }
 
 int jov__proxy_enable_redo_undo(int stpid) {
-    return jov::exportBoundary([&] { return jov::kOk; });
+    return jov::exportBoundary([&] {
+        int n = -1;
+        JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
+        if (n == -1) return jov::kOk;
+        JovInstance* jov = jov_proxy_get_instance(n);
+        JOV_CHECK_PTR(jov, jov::kInvalidState);
+        int kos_num = -1;
+        JOV_HOST(kos__data_stpid2kos_num(stpid, &kos_num));
+        if (kos_num < 0) return jov::kOk;
+        bool undo = false;
+        bool redo = false;
+        JOV_HOST(tav__data_undo_redo_exist(kos_num, 1, &undo));
+        JOV_HOST(tav__data_undo_redo_exist(kos_num, 0, &redo));
+        Resview* rv = jov->rv;
+        JOV_CHECK_PTR(rv, jov::kInvalidState);
+        rv->setUndoEnabled(undo, redo);
+        return jov::kOk;
+    });
+}
+
+int jov__proxy_refresh_layers(int jobid) {
+    return jov::exportBoundary([&] {
+        char** names = nullptr;
+        int count = 0;
+        JOV_HOST(tav__data_list(jobid, TAV_ENT_TYPE_STP, 0, 0, 0, &names, &count));
+        struct Names {
+            char** list;
+            int count;
+            ~Names() { gen__str_list_text_free(list, count); }
+        } owner{names, count};
+        for (int i = 0; i < count; ++i) {
+            bool exists = false;
+            int stpid = -1;
+            JOV_HOST(tav__data_exists(TAV_ENT_TYPE_STP, names[i], jobid, 0, &exists, &stpid));
+            if (!exists) continue;
+            int n = -1;
+            JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
+            if (n == -1) continue;
+            JovInstance* jov = jov_proxy_get_instance(n);
+            JOV_CHECK_PTR(jov, jov::kInvalidState);
+            Resview* rv = jov->rv;
+            JOV_CHECK_PTR(rv, jov::kInvalidState);
+            rv->refreshLayers();
+        }
+        return jov::kOk;
+    });
+}
+
+int jov_proxy_selected_component_cb(int kos_num) {
+    return jov::exportBoundary([&] {
+        bool open = false;
+        JOV_HOST(kos__eda_is_disp_pkg_page_open(&open));
+        if (!open) return jov::kOk;
+        QWidget* scratch = nullptr;
+        JOV_HOST(kos__eda_select_view(kos_num, 0, &scratch));
+        return jov::kOk;
+    });
+}
+
+int jov_proxy_read_netlist_compare_data(int stpid) {
+    char path[kPathSize] = {};
+    if (ruv__vennor_id2path(stpid, path, kPathSize) != 0) return jov::kOk;
+    const QByteArray file = QByteArray(path) + "/reps/netlist_compare_data";
+    int type = 0;
+    if (gen__fs_file_type(file.constData(), &type) == 0 && type != 0)
+        tav__net_read_compare_data(stpid, file.constData());
+    return jov::kOk;
+}
+
+// ---- Report entities ----
+
+int jov_proxy_get_jvp_model(int jvpid, RepModel** jovReport) {
+    JOV_CHECK(TAV_ENT_IS(jvpid, TAV_ENT_TYPE_JVP), jov::kInvalidState);
+    JOV_CHECK_PTR(jovReport, jov::kInvalidState);
+    *jovReport = static_cast<TavJvpData*>(tav_table[jvpid].data)->report;
+    return jov::kOk;
+}
+
+int jov_proxy_get_jvp_report(int jvpid, RepModel** report) {
+    JOV_HOST(jov_proxy_get_jvp_model(jvpid, report));
+    return jov::kOk;
 }
 
 int jov__proxy_jvp_create(int stpid, const char* name, RepModel** report) {
     return jov::exportBoundary([&] {
         JOV_CHECK(stpid != -1, jov::kInvalidState);
+        Resview* rv = nullptr;
+        if (const int status = windowOfStep(stpid, &rv)) return status;
+        if (!rv) return jov::kOk;
+        RepModel* jovReport = rv->createReport();
+        JOV_CHECK_PTR(jovReport, jov::kInvalidState);
+        JOV_CHECK_PTR(report, jov::kInvalidState);
+        *report = jovReport;
         return jov::kOk;
     });
 }
 
 int jov__proxy_jvp_read(int jvpid, const char* path, int stpid) {
-    return jov::exportBoundary([&] { return jov::kOk; });
+    return jov::exportBoundary([&] {
+        Resview* rv = nullptr;
+        if (const int status = windowOfStep(stpid, &rv)) return status;
+        if (!rv) return jov::kOk;
+        rv->readReport(jvpid, QString::fromLocal8Bit(path ? path : ""));
+        return jov::kOk;
+    });
 }
 
 int jov__proxy_jvp_write(int jvpid, const char* path) {
-    return jov::exportBoundary([&] { return jov::kOk; });
-}
-
-int jov_proxy_jvp_free(int jvpid) {
-    return jov::exportBoundary([&] { return jov::kOk; });
+    return jov::exportBoundary([&] {
+        RepModel* model = nullptr;
+        JOV_HOST(jov_proxy_get_jvp_model(jvpid, &model));
+        if (!L_VALID(model)) return jov::kOk;
+        const bool saved = path && model->saveReport(QString::fromLocal8Bit(path));
+        JOV_CHECK(saved, jov::kInvalidState);
+        return jov::kOk;
+    });
 }
 
 int jov_proxy_jvp_validate(int jvpid) {
-    return jov::exportBoundary([&] { return jov::kOk; });
+    return jov::exportBoundary([&] {
+        RepModel* model = nullptr;
+        JOV_HOST(jov_proxy_get_jvp_model(jvpid, &model));
+        Resview* rv = nullptr;
+        if (const int status = windowOfStep(tav_table[jvpid].parent, &rv)) return status;
+        if (!rv) return jov::kOk;
+        const bool valid = rv->ownsReport(jvpid, model);
+        JOV_CHECK(valid == true, jov::kInvalidState);
+        return jov::kOk;
+    });
+}
+
+int jov_proxy_jvp_free(int jvpid) {
+    return jov::exportBoundary([&] {
+        JOV_CHECK(TAV_ENT_IS(jvpid, TAV_ENT_TYPE_JVP), jov::kInvalidState);
+        auto* data = static_cast<TavJvpData*>(tav_table[jvpid].data);
+        if (data && L_VALID(data->report)) {
+            RepModel* model = data->report;
+            // The window that holds the model forgets it before it goes.
+            for (JovInstance& slot : jov_instances)
+                if (slot.stpid != -1 && slot.rv) slot.rv->forgetReport(model);
+            delete model;
+            data->report = nullptr;
+        }
+        JOV_HOST(tav__data_change_update(jvpid));
+        return jov::kOk;
+    });
+}
+
+int jov__proxy_generate_jov_report(int jov_num, const char* params_ini, const char* output_path) {
+    return jov::exportBoundary([&] {
+        JovInstance* jov = jov_proxy_get_instance(jov_num);
+        JOV_CHECK_REPORT(L_VALID(jov), jov::kInvalidState);
+        Resview* rv = jov->rv;
+        JOV_CHECK_QUIET(L_VALID(rv), jov::kInvalidState);
+        rv->generateReport(QString::fromLocal8Bit(params_ini ? params_ini : ""),
+                           QString::fromLocal8Bit(output_path ? output_path : ""));
+        return jov::kOk;
+    });
 }

@@ -10,7 +10,9 @@
 #include "gen.h"
 #include "model/jov_aaman.h"
 #include "model/jov_diman.h"
+#include "panes/jov_lyrs.h"
 #include "panes/jov_panetext.h"
+#include "window/jov_resview.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -154,11 +156,8 @@ void JovDashboard::locateFile(const char* fileName, char* path, bool* exists, in
     gen__kardo_get_dir(1, fileName, builtInPath, size, &builtInExists);
 }
 
-int JovDashboard::init(jov::PageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
-                       QList<ChecklistInfo*> checklists, gen_units_enum units, int* reportedCount,
-                       bool revisionCompare, const QString& tabText) {
-    JOV_CHECK_L_PTR(window, jov::kMissingArgument);
-    mDashboardMode = window->isFullFunctionality();
+int JovDashboard::loadAreaFile(bool dashboardMode, bool* loaded) {
+    mDashboardMode = dashboardMode;
     setupViewers();
     mStore = AssessmentAreaStore::instance(mDashboardMode);
 
@@ -168,8 +167,17 @@ int JovDashboard::init(jov::PageServices* window, JovDataManager* dataManager, L
     int level = 0;
     locateFile(kAreaFileName, path, &exists, &level, builtInPath, kPathSize);
     if (!exists) throw InternalException(jov::kAreaFileNotFound);
-    if (mStore)
-        mStore->load(QString::fromLocal8Bit(path), QString::fromLocal8Bit(builtInPath), true);
+    *loaded = mStore && mStore->load(QString::fromLocal8Bit(path), QString::fromLocal8Bit(builtInPath), true);
+    return level;
+}
+
+int JovDashboard::init(jov::PageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
+                       QList<ChecklistInfo*> checklists, gen_units_enum units, int* reportedCount,
+                       bool revisionCompare, const QString& tabText) {
+    JOV_CHECK_L_PTR(window, jov::kMissingArgument);
+    // A file that cannot be read leaves the store with the defaults it could read; the load goes on.
+    bool loaded = false;
+    const int level = loadAreaFile(window->isFullFunctionality(), &loaded);
 
     mWindow = window;
     mWindow->updateCustomizedTitle(level, QString(), QString::fromLatin1(kAreaFileName));
@@ -181,6 +189,19 @@ int JovDashboard::init(jov::PageServices* window, JovDataManager* dataManager, L
     const int outcome = loadResults(dataManager, checklists, units, reportedCount, revisionCompare, true);
     selectTabByText(tabText);
     return outcome;
+}
+
+int JovDashboard::init(Resview* window, JovDataManager* dataManager, QWidget* layerStackup,
+                       QList<ChecklistInfo*> checklists, int units, int* reportedCount, bool revisionCompare,
+                       const QString& tabText) {
+    JOV_CHECK_L_PTR(window, jov::kMissingArgument);
+    if (auto* services = dynamic_cast<jov::PageServices*>(window))
+        return init(services, dataManager, qobject_cast<LayerStackup*>(layerStackup), checklists,
+                    static_cast<gen_units_enum>(units), reportedCount, revisionCompare, tabText);
+    bool loaded = false;
+    loadAreaFile(window->isFullFunctionality(), &loaded);
+    if (reportedCount) *reportedCount = 0;
+    return loaded ? LoadCompleted : LoadFailed;
 }
 
 // --- Loading ---

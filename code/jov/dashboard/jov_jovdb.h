@@ -21,6 +21,7 @@ class JovDataManager;
 class LayerStackup;
 class QAction;
 class ResultViewer;
+class Resview;
 struct ActionInfo;
 struct ChecklistInfo;
 
@@ -45,6 +46,10 @@ public:
     int init(jov::PageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
              QList<ChecklistInfo*> checklists, gen_units_enum units, int* reportedCount, bool revisionCompare,
              const QString& tabText);
+    // The result window as it stands: while it offers no page services, only the area file is
+    // located and loaded (0, or LoadFailed when it cannot be read) and no result loads.
+    int init(Resview* window, JovDataManager* dataManager, QWidget* layerStackup, QList<ChecklistInfo*> checklists,
+             int units, int* reportedCount, bool revisionCompare, const QString& tabText);
     // Finds a file over the host's configuration levels 16, 8, 2 and 1: the first level that
     // holds it (path, level), and the built-in level's path in builtInPath whatever level won.
     static void locateFile(const char* fileName, char* path, bool* exists, int* location, char* builtInPath, int size);
@@ -121,6 +126,9 @@ private:
                        class QProgressDialog* dialog);
     void loadActionMeasurements(ChecklistInfo* checklist, bool reportable, int actionIndex, const ActionInfo& action,
                                 int* reportedCount, class QProgressDialog* dialog, bool* cancelled);
+
+    // Reads the mode, the page table and the assessment-area file; the level the file was found at.
+    int loadAreaFile(bool dashboardMode, bool* loaded);
 
     Ui::jovDashboardClass mUi;
     AssessmentAreaStore* mStore = nullptr;

@@ -12,3 +12,10 @@ list(APPEND JOV_SOURCES
   window/jov_resview_settings.cpp window/jov_resview_settings.h
   window/jov_resview_shortcuts.cpp window/jov_resview_shortcuts.h
 )
+# The result window itself, split by concern.
+list(APPEND JOV_SOURCES
+  window/jov_resview.cpp window/jov_resview.h
+  window/jov_resview_loading.cpp
+  window/jov_resview_actions.cpp
+  window/jov_resview_services.cpp
+)

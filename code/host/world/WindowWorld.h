@@ -1,0 +1,66 @@
+// Host state behind the editor pages, viewer windows, workflow list and display switches that the
+// result windows use.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef int (*kos_selected_component_cb)(int kos_num);
+
+namespace host {
+
+struct PageMessage {
+    int page;
+    std::string text;
+};
+
+struct WindowWorld {
+    // Host result viewers open per step (step id -> viewer number).
+    std::map<int, int> viewers;
+    int nextViewer = 1;
+    // The workflow host's main windows, in the order they were added.
+    std::vector<QPointer<QWidget>> mainWindows;
+
+    // Editor pages: the next editor number and page number handed out, whether a page is shown.
+    int nextKos = 101;
+    int nextPage = 11;
+    std::map<int, bool> pageShown;
+    int scriptEnv = -1;                          // editor of the menu's script environment
+    std::string drawAreaRefusal;                 // non-empty: draw-area access refused with this text
+    std::vector<PageMessage> pageMessages;       // gui__page_ok_msg_box
+    kos_selected_component_cb selectedComponentCb = nullptr;
+
+    // Editor display state per editor number.
+    std::set<int> opaqueEditors;
+    std::map<int, int> mouseStates;
+    std::map<int, int> ovDisplayModes;
+    std::map<int, int> ovDrawAreaFilters;
+    std::map<int, int> hiddenModes;
+    std::map<int, int> zoomHomes;                // editor -> number of zoom-home calls
+    std::map<int, std::pair<bool, bool>> undoRedo;   // editor -> (undo, redo) available
+
+    // Checklist properties beyond the job folder: rout mode, type, editor-temporary marks.
+    std::map<int, int> routModes;
+    std::map<int, int> checklistTypes;
+    std::set<int> temporaryForEditor;
+    std::set<int> temporarySupplier;             // besides checklists with supplier data
+    std::set<int> revisionCompareSteps;          // steps that carry iteration-compare data
+    std::set<int> invalidReferenceData;          // iteration-compare reference entities not valid
+    std::set<int> changedEntities;               // tav__data_change_update
+    std::vector<std::pair<int, std::string>> compareDataReads;   // tav__net_read_compare_data
+
+    bool runningFromEe = true;                   // gen__product_get_running_from_ee
+    // Stable storage of texts handed out.
+    std::string installPath;
+    std::vector<std::string> checklistNames;
+    std::vector<char*> checklistNamePtrs;
+};
+
+}  // namespace host

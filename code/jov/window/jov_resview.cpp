@@ -1,0 +1,416 @@
+// The result window: construction, destruction and the close road.
+#include "window/jov_resview.h"
+
+#include "EBoardView.h"
+#include "RepTree.h"
+#include "VCheckBoxList.h"
+#include "bridge/jov_check.h"
+#include "bridge/jov_dm.h"
+#include "bridge/jov_exports.h"
+#include "bridge/jov_msgbox.h"
+#include "bridge/jov_proxy.h"
+#include "bridge/jov_status.h"
+#include "dashboard/jov_flagfiltermenu.h"
+#include "dashboard/jov_jovdb.h"
+#include "gen.h"
+#include "gui.h"
+#include "model/jov_aaman.h"
+#include "panes/jov_bnav.h"
+#include "panes/jov_bview.h"
+#include "panes/jov_lyrs.h"
+#include "wfl.h"
+#include "window/jov_resview_dfm2.h"
+#include "window/jov_resview_resources.h"
+#include "window/jov_resview_shortcuts.h"
+#include "window/jov_translator.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QResource>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kReportPollSeconds = 5;
+
+QString installFolder() { return QString::fromLocal8Bit(gen__kardo_get_epath()); }
+
+// The window's resource files: those released with the window are registered by every window;
+// the module keeps the others from the first window on.
+void registerWindowResources(const QString& folder) {
+    static bool moduleFilesRegistered = false;
+    for (const jov::ResviewResourceFile& file : jov::resviewResourceFiles()) {
+        if (!file.unregisterOnClose && moduleFilesRegistered) continue;
+        if (QResource::registerResource(jov::resviewResourcePath(file, folder))) {
+            if (!file.unregisterOnClose) moduleFilesRegistered = true;
+        } else {
+            gen__log_write("ERROR", "%s", file.failureLog);
+        }
+    }
+}
+
+
+void setActionData(const std::initializer_list<std::pair<QAction*, int>>& rows) {
+    for (const auto& row : rows)
+        if (row.first) row.first->setData(row.second);
+}
+
+// A tool-bar entry for a form menu: its menu action, named, with the icon and tool tip of one of
+// its actions, inserted before another action of the main tool bar.
+QAction* menuToolAction(QMenu* menu, const char* name, QAction* look, QToolBar* bar, QAction* before) {
+    QAction* action = menu->menuAction();
+    action->setObjectName(QLatin1String(name));
+    if (look) {
+        action->setIcon(look->icon());
+        action->setToolTip(look->toolTip());
+    }
+    bar->insertAction(before, action);
+    return action;
+}
+
+// Replaces a form action on the main tool bar by another action.
+void replaceToolAction(QToolBar* bar, QAction* old, QAction* replacement) {
+    if (!old || !replacement) return;
+    bar->insertAction(old, replacement);
+    bar->removeAction(old);
+    old->setVisible(false);
+}
+
+}  // namespace
+
+QString jov::resviewText(int line, const char* text) {
+    const QByteArray key = QByteArray("@$@#jov_resview@$@#GENERAL@$@#") + QByteArray::number(line) + "@$@#" + text;
+    return QString::fromLocal8Bit(gen__nls_nlst(key.constData()));
+}
+
+Resview::Resview(int step, ChecklistList* stepChecklists, ChecklistList* supplierChecklists, int viewMode,
+                 bool revisionCompare, bool checklistEditorMode, int units, Qt::WindowFlags flags)
+    : QMainWindow(nullptr, flags),
+      mStepId(step),
+      mUnits(units),
+      mRevisionCompare(revisionCompare),
+      mChecklistEditorMode(checklistEditorMode),
+      mViewMode(viewMode) {
+    if (stepChecklists) mStepChecklists.swap(*stepChecklists);
+    if (supplierChecklists) mSupplierChecklists.swap(*supplierChecklists);
+    mEdaSyncModeGroup = new QActionGroup(this);
+    mEdaSyncModeGroup->setObjectName(QStringLiteral("EDASyncModeActionGroup"));
+    mViewModeGroup = new QActionGroup(this);
+    mViewModeGroup->setObjectName(QStringLiteral("viewModeActionGroup"));
+    mFlagFilterMenu = new FlagFilterMenu(this);
+    mFlagFilterMenu->setObjectName(QStringLiteral("FlagFilterMenu"));
+
+    mInstallFolder = installFolder();
+    jov::installCatalogueTranslator();
+    registerWindowResources(mInstallFolder);
+    try {
+        mUi.setupUi(this);
+        jov::setUpResviewShortcuts(*this, mPanShortcuts);
+        init(step);
+    } catch (...) {
+        releaseOwned();
+        jov::unregisterResviewResources(mInstallFolder);
+        throw;
+    }
+    wfl__proxy_add_remove_mainwindow(this, 1);
+    if (flags & Qt::WindowFlags(2)) setWindowModality(Qt::ApplicationModal);
+}
+
+Resview::~Resview() {
+    wfl__proxy_add_remove_mainwindow(this, 0);
+    releaseOwned();
+    mReport = nullptr;   // the host's report entity owns it
+    delete mCannedMessages;
+    mCannedMessages = nullptr;
+    jov::unregisterResviewResources(mInstallFolder);
+    disconnect();
+}
+
+void Resview::releaseOwned() {
+    delete mEdaSyncModeGroup;
+    mEdaSyncModeGroup = nullptr;
+    delete mViewModeGroup;
+    mViewModeGroup = nullptr;
+    delete mFlagFilterMenu;
+    mFlagFilterMenu = nullptr;
+    qDeleteAll(mStepChecklists);
+    mStepChecklists.clear();
+    qDeleteAll(mSupplierChecklists);
+    mSupplierChecklists.clear();
+    delete mBoardViewer;
+    mBoardViewer = nullptr;
+    delete mDataManager;
+    mDataManager = nullptr;
+    delete mReportHeaderDialogue;
+    mReportHeaderDialogue = nullptr;
+    delete mReportTimer;
+    mReportTimer = nullptr;
+    for (QMenu** menu : {&mCopyAndRunMenu, &mSupplierMenu, &mStagesMenu}) {
+        delete *menu;
+        *menu = nullptr;
+    }
+    delete mChecklistFilterLabel;
+    mChecklistFilterLabel = nullptr;
+    delete mChecklistFilter;
+    mChecklistFilter = nullptr;
+    for (QWidget** w : {&mRuleSetDock, &mProductSummaryDock, &mDrillToolManagerDock, &mRxlPackagesPage}) {
+        delete *w;
+        *w = nullptr;
+    }
+    for (QShortcut*& shortcut : mPanShortcuts) {
+        delete shortcut;
+        shortcut = nullptr;
+    }
+}
+
+QWidget* Resview::boardFrame() const { return mUi.boardViewerWidget->frameWidget(); }
+QWidget* Resview::navigatorFrame() const { return mUi.boardNavigatorWidget->navigatorFrame(); }
+
+void Resview::init(int step) {
+    mReportTimer = new QTimer(this);
+    connect(mReportTimer, &QTimer::timeout, this, &Resview::checkReportGenerationStatus);
+    mReportTimer->setInterval(kReportPollSeconds * 1000);
+    mCannedMessages = nullptr;
+    mChecklistEditor = nullptr;
+
+    mDataManager = new JovDataManager(step);
+    JOV_CHECK_L_PTR(this->mDataManager, jov::kNotCreated);
+    mFullFunctionality = mDataManager->fullFunctionality();
+    mDfm4Pads = mDataManager->dfm4Pads();
+    mDataManagerReady = true;
+
+    mBoardViewer = new EBoardView(boardFrame(), navigatorFrame(), step, 0, this);
+    JOV_CHECK_L_PTR(this->mBoardViewer, jov::kNotCreated);
+    setUpPanes(step);
+
+    mAaManager = AssessmentAreaStore::instance(mFullFunctionality);
+    JOV_CHECK_L_PTR(this->mAaManager, jov::kMissingArgument);
+
+    setUpActionData();
+
+    // Board viewer start state.
+    mBoardViewer->setMouseState(0);
+    mCurrentMouseAction = mUi.actionZoom_by_Area;
+    mCurrentMouseState = 0;
+    mBoardViewer->setFeatureEnabled(true);
+    int edaMode = EBoardView::EDASyncOff;
+    JOV_HOST_THROW(mBoardViewer->getEDASyncMode(&edaMode));
+    for (QAction* action : mEdaSyncModeGroup->actions()) action->setChecked(action->data().toInt() == edaMode);
+
+    if (!mDataManager->isActionActiveByGraphicEditorMenuID(319)) mUi.actionShareList->setVisible(false);
+    const std::pair<QAction*, const char*> wrappers[] = {{mUi.actionShareList, "sharelistWrapper"},
+                                                         {mUi.actionAdd_Measurement_to_Report, "reportOneWrapper"},
+                                                         {mUi.actionAdd_to_Report, "reportAllWrapper"}};
+    for (const auto& w : wrappers)
+        if (QWidget* button = mUi.mainToolBar->widgetForAction(w.first)) {
+            button->setObjectName(QLatin1String(w.second));
+            button->installEventFilter(this);
+        }
+    mUi.statusBar->installEventFilter(this);
+}
+
+void Resview::setUpPanes(int step) {
+    // The board view's empty placeholder would share the frame with the viewer.
+    if (auto* placeholder = mUi.boardViewerWidget->findChild<QWidget*>(QStringLiteral("widget"), Qt::FindDirectChildrenOnly))
+        placeholder->hide();
+    mUi.boardViewerWidget->setBoardView(mBoardViewer);
+    mUi.boardNavigatorWidget->init(mBoardViewer, this);
+    mUi.boardNavigatorWidget->setSearcherVisible(false);
+    mUi.layerStackupWidget->setResview(this);
+    mUi.layerStackupWidget->setColumnLayout(mRevisionCompare);
+    QList<layerInfo*> layers;
+    mBoardViewer->getLayers(step, layers);
+    mUi.layerStackupWidget->fillLayers(layers);
+    qDeleteAll(layers);
+}
+
+void Resview::setUpActionData() {
+    QToolBar* bar = mUi.mainToolBar;
+    setActionData({{mUi.actionAuto_zoom, 0}, {mUi.actionPan_only, 1}, {mUi.actionNo_zoom, 3}});
+    mZoomModeAction = menuToolAction(mUi.menuZoom_mode, "actionZoomMode", mUi.actionAuto_zoom, bar,
+                                     mUi.actionEDA_Synchronize_Now);
+    setActionData({{mUi.actionNetlist_Auto_Zoom, 0}, {mUi.actionNetlist_Pan_Only, 1}, {mUi.actionNetlist_No_Zoom, 3}});
+    mNetlistZoomModeAction = menuToolAction(mUi.menuNetlist_Zoom_Mode, "actionNetlistZoomMode",
+                                            mUi.actionNetlist_Auto_Zoom, bar, mUi.actionToggle_Units);
+    setActionData({{mUi.actionRedSeverity, 0}, {mUi.actionYellowSeverity, 1}, {mUi.actionGreenSeverity, 2},
+                   {mUi.actionBlueSeverity, 3}});
+    replaceToolAction(bar, mUi.actionSeverity, mUi.menuSeverity->menuAction());
+
+    mFlagFilterMenu->adaptToResview(this);
+    mFlagFilterMenu->menuAction()->setIcon(QIcon(QPixmap(QStringLiteral(":/resview/Resources/Filter_Panel.png"))));
+    mFlagFilterMenu->menuAction()->setToolTip(jov::resviewText(564, "Flag Filter"));
+    replaceToolAction(bar, mUi.actionFlag_Filter, mFlagFilterMenu->menuAction());
+
+    setActionData({{mUi.actionMeasure_between_Points, 15}, {mUi.actionMeasure_between_Contours, 14},
+                   {mUi.actionMeasure_between_Nets, 16}, {mUi.actionMeasure_Annular_Ring, 17}});
+    mMeasureAction = mUi.menuMeasure_Mode->menuAction();
+    mMeasureAction->setObjectName(QStringLiteral("actionMeasure"));
+    mMeasureAction->setCheckable(true);
+    bar->insertAction(mUi.actionSnap, mMeasureAction);
+
+    setActionData({{mUi.actionEDASyncOff, -1}, {mUi.actionEDASyncManual, 0}, {mUi.actionEDASyncAutomatic, 1}});
+    for (QAction* a : {mUi.actionEDASyncOff, mUi.actionEDASyncManual, mUi.actionEDASyncAutomatic})
+        mEdaSyncModeGroup->addAction(a);
+    setActionData({{mUi.actionNormal_view, 0}, {mUi.actionReduced_view, 1}, {mUi.actionResults_Only_view, 2}});
+    for (QAction* a : {mUi.actionNormal_view, mUi.actionReduced_view, mUi.actionResults_Only_view}) {
+        a->setCheckable(true);
+        a->setChecked(false);
+        mViewModeGroup->addAction(a);
+    }
+    setActionData({{mUi.runGloballyAction, 0}, {mUi.runLocallyAction, 1}, {mUi.runOnProfileAction, 2}});
+    for (QAction* a : {mUi.actionDesign_Preparation_Rule_Set, mUi.actionProduct_Summary_Setup,
+                       mUi.actionDrill_Tool_Manager_Setup, mUi.actionAdministrator_Login, mUi.actionAdministrator_Logout})
+        a->setVisible(false);
+
+    if (!mDfm4Pads) {
+        mChecklistFilter = new VCheckBoxList(this, true);
+        mChecklistFilter->setObjectName(QStringLiteral("checklistFilterCheckBoxList"));
+        mChecklistFilterLabel = new QLabel(jov::resviewText(616, " Filter: "), this);
+        bar->addWidget(mChecklistFilterLabel);
+        bar->addWidget(mChecklistFilter);
+        mChecklistFilter->setMinimumSize(150, mChecklistFilter->minimumSize().height());
+        mChecklistFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        mUi.actionAdministrator_Login->setVisible(true);
+        mUi.actionAdministrator_Logout->setVisible(true);
+    }
+}
+
+void Resview::setActivateCallback(ActivateCallback callback, int argument) {
+    mActivateCallback = callback;
+    mActivateArg = argument;
+}
+
+bool Resview::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && mActivateCallback) mActivateCallback(mActivateArg);
+    return QMainWindow::event(e);
+}
+
+bool Resview::eventFilter(QObject* watched, QEvent* e) {
+    const QString name = watched->objectName();
+    if (name == QLatin1String("sharelistWrapper") || name == QLatin1String("reportOneWrapper") ||
+        name == QLatin1String("reportAllWrapper")) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        switch (e->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::Enter:
+            if (widget && widget->isEnabled() && mBoardViewer) mBoardViewer->setShowSharelistSquare(true);
+            return true;
+        case QEvent::HoverLeave:
+        case QEvent::Leave:
+            if (mBoardViewer) mBoardViewer->setShowSharelistSquare(false);
+            return true;
+        default: break;
+        }
+    } else if (name == QLatin1String("statusBar") && e->type() == QEvent::MouseButtonRelease) {
+        if (mBoardViewer) mBoardViewer->featureInfo();
+        return true;
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+// ---- Closing ----
+
+QString Resview::questionTitle() const { return windowTitle().section(QStringLiteral(" ["), 0, 0); }
+
+void Resview::closeEvent(QCloseEvent* e) {
+    if (!mCloseConfirmed) {
+        const QString question = mFullFunctionality ? jov::resviewText(3307, "Close the JOV?")
+                                                    : jov::resviewText(3306, "Close the Result Viewer?");
+        mCloseConfirmed = closeWindow(question);
+        if (mCloseConfirmed) {
+            e->ignore();
+            closeJov();
+        }
+    }
+    if (mCloseConfirmed) hide();
+    e->ignore();
+}
+
+bool Resview::confirmClose() {
+    return closeWindow(mFullFunctionality ? jov::resviewText(3342, "This action will close the JOV. Proceed?")
+                                          : jov::resviewText(3341, "This action will close the Result Viewer. Proceed?"));
+}
+
+bool Resview::closeWindow(const QString& question) {
+    if (!mDfm4Pads) {
+        const Dfm2Proxy& table = resviewDfm2Proxy();
+        // The host's constraint windows refuse with a non-zero status.
+        if (!table.close || table.close(mBoardViewer ? mBoardViewer->getKosNum() : -1) != 0) return false;
+        // The set-up docks (rule set, product summary, drill-tool manager) have nothing open yet.
+    }
+    if (mCloseConfirmed) return true;
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    QeltQMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(questionTitle());
+    box.setText(question);
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::NoButton);
+    const int answer = box.exec();
+    QApplication::restoreOverrideCursor();
+    return answer == QMessageBox::Ok;
+}
+
+void Resview::closeConfirmed() {
+    mCloseConfirmed = true;
+    closeForStep(true);
+    closeJov();
+}
+
+void Resview::closeJov() {
+    jov::guardSlot(
+        this,
+        [&] {
+            if (mRxlPackagesPage) {
+                delete mRxlPackagesPage;
+                mRxlPackagesPage = nullptr;
+            }
+            int jovNum = -1;
+            JOV_HOST_THROW(jov__proxy_stpid2jov_num(mBoardViewer ? mBoardViewer->getStepID() : mStepId, &jovNum));
+            JOV_HOST_THROW(jov__proxy_close_jov(jovNum, 0, nullptr));
+        },
+        mReportTimer);
+}
+
+void Resview::closeForStep(bool editorAlive) {
+    if (!mIsOpen) return;
+    // A window that was never shown has no layout of the user's to keep.
+    if (mViewReady) saveWindowSettings();
+    if (mBoardViewer) {
+        mBoardViewer->setFeatureEnabled(true);
+        mBoardViewer->setDeadKos(!editorAlive);
+        mBoardViewer->deactivate();
+    }
+    if (mViewerPage < 0) return;
+    if (mBoardViewer)
+        mBoardViewer->restoreFeaturePopupPages(mViewerPage, mFeatureInfoPopup, mComponentInfoPopup,
+                                               mFeatureFilterPopups[0], mFeatureFilterPopups[1],
+                                               mFeatureFilterPopups[2], -1, -1, mSnapPopup, mRxlMatchPopup,
+                                               mLayerFilterPopup, mEditComponentsPopup, mElectronicNotesPopup,
+                                               mPanXYPopup);
+    mViewerPage = -1;
+    const Dfm2Proxy& table = resviewDfm2Proxy();
+    if (table.close_kex_window && mBoardViewer) table.close_kex_window(mBoardViewer->getKosNum());
+    mIsOpen = false;
+    mNetlistRecalcDone = false;
+    hide();
+}
+
+int Resview::saveJob() {
+    JOV_HOST_THROW(jov_proxy_save_job(mBoardViewer->getJobID(), mBoardViewer->getKosNum()));
+    return jov::kOk;
+}
+
+int Resview::viewLog() {
+    JOV_HOST_THROW(jov_proxy_view_log(mViewerPage));
+    return jov::kOk;
+}
+
+bool Resview::displayedArea(area& out) const { return mBoardViewer && mBoardViewer->displayedArea(out); }
+
+void Resview::checkReportGenerationStatus() {}

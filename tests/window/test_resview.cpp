@@ -1,0 +1,496 @@
+// The result window through the exports: open, show, hide, close, the registry, settings per
+// view mode and the report-entity callbacks.
+#include "host_fixture.h"
+
+#include "RepTree.h"
+#include "bridge/jov_exports.h"
+#include "bridge/jov_proxy.h"
+#include "window/jov_resview.h"
+#include "bridge/jov_dm.h"
+#include "world/HostInstall.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResource>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// Answers the next message box that opens with the given button.
+void answerNextBox(QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [button] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(button)->click();
+    });
+}
+
+void destroyLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+int windowCount() {
+    const QWidgetList all = QApplication::topLevelWidgets();
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [](QWidget* w) { return qobject_cast<Resview*>(w); }));
+}
+
+// Whether `wanted` appears in `calls` in this order (other calls between are allowed).
+bool inOrder(const std::vector<std::string>& calls, const std::vector<std::string>& wanted) {
+    auto it = calls.begin();
+    for (const std::string& name : wanted) {
+        it = std::find(it, calls.end(), name);
+        if (it == calls.end()) return false;
+        ++it;
+    }
+    return true;
+}
+
+class ResviewTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        host::testing::setWindowsOff(false);
+        ASSERT_TRUE(user.isValid());
+        QString error;
+        ASSERT_TRUE(host::useInstallFolder(QStringLiteral(JOV_INSTALL_DIR), &error)) << error.toStdString();
+        host::world().productFolders[16] = user.path();
+        loadSampleJob("demo_board");
+        stpid = host::world().jobs.back()->steps.front()->id;
+        const auto callbacks = host::testing::hostCallbacks();
+        table = host::testing::supplierTable();
+        ASSERT_EQ(jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected,
+                                  callbacks.openMatrix, &table),
+                  0);
+        host::testing::clearJournal();
+    }
+    void TearDown() override {
+        for (int i = 0; i < kJovInstanceCount; ++i)
+            if (jov_instances[i].rv) jov__proxy_close_jov(i, 0, nullptr);
+        for (JovInstance& slot : jov_instances) slot.stpid = -1;
+        destroyLater();
+        HostTest::TearDown();
+    }
+
+    int open(unsigned char quiet = 0) {
+        int n = -2;
+        status = jov__proxy_open_jov(stpid, &n, 0, 0, quiet, "");
+        return n;
+    }
+    Resview* window(int n) const { return jov_instances[n].rv; }
+    int kos() const { return host::world().bridge.stepEditors.at(stpid); }
+
+    QTemporaryDir user;
+    Dfm2Proxy table{};
+    int stpid = -1;
+    int status = -1;
+};
+
+TEST_F(ResviewTest, OpenPreparesTheEditorBuildsTheWindowAndHandsBackTheEditorState) {
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(n, 0);
+    Resview* rv = window(n);
+    ASSERT_NE(rv, nullptr);
+    EXPECT_EQ(jov_instances[0].stpid, stpid);
+    EXPECT_TRUE(rv->isOpen());
+    EXPECT_TRUE(rv->isVisible());
+    EXPECT_GE(rv->viewerPage(), 0);
+    EXPECT_TRUE(inOrder(host::testing::callNames(),
+                        {"vwr__proxy_stpid2vwr_num", "kos__data_stpid2kos_num", "kos__gpage_show_stp",
+                         "kos__gdisp_try_get_main_da_access", "kos__data_get_units", "kos__chk_create_predefined",
+                         "tav__jov_get_chklists", "EBoardView", "getLayers", "setMouseState", "setFeatureEnabled",
+                         "getEDASyncMode", "wfl__proxy_add_remove_mainwindow",
+                         "kos__ffilter_set_notify_selected_component", "begin", "end", "createViewerPageNum",
+                         "createFeatureInfoPopup", "createPanXYPopup", "zoomByProfile",
+                         "kos__cres_reset_adaptive_zoom_session", "kos__data_is_opaque_mode",
+                         "kos__comm_name_exec_params", "kos__bviewi_init_zoom"}));
+    EXPECT_EQ(host::world().windows.scriptEnv, -1);   // set on activation, not at open
+    ASSERT_EQ(host::world().windows.mainWindows.size(), 1u);
+    EXPECT_EQ(host::world().windows.mainWindows[0], rv);
+    // The dock tool bars were built: the results dock holds an inner main window.
+    EXPECT_NE(rv->form().resultsDockWidget->findChild<QMainWindow*>(), nullptr);
+
+    // A second open shows and raises the same window.
+    EXPECT_EQ(open(), n);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(windowCount(), 1);
+}
+
+TEST_F(ResviewTest, OpenWithoutWindowsOrDrawAreaBuildsNothing) {
+    host::testing::setWindowsOff(true);
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(host::world().windows.scriptEnv, kos());
+
+    host::testing::setWindowsOff(false);
+    host::world().windows.drawAreaRefusal = "The editor is busy";
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(host::world().windows.pageMessages.size(), 1u);
+    EXPECT_EQ(host::world().windows.pageMessages[0].text, "The editor is busy");
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(ResviewTest, FullRegistryBuildsNoWindow) {
+    for (int i = 0; i < kJovInstanceCount; ++i) jov_instances[i].stpid = 100000 + i;
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(status, 820001);
+    EXPECT_EQ(host::testing::callCount("EBoardView"), 0);
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(ResviewTest, FailedConstructionReleasesEverythingAndLeavesTheSlotFree) {
+    host::testing::failCall("getEDASyncMode", 1, 4711);
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(status, 4711);
+    destroyLater();
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(jov_instances[0].stpid, -1);
+    EXPECT_EQ(host::testing::callCount("wfl__proxy_add_remove_mainwindow"), 0);
+    EXPECT_EQ(host::world().windows.selectedComponentCb, nullptr);
+    // The step opens normally afterwards.
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(ResviewTest, WindowThatClosesItselfDuringSetUpEndsTheOpen) {
+    QFile corrupt(user.filePath("aaJov.xmlz"));
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write("not an area file");
+    corrupt.close();
+
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(status, 820001);
+    EXPECT_EQ(jov_instances[0].stpid, -1);
+    // The editor page was closed by the window's own close; nothing was sent after it.
+    const std::vector<std::string> calls = host::testing::callNames();
+    EXPECT_EQ(host::testing::callCount("kos__bviewi_init_zoom"), 0);
+    EXPECT_EQ(host::testing::callCount("kos__data_is_opaque_mode"), 0);
+    const auto destroyed = std::find(calls.begin(), calls.end(), "gui__qt_destroy");
+    ASSERT_NE(destroyed, calls.end());
+    for (auto it = destroyed + 1; it != calls.end(); ++it) EXPECT_NE(it->rfind("kos__", 0), 0u) << *it;
+    destroyLater();
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(ResviewTest, QuietOpenThenShowSetsTheViewUp) {
+    const int n = open(1);
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+    EXPECT_FALSE(rv->isVisible());
+    EXPECT_EQ(rv->viewerPage(), -1);
+    EXPECT_EQ(rv->form().resultsDockWidget->findChild<QMainWindow*>(), nullptr);
+    EXPECT_EQ(host::testing::callCount("kos__bviewi_init_zoom"), 0);
+    rv->closeForStep(true);   // nothing of an unshown layout is saved
+    EXPECT_FALSE(QSettings(user.filePath("jovSettings.ini"), QSettings::IniFormat).contains("geometry.normal"));
+
+    EXPECT_EQ(jov__proxy_show_jov(stpid), 0);
+    EXPECT_TRUE(rv->isVisible());
+    EXPECT_TRUE(rv->isOpen());
+    EXPECT_GE(rv->viewerPage(), 0);
+    EXPECT_NE(rv->form().resultsDockWidget->findChild<QMainWindow*>(), nullptr);
+    EXPECT_TRUE(QFile::exists(user.filePath("jovSettings.ini")));
+
+    EXPECT_EQ(jov__proxy_hide_jov(stpid), 0);
+    EXPECT_FALSE(rv->isVisible());
+    EXPECT_EQ(jov__proxy_show_jov(stpid), 0);
+    EXPECT_TRUE(rv->isVisible());
+    EXPECT_EQ(host::testing::callCount("createViewerPageNum"), 1);
+}
+
+TEST_F(ResviewTest, ShowHideAndCanCloseRefuseStepsWithoutWindows) {
+    EXPECT_EQ(jov__proxy_show_jov(stpid), 820001);
+    EXPECT_EQ(jov__proxy_hide_jov(stpid), 820001);
+    int canClose = 7;
+    EXPECT_EQ(jov__proxy_can_close_jov(3, &canClose), 820001);
+    EXPECT_EQ(canClose, 7);
+    EXPECT_EQ(jov__proxy_jov_reload_checklists(-1, nullptr), 0);
+    EXPECT_EQ(jov__proxy_close_jov(3, 0, nullptr), 0);
+    ASSERT_EQ(host::testing::logLines("INTERNAL").size(), 2u);
+    EXPECT_TRUE(host::world().log.back().quiet);
+}
+
+TEST_F(ResviewTest, CloseReturnsTheEditorAndDestroysTheWindow) {
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(jov__proxy_close_jov(n, 2, nullptr), 820001);
+    EXPECT_NE(window(n), nullptr);
+
+    host::testing::clearJournal();
+    EXPECT_EQ(jov__proxy_close_jov(n, 1, nullptr), 0);
+    EXPECT_EQ(jov_instances[n].stpid, -1);
+    EXPECT_TRUE(inOrder(host::testing::callNames(),
+                        {"kos__ffilter_set_notify_selected_component", "kos__data_stpid2kos_num",
+                         "kos__gdi_mouse_state", "kos__gdisp_set_ov_display_mode",
+                         "kos__gdisp_set_ov_draw_area_filter", "kos__bviewi_undisplay_ref_lyrs",
+                         "kos__bviewi_reset_curr_rlmid", "kos__gdisp_set_hidden_mode", "kos__gpage_show",
+                         "kos__gdisp_refresh_all", "kos__gdisp_zoom_home", "gui__qt_destroy"}));
+    EXPECT_EQ(host::testing::callCount("kos__comm_name_exec_params"), 0);   // not opaque at open
+    destroyLater();
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_TRUE(host::world().windows.mainWindows.empty());
+
+    // Reopen: the freed slot is taken again.
+    EXPECT_EQ(open(), n);
+}
+
+TEST_F(ResviewTest, CloseWhoseHostCallsFailStillDestroysTheWindow) {
+    host::world().windows.opaqueEditors.insert(101);
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    host::testing::failCall("kos__gdi_mouse_state", 1, 555);
+    EXPECT_EQ(jov__proxy_close_jov(n, 0, nullptr), 555);
+    EXPECT_EQ(jov_instances[n].stpid, -1);
+    EXPECT_EQ(host::testing::lastArgs("kos__comm_name_exec"), "101, \"editor_page_close\"");
+    EXPECT_EQ(host::testing::callCount("gui__qt_destroy"), 1);
+    destroyLater();
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(ResviewTest, SelectionNoticeStaysWhileAnotherWindowIsOpen) {
+    jov_instances[7].stpid = 99999;   // another step's window
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(jov__proxy_close_jov(n, 0, nullptr), 0);
+    EXPECT_NE(host::world().windows.selectedComponentCb, nullptr);
+    jov_instances[7].stpid = -1;
+
+    EXPECT_EQ(open(), n);
+    EXPECT_EQ(jov__proxy_close_jov_from_kos(stpid), 0);
+    EXPECT_EQ(host::world().windows.selectedComponentCb, nullptr);
+    EXPECT_EQ(jov__proxy_close_jov_from_kos(stpid), 0);   // the second callback finds no window
+}
+
+TEST_F(ResviewTest, CloseQuestionAndRefusals) {
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+    int canClose = -1;
+
+    answerNextBox(QMessageBox::Cancel);
+    EXPECT_EQ(jov__proxy_can_close_jov(n, &canClose), 0);
+    EXPECT_EQ(canClose, 0);
+    answerNextBox(QMessageBox::Ok);
+    EXPECT_EQ(jov__proxy_can_close_jov(n, &canClose), 0);
+    EXPECT_EQ(canClose, 1);
+
+    // The host's constraint windows refuse: no question at all.
+    host::testing::failCall("closeService", 0, 3);
+    EXPECT_FALSE(rv->closeWindow("Close?"));
+    host::world().failures.clear();
+
+    // The close button: Cancel keeps the window, Ok hands it to the host's close.
+    answerNextBox(QMessageBox::Cancel);
+    QCloseEvent cancelled;
+    QApplication::sendEvent(rv, &cancelled);
+    EXPECT_FALSE(cancelled.isAccepted());
+    EXPECT_TRUE(rv->isVisible());
+    EXPECT_EQ(jov_instances[n].rv, rv);
+
+    answerNextBox(QMessageBox::Ok);
+    QCloseEvent confirmed;
+    QApplication::sendEvent(rv, &confirmed);
+    EXPECT_FALSE(confirmed.isAccepted());
+    EXPECT_FALSE(rv->isVisible());
+    EXPECT_EQ(jov_instances[n].stpid, -1);
+    destroyLater();
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(ResviewTest, SettingsAreKeptPerViewMode) {
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+    rv->resize(900, 600);
+    rv->setViewMode(2);
+    EXPECT_TRUE(rv->form().bviewDockWidget->isHidden());
+    EXPECT_TRUE(rv->form().boardViewerWidget->isHidden());
+    rv->resize(700, 500);
+    rv->setViewMode(1);
+    EXPECT_FALSE(rv->form().bviewDockWidget->isHidden());
+
+    QSettings file(user.filePath("jovSettings.ini"), QSettings::IniFormat);
+    for (const char* mode : {"normal", "results_only"}) {
+        EXPECT_TRUE(file.contains(QStringLiteral("geometry.%1").arg(mode))) << mode;
+        EXPECT_TRUE(file.contains(QStringLiteral("jovState.%1").arg(mode))) << mode;
+    }
+    EXPECT_FALSE(file.contains("geometry.reduced"));
+
+    // Back to normal: its geometry comes back.
+    rv->setViewMode(0);
+    EXPECT_EQ(rv->size(), QSize(900, 600));
+    EXPECT_FALSE(rv->form().boardViewerWidget->isHidden());
+}
+
+TEST_F(ResviewTest, ReportEntityCallbacks) {
+    auto* data = new TavJvpData{nullptr, stpid};
+    const int jvpid = host::world().addEntity(TAV_ENT_TYPE_JVP, stpid, data);
+    RepModel* report = reinterpret_cast<RepModel*>(0x1);
+    EXPECT_EQ(jov__proxy_jvp_create(stpid, "jov_report", &report), 0);   // no window: untouched
+    EXPECT_EQ(report, reinterpret_cast<RepModel*>(0x1));
+    EXPECT_EQ(jov__proxy_jvp_write(jvpid, "/nonexistent/x.xml"), 0);     // no model: nothing written
+
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+    ASSERT_EQ(jov__proxy_jvp_create(stpid, "jov_report", &report), 0);
+    RepModel* again = nullptr;
+    ASSERT_EQ(jov__proxy_jvp_create(stpid, "jov_report", &again), 0);
+    EXPECT_EQ(again, report);
+    data->report = report;
+
+    EXPECT_EQ(jov_proxy_jvp_validate(jvpid), 820001);   // read not yet: not this window's entity
+    QTemporaryDir dir;
+    const QString path = dir.filePath("jov_report.xml");
+    EXPECT_EQ(jov__proxy_jvp_read(jvpid, path.toLocal8Bit().constData(), stpid), 0);
+    EXPECT_EQ(jov_proxy_jvp_validate(jvpid), 0);
+    EXPECT_EQ(jov__proxy_jvp_write(jvpid, path.toLocal8Bit().constData()), 0);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(jov__proxy_jvp_write(jvpid, "/nonexistent/dir/x.xml"), 820001);
+    EXPECT_EQ(jov__proxy_jvp_write(1, path.toLocal8Bit().constData()), 820001);   // not a report entity
+
+    // Free: the window forgets the model, the entity is marked changed, a second free still marks.
+    EXPECT_EQ(jov_proxy_jvp_free(jvpid), 0);
+    EXPECT_EQ(data->report, nullptr);
+    EXPECT_EQ(rv->report(), nullptr);
+    host::world().windows.changedEntities.clear();
+    EXPECT_EQ(jov_proxy_jvp_free(jvpid), 0);
+    EXPECT_EQ(host::world().windows.changedEntities.count(jvpid), 1u);
+
+    host::testing::clearLog();
+    EXPECT_EQ(jov__proxy_generate_jov_report(9, "", ""), 820001);
+    const std::vector<std::string> errors = host::testing::logLines("ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("To generate JOV report, JOV must be open first."), std::string::npos);
+    delete data;
+}
+
+TEST_F(ResviewTest, SupplierChecklistsGiveTheirSupplierNamesOnce) {
+    host::Step& step = *host::world().jobs.back()->steps.front();
+    ASSERT_GE(step.checklists.size(), 2u);
+    step.checklists[0].supplier = "AB";   // "AB::Fine": contributes "AB"
+    step.checklists[0].classification = "Fine";
+    step.checklists[1].supplier = "C";    // "C::Coarse": too short a name
+    step.checklists[1].classification = "Coarse";
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(host::testing::lastArgs("setStepSupplierNames"), "\"AB\", 1");
+    const Resview* rv = window(n);
+    ASSERT_EQ(rv->supplierChecklists().size(), 2);
+    EXPECT_EQ(rv->supplierChecklists()[0]->title, "AB::Fine");
+    for (const ChecklistInfo* chk : rv->stepChecklists()) EXPECT_NE(chk->name, step.checklists[0].name);
+}
+
+TEST_F(ResviewTest, RevisionCompareNeedsValidReferenceData) {
+    host::world().windows.revisionCompareSteps.insert(stpid);
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(status, 820001);   // no reference entity
+
+    static TavJvpData none{nullptr, -1};
+    const int rlm = host::world().addEntity(TAV_ENT_TYPE_ILC_RLM, stpid, &none);
+    host::world().windows.invalidReferenceData.insert(rlm);
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(host::world().windows.pageMessages.size(), 1u);
+    EXPECT_EQ(windowCount(), 0);
+
+    host::world().windows.invalidReferenceData.clear();
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(host::testing::lastArgs("kos__bviewi_set_curr_rlmid"), std::to_string(kos()) + ", " + std::to_string(rlm));
+}
+
+TEST_F(ResviewTest, ChecklistEditorOpenGathersNoChecklists) {
+    host::world().windows.revisionCompareSteps.insert(stpid);   // never checked on this road
+    int n = -2;
+    EXPECT_EQ(jov__proxy_open_jov_chked(stpid, &n, "any", 1, 0), 0);
+    ASSERT_EQ(n, 0);
+    // Before the window is built, nothing lists the step's checklists.
+    const std::vector<std::string> calls = host::testing::callNames();
+    const auto built = std::find(calls.begin(), calls.end(), "EBoardView");
+    EXPECT_EQ(std::find(calls.begin(), built, "tav__jov_get_chklists"), built);
+    EXPECT_EQ(host::testing::callCount("tav__rlm_is_valid"), 0);
+    EXPECT_EQ(window(n)->windowModality(), Qt::ApplicationModal);   // the dialog flag
+}
+
+TEST_F(ResviewTest, EditorRequestsReachTheOpenWindow) {
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+
+    host::world().windows.undoRedo[kos()] = {false, true};
+    EXPECT_EQ(jov__proxy_enable_redo_undo(stpid), 0);
+    EXPECT_FALSE(rv->form().actionUndo->isEnabled());
+    host::world().windows.undoRedo[kos()] = {true, false};
+    EXPECT_EQ(jov__proxy_enable_redo_undo(stpid), 0);
+    EXPECT_TRUE(rv->form().actionUndo->isEnabled());
+
+    host::testing::clearJournal();
+    EXPECT_EQ(jov__proxy_refresh_layers(host::world().jobs.back()->id), 0);
+    EXPECT_EQ(host::testing::callCount("getLayers"), 1);
+    EXPECT_EQ(jov__proxy_jov_reload_checklists(n, ""), 0);
+    EXPECT_EQ(jov__proxy_jov_reload_checklists(n + 1, ""), 820001);
+
+    // Activation makes the step's editor the script environment.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(rv, &activate);
+    EXPECT_EQ(host::world().windows.scriptEnv, kos());
+}
+
+TEST_F(ResviewTest, WindowResourcesGoWithTheWindowTheModuleOnesStay) {
+    for (int round = 0; round < 2; ++round) {
+        const int n = open();
+        ASSERT_EQ(status, 0);
+        EXPECT_TRUE(QFile::exists(":/resview/Resources/Save.png"));
+        ASSERT_EQ(jov__proxy_close_jov(n, 0, nullptr), 0);
+        destroyLater();
+        EXPECT_FALSE(QFile::exists(":/resview/Resources/Save.png"));
+        EXPECT_TRUE(QFile::exists(":/dfm2/Resources/constraint.png"));
+    }
+    // Registered once for the module: one release takes it away.
+    const QString dfm2 = QStringLiteral(JOV_INSTALL_DIR "/all/dfm2_qrc.rcc");
+    QResource::unregisterResource(dfm2);
+    EXPECT_FALSE(QFile::exists(":/dfm2/Resources/constraint.png"));
+    QResource::registerResource(dfm2);
+}
+
+TEST_F(ResviewTest, ViewModesShowTheirDocksAndEnableTheirActions) {
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+    const auto& ui = rv->form();
+    struct Row {
+        int mode;
+        bool overviewShown, boardShown, boardActions, areaFilterActions;
+    };
+    // Results only, reduced, normal, reduced: each switch starts from the previous layout.
+    const Row rows[] = {{2, false, false, false, false},
+                        {1, true, false, false, true},
+                        {0, true, true, true, true},
+                        {1, true, false, false, true}};
+    for (const Row& row : rows) {
+        rv->setViewMode(row.mode);
+        SCOPED_TRACE(row.mode);
+        EXPECT_EQ(rv->viewMode(), row.mode);
+        EXPECT_EQ(!ui.bviewDockWidget->isHidden(), row.overviewShown);
+        EXPECT_EQ(!ui.boardViewerWidget->isHidden(), row.boardShown);
+        EXPECT_EQ(!ui.layersDockWidget->isHidden(), row.boardShown);
+        EXPECT_EQ(ui.actionZoom_In->isEnabled(), row.boardActions);
+        EXPECT_EQ(ui.actionAreaFilter->isEnabled(), row.areaFilterActions);
+    }
+}
+
+TEST_F(ResviewTest, WithoutTheEngineeringEnvironmentTheWindowStaysInNormalView) {
+    host::world().windows.runningFromEe = false;
+    int n = -1;
+    ASSERT_EQ(jov__proxy_open_jov(stpid, &n, 0, 2, 0, ""), 0);
+    Resview* rv = window(n);
+    EXPECT_EQ(rv->viewMode(), 0);
+    EXPECT_FALSE(rv->form().menuView->actions().contains(rv->form().menuView_mode->menuAction()));
+    EXPECT_FALSE(rv->form().boardViewerWidget->isHidden());
+}
+
+}  // namespace
