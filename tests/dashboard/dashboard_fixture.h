@@ -56,8 +56,9 @@ public:
     bool suppressProgress = true;
     bool distributionShown = false;
     QSet<int> hiddenChecklists;
+    bool validCadNet = false;
     // Called after each measurement read, with the count read so far (cancel or tamper here).
-    std::function<void(int, int* categoryInd)> afterMeasRead;
+    std::function<void(int, int* categoryInd, int* measLayerInd)> afterMeasRead;
 
     // What the pages asked for.
     std::vector<std::string> actionsAsked;
@@ -70,6 +71,7 @@ public:
     int checklistShownQueries = 0;
     std::vector<std::vector<meas_index_struc>> shownAndMarked;
     std::vector<std::vector<meas_index_struc>> categoryShown;
+    std::vector<QString> netDetails;
     int tabChanges = 0;
 
     bool isFullFunctionality() const override { return fullFunctionality; }
@@ -110,7 +112,7 @@ public:
                                           measLayerInd, severity, viewed, reported, feature1, feature2, &found));
         if (!found) return false;
         ++measReads;
-        if (afterMeasRead) afterMeasRead(measReads, categoryInd);
+        if (afterMeasRead) afterMeasRead(measReads, categoryInd, measLayerInd);
         return true;
     }
     bool isTemporarySupplierChecklist(int) override { return false; }
@@ -139,8 +141,8 @@ public:
     }
     int currentSeverityFilter() override { return 1; }
     void recalcNetlistOnce() override {}
-    void isValidCadNet(int, int, bool* valid) override { *valid = false; }
-    void showNetDetails(const QString&) override {}
+    void isValidCadNet(int, int, bool* valid) override { *valid = validCadNet; }
+    void showNetDetails(const QString& net) override { netDetails.push_back(net); }
 
     // IResultWindow
     void measurementFilterInfo(meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed, bool* ignored,

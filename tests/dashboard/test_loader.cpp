@@ -87,7 +87,7 @@ TEST_F(DashboardTest, FailedMeasurementReadReleasesTheCollectionAndReportsFailur
 TEST_F(DashboardTest, CancelStopsAtOnceReleasesTheCollectionAndKeepsTheCountSoFar) {
     tagReported(step, "signal_checks", 1000);
     window->suppressProgress = false;
-    window->afterMeasRead = [this](int n, int*) {
+    window->afterMeasRead = [this](int n, int*, int*) {
         if (n == 5) dashboard->findChild<QProgressDialog*>()->cancel();
     };
     EXPECT_EQ(init({named("signal_checks")}), JovDashboard::LoadCancelled);
@@ -107,7 +107,7 @@ TEST_F(DashboardTest, ReportedCountCoversEveryResultTheHostFlags) {
 }
 
 TEST_F(DashboardTest, CategoryIndexOutsideTheActionSkipsThatMeasurementWithALogLine) {
-    window->afterMeasRead = [](int n, int* categoryInd) {
+    window->afterMeasRead = [](int n, int* categoryInd, int*) {
         if (n == 3) *categoryInd = 99;
     };
     ASSERT_EQ(init({named("signal_checks")}), JovDashboard::LoadCompleted);

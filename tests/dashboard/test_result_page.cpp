@@ -209,3 +209,63 @@ TEST_F(ResultPageTest, UpAndDownMoveThroughTheRowsAndStopAtTheEnds) {
     EXPECT_EQ(tree->currentIndex(), leaves[1]);
     EXPECT_EQ(page->nodeResults().size(), 11);
 }
+
+TEST_F(DashboardTest, NetNodeOfOneValidCadNetResultShowsTheNetInstead) {
+    dashboard->show();
+    ASSERT_EQ(init(all(), true, QStringLiteral("Netlist")), JovDashboard::LoadCompleted);
+    ResultViewer* page = dashboard->currentResultViewer();
+    ASSERT_EQ(page, dashboard->page(8)->resultViewer());
+    const QModelIndex net = page->proxy()->index(0, 0, page->proxy()->index(0, 0));
+    ASSERT_EQ(net.data(ItemTypeRole).toInt(), Net);
+    ASSERT_EQ(page->proxy()->visibleMeasurementCount(net), 1);
+
+    window->validCadNet = true;
+    page->treeView()->setCurrentIndex(net);
+    page->selectIndex(net);
+    ASSERT_EQ(window->netDetails.size(), 1u);
+    EXPECT_EQ(window->netDetails.back(), page->proxy()->sourceDisplayText(net).toString());
+    EXPECT_TRUE(page->nodeResults().isEmpty());
+    EXPECT_TRUE(window->shownAndMarked.empty());
+
+    // Not a CAD net: the one result is shown at once as result 1.
+    window->validCadNet = false;
+    page->selectIndex(net);
+    EXPECT_EQ(window->netDetails.size(), 1u);
+    EXPECT_EQ(window->shownAndMarked.size(), 1u);
+    EXPECT_EQ(page->currentResultNumber(), 1);
+}
+
+TEST_F(DashboardTest, ResultWithoutMeasurementIsNeverCurrent) {
+    window->afterMeasRead = [](int, int*, int* measLayerInd) { *measLayerInd = -1; };
+    dashboard->show();
+    ASSERT_EQ(init(all(), true, QStringLiteral("Netlist")), JovDashboard::LoadCompleted);
+    ResultViewer* page = dashboard->currentResultViewer();
+    const QModelIndex net = page->proxy()->index(0, 0, page->proxy()->index(0, 0));
+    ASSERT_TRUE(net.isValid());
+    page->treeView()->setCurrentIndex(net);
+    page->selectIndex(net);
+    EXPECT_EQ(page->nodeResults().size(), 1);
+    EXPECT_EQ(page->currentMeasData(), nullptr);
+    EXPECT_TRUE(window->shownAndMarked.empty());
+    QAction* reportCurrent = nullptr;
+    QAction* reportGroup = nullptr;
+    window->getReportActions(reportCurrent, reportGroup);
+    EXPECT_FALSE(reportCurrent->isEnabled());
+}
+
+TEST_F(ResultPageTest, WindowActionsTakeOverAndFollowTheCurrentResult) {
+    QList<QAction*> actions;
+    std::vector<std::unique_ptr<QAction>> owned;
+    for (int i = 0; i < 8; ++i) {
+        owned.push_back(std::make_unique<QAction>(nullptr));
+        actions.append(owned.back().get());
+    }
+    dashboard->setResviewActions(actions);
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_TRUE(actions[1]->isEnabled());
+    for (int i = 2; i < 8; ++i) EXPECT_FALSE(actions[i]->isEnabled()) << i;
+    click(leaves[0]);
+    page->gotoNextResult();
+    EXPECT_TRUE(actions[2]->isEnabled());   // Report Current
+    EXPECT_TRUE(actions[4]->isEnabled());   // Remove Current
+}
