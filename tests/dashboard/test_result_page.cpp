@@ -12,7 +12,8 @@ namespace {
 
 // The Solder page in its Default view, fully expanded:
 //   Assembly Checks > Paste Checks > Paste to Pad Ratio (13 shown results)
-//   Solder Mask Checks > Solder Mask Checks > Mask Sliver (11), Mask Clearance (16)
+//   Solder Mask Checks > Solder Mask Checks > Mask Clearance (16), Mask Sliver (11)
+// (heavier nodes first, then names in descending order)
 class ResultPageTest : public DashboardTest {
 protected:
     void SetUp() override {
@@ -27,8 +28,8 @@ protected:
         leaves = {at({0, 0, 0}), at({1, 0, 0}), at({1, 0, 1})};
         for (const QModelIndex& leaf : leaves) ASSERT_TRUE(leaf.isValid());
         ASSERT_EQ(proxy->visibleMeasurementCount(leaves[0]), 13);
-        ASSERT_EQ(proxy->visibleMeasurementCount(leaves[1]), 11);
-        ASSERT_EQ(proxy->visibleMeasurementCount(leaves[2]), 16);
+        ASSERT_EQ(proxy->visibleMeasurementCount(leaves[1]), 16);
+        ASSERT_EQ(proxy->visibleMeasurementCount(leaves[2]), 11);
     }
 
     QModelIndex at(std::initializer_list<int> rows) const {
@@ -130,7 +131,7 @@ TEST_F(ResultPageTest, SteppingRunsThroughANodeAndOnAcrossSiblings) {
     // Used up: the next step enters the next leaf, in another branch of the tree.
     page->gotoNextResult();
     EXPECT_EQ(tree->currentIndex(), leaves[1]);
-    EXPECT_EQ(page->nodeResults().size(), 11);
+    EXPECT_EQ(page->nodeResults().size(), 16);
     EXPECT_EQ(page->currentResultIndex(), 0);
     EXPECT_EQ(lastShown(), nodeResult(0));
 
@@ -145,11 +146,11 @@ TEST_F(ResultPageTest, SteppingRunsThroughANodeAndOnAcrossSiblings) {
 TEST_F(ResultPageTest, SteppingStopsAtBothEndsOfTheTree) {
     click(leaves[2]);
     page->gotoLastResult();
-    EXPECT_EQ(page->currentResultIndex(), 15);
+    EXPECT_EQ(page->currentResultIndex(), 10);
     const size_t shown = window->shownAndMarked.size();
     page->gotoNextResult();
     EXPECT_EQ(tree->currentIndex(), leaves[2]);
-    EXPECT_EQ(page->currentResultIndex(), 15);
+    EXPECT_EQ(page->currentResultIndex(), 10);
     EXPECT_EQ(window->shownAndMarked.size(), shown);
 
     click(leaves[0]);
@@ -164,7 +165,7 @@ TEST_F(ResultPageTest, FirstResultFromAnInnerNodeDescendsToItsFirstLeaf) {
     tree->setCurrentIndex(at({1}));
     page->gotoFirstResult();
     EXPECT_EQ(tree->currentIndex(), leaves[1]);
-    EXPECT_EQ(page->nodeResults().size(), 11);
+    EXPECT_EQ(page->nodeResults().size(), 16);
     EXPECT_EQ(lastShown(), nodeResult(0));
     ASSERT_NE(page->currentMeasData(), nullptr);
     EXPECT_EQ(*page->currentMeasData(), nodeResult(0));
@@ -174,12 +175,12 @@ TEST_F(ResultPageTest, MarkingNodeResultsViewedCountsEachResultOnce) {
     click(leaves[1]);
     QList<meas_index_struc*> results;
     ASSERT_TRUE(page->currentNodeResults(results));
-    ASSERT_EQ(results.size(), 11);
+    ASSERT_EQ(results.size(), 16);
     for (meas_index_struc* r : results) EXPECT_TRUE(page->setResultState(r, 0, -1, true));
-    EXPECT_EQ(proxy->viewedCount(leaves[1]), 11);
+    EXPECT_EQ(proxy->viewedCount(leaves[1]), 16);
     // Marking again changes nothing; unmarking twice never goes below zero.
     for (meas_index_struc* r : results) EXPECT_FALSE(page->setResultState(r, 0, -1, true));
-    EXPECT_EQ(proxy->viewedCount(leaves[1]), 11);
+    EXPECT_EQ(proxy->viewedCount(leaves[1]), 16);
     for (meas_index_struc* r : results) page->setResultState(r, 0, -1, false);
     for (meas_index_struc* r : results) EXPECT_FALSE(page->setResultState(r, 0, -1, false));
     EXPECT_EQ(proxy->viewedCount(leaves[1]), 0);
@@ -207,7 +208,7 @@ TEST_F(ResultPageTest, UpAndDownMoveThroughTheRowsAndStopAtTheEnds) {
     EXPECT_EQ(tree->currentIndex(), leaves[2]);
     QMetaObject::invokeMethod(page, "onUpShortcut");
     EXPECT_EQ(tree->currentIndex(), leaves[1]);
-    EXPECT_EQ(page->nodeResults().size(), 11);
+    EXPECT_EQ(page->nodeResults().size(), 16);
 }
 
 TEST_F(DashboardTest, NetNodeOfOneValidCadNetResultShowsTheNetInstead) {

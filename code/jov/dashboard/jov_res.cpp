@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QSet>
@@ -253,6 +254,8 @@ void ResultViewer::resumeView() {
     if (!isVisible()) return;
     mUi.resultTreeView->show();
     mUi.resultTreeView->setUpdatesEnabled(true);
+    Qt::SortOrder order = Qt::DescendingOrder;
+    if (sortOrder(&order)) mUi.resultTreeView->header()->setSortIndicator(0, order);
     mUi.resultTreeView->setSortingEnabled(true);
     mUi.resultTreeView->update();
 }
@@ -382,8 +385,21 @@ void ResultViewer::refilter(bool clearDetails) {
     if (clearDetails && mClearDetailsOnRefresh) mWindow->clearResultDetails();
 }
 
+bool ResultViewer::sortOrder(Qt::SortOrder* order) const {
+    if (!mCurrentModel) return false;
+    // Heavier nodes first; names from A.
+    switch (mCurrentModel->orderType()) {
+    case OrderByWeight: *order = Qt::DescendingOrder; return true;
+    case OrderAlphabetical: *order = Qt::AscendingOrder; return true;
+    }
+    return false;
+}
+
 void ResultViewer::reapplyOrder() {
-    if (mProxy) mProxy->sort(0);
+    Qt::SortOrder order = Qt::DescendingOrder;
+    if (!mProxy || !isVisible() || !sortOrder(&order)) return;
+    WaitCursor cursor;
+    mUi.resultTreeView->sortByColumn(0, order);
 }
 
 void ResultViewer::refreshResultFilter() { reapplyOrder(); }

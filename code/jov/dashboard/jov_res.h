@@ -71,6 +71,7 @@ public:
     // --- Refresh ---
     // Applies a stale filter and restores the expansion of the current view.
     void refilter(bool clearDetails);
+    // Sorts the tree by the current model's order: weight descending, alphabetical ascending.
     void reapplyOrder();
     void refreshResultFilter();
     void setAreaFilter(int x1, int y1, int x2, int y2);
@@ -139,6 +140,8 @@ private:
     QList<meas_index_struc*> currentResultList();
     void setReportActionsEnabled(bool enabled);
     void moveSelection(bool down);
+    // The sort order of the current model's order type; false for none.
+    bool sortOrder(Qt::SortOrder* order) const;
     bool markViewed(const meas_index_struc* measurement, int level, int itemKey, bool viewed);
 
     Ui::resultViewerClass mUi;
