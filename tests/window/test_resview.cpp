@@ -369,6 +369,19 @@ TEST_F(ResviewTest, ReportEntityCallbacks) {
     delete data;
 }
 
+TEST_F(ResviewTest, ReportEntityCallbacksNameAnAbsentWindowInTheirCheck) {
+    // A slot that holds the step but lost its window.
+    jov_instances[4].stpid = stpid;
+    jov_instances[4].rv = nullptr;
+    RepModel* report = nullptr;
+    EXPECT_EQ(jov__proxy_jvp_create(stpid, "jov_report", &report), 820001);
+    EXPECT_EQ(jov__proxy_jvp_read(7, "x.xml", stpid), 820001);
+    const auto lines = internalLines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("(((ullong)(rv) > 1000)) at ", 0), 0u) << line;
+    EXPECT_EQ(report, nullptr);
+}
+
 TEST_F(ResviewTest, SupplierChecklistsGiveTheirSupplierNamesOnce) {
     host::Step& step = *host::world().jobs.back()->steps.front();
     ASSERT_GE(step.checklists.size(), 2u);

@@ -81,16 +81,16 @@ int unregisterSelectionNoticeWhenLast() {
 }
 
 // The window of a step; 0 with *rv null when the step has none.
-int windowOfStep(int stpid, Resview** rv) {
-    *rv = nullptr;
+int windowOfStep(int stpid, Resview** window) {
+    *window = nullptr;
     int n = -1;
     JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
     if (n == -1) return jov::kOk;
     JovInstance* jov = jov_proxy_get_instance(n);
     JOV_CHECK_PTR(jov, jov::kInvalidState);
-    Resview* window = jov->rv;
-    JOV_CHECK_PTR(window, jov::kInvalidState);
-    *rv = window;
+    Resview* rv = jov->rv;   // the name is part of the check's log text
+    JOV_CHECK_PTR(rv, jov::kInvalidState);
+    *window = rv;
     return jov::kOk;
 }
 
