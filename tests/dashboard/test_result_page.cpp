@@ -2,6 +2,7 @@
 #include "dashboard_fixture.h"
 
 #include "model/jov_datamodel.h"
+#include "model/jov_diman.h"
 #include "model/jov_resviewfilterproxy.h"
 #include "model/jov_resviewitem.h"
 #include "model/jov_resviewitemdata.h"
@@ -269,4 +270,52 @@ TEST_F(ResultPageTest, WindowActionsTakeOverAndFollowTheCurrentResult) {
     page->gotoNextResult();
     EXPECT_TRUE(actions[2]->isEnabled());   // Report Current
     EXPECT_TRUE(actions[4]->isEnabled());   // Remove Current
+}
+
+TEST_F(ResultPageTest, ViewedResultsStayCountedThroughARecount) {
+    click(leaves[1]);
+    const QString innerName = leaves[1].data(CategoryInnerNameRole).toString();
+    CategoryFlagsInfo* flags = dashboard->names()->categoryFlagsInfoByName(innerName);
+    ASSERT_NE(flags, nullptr);
+    int flaggedBefore = 0;
+    for (int level = 0; level < FlagCounts::kLevels; ++level) flaggedBefore += flags->totalFlagged(level);
+    for (meas_index_struc* r : page->nodeResults()) {
+        int severity = 0, layerId = 0;
+        ASSERT_EQ(view->getMeasSeverityAndLayerId(r, &severity, &layerId), 0);
+        EXPECT_TRUE(dashboard->setResultState(r, severity, layerId, true));
+    }
+    auto flagged = [this, &innerName] {
+        CategoryFlagsInfo* info = dashboard->names()->categoryFlagsInfoByName(innerName);
+        int n = 0;
+        for (int level = 0; info && level < FlagCounts::kLevels; ++level) n += info->totalFlagged(level);
+        return n;
+    };
+    EXPECT_EQ(flagged(), flaggedBefore + 16);
+    dashboard->refresh(false, true);
+    EXPECT_EQ(flagged(), flaggedBefore + 16);
+}
+
+TEST_F(DashboardTest, NetlistAndAssemblyMergeLoadsFillOnlyTheirPages) {
+    dashboard->show();
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    const int etch = dashboard->page(0)->resultViewer()->measurementCount();
+    window->actionsAsked.clear();
+    EXPECT_EQ(dashboard->loadNetlistResults(dataManager.get(), named("netlist_checks"), GEN_UNITS_MICRON, &reported,
+                                            true, false),
+              JovDashboard::LoadCompleted);
+    EXPECT_EQ(window->actionsAsked, (std::vector<std::string>{"netlist_checks"}));
+    EXPECT_EQ(dashboard->page(8)->resultViewer()->measurementCount(), totalMeasurements("netlist_checks"));
+    EXPECT_EQ(dashboard->page(0)->resultViewer()->measurementCount(), etch);
+    EXPECT_EQ(dashboard->loadNetlistResults(dataManager.get(), nullptr, GEN_UNITS_MICRON, &reported, true, false),
+              JovDashboard::LoadCompleted);
+
+    dashboard->showNetlistTab();
+    EXPECT_EQ(dashboard->tabWidget()->currentWidget()->objectName(), QStringLiteral("netlistTab"));
+
+    EXPECT_EQ(dashboard->loadAssemblyMergeResults(dataManager.get(), named("assembly_merge"), GEN_UNITS_MICRON,
+                                                  &reported, true, false),
+              JovDashboard::LoadCompleted);
+    EXPECT_EQ(dashboard->currentViewer(), dashboard->page(9));
+    EXPECT_EQ(dashboard->page(9)->resultViewer()->measurementCount(), totalMeasurements("assembly_merge"));
+    EXPECT_NE(dashboard->rotateComponentAction(), nullptr);
 }
