@@ -319,3 +319,10 @@ TEST_F(DashboardTest, NetlistAndAssemblyMergeLoadsFillOnlyTheirPages) {
     EXPECT_EQ(dashboard->page(9)->resultViewer()->measurementCount(), totalMeasurements("assembly_merge"));
     EXPECT_NE(dashboard->rotateComponentAction(), nullptr);
 }
+
+TEST_F(ResultPageTest, ViewWithoutModelIsRefusedAndTheShownViewStays) {
+    EXPECT_THROW(page->setView(ViewType::CompType), InternalException);
+    EXPECT_EQ(page->currentView(), ViewType::Default);
+    click(leaves[0]);
+    EXPECT_EQ(page->nodeResults().size(), 13);
+}

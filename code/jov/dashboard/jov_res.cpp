@@ -228,8 +228,9 @@ void ResultViewer::setView(ViewType view) {
         UpdatesOff updatesOff(mUi.resultTreeView);
         resetSelectionModel();
         if (!mProxy) mProxy = new ResViewSortFilterProxyModel(this);
-        mCurrentModel = mModels.value(v);
-        mProxy->setDataModel(mCurrentModel);   // rejects a view without a model (824001)
+        DataModel* model = mModels.value(v);
+        mProxy->setDataModel(model);   // rejects a view without a model (824001); nothing changed then
+        mCurrentModel = model;
         if (mUi.resultTreeView->model() != mProxy) setTreeModel(mProxy);
     }
     mViewType = v;
