@@ -507,3 +507,11 @@ TEST_F(ResviewTest, WithoutTheEngineeringEnvironmentTheWindowStaysInNormalView) 
 }
 
 }  // namespace
+
+TEST_F(ResviewTest, AreaFileAtNoLevelStillClosesTheViewersBracket) {
+    host::testing::failCall("gen__kardo_get_dir", 0, 5);
+    EXPECT_NE(open(), 0);
+    EXPECT_GT(host::testing::callCount("begin"), 0);
+    EXPECT_EQ(host::testing::callCount("begin"), host::testing::callCount("end"));
+    destroyLater();
+}

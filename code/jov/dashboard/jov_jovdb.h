@@ -1,39 +1,139 @@
-// The result window's dashboard: the frame that holds the assessment-area pages.
+// The result window's dashboard: the Summary and one result page per assessment area on a tab
+// widget, or the single page of the reduced mode; it locates and loads the assessment-area file
+// and loads the step's checklist results into the pages.
 #pragma once
 
+#include "gen_units.h"
+#include "kos_bview_records.h"
+#include "meas_index.h"
+
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include "ui_jov_jovdb.h"
+
+class AAResultViewer;
 class AssessmentAreaStore;
+class DiMan;
 class JovDataManager;
+class LayerStackup;
+class QAction;
+class ResultViewer;
 class Resview;
+struct ActionInfo;
 struct ChecklistInfo;
+
+namespace jov {
+class PageServices;
+}
 
 class JovDashboard : public QFrame {
     Q_OBJECT
+
 public:
+    // How a load ended. Only a completed load covers every result that its reported count
+    // counts, so only then may the caller compare that count with the step's report.
+    enum LoadOutcome { LoadCompleted = 0, LoadCancelled = 1, LoadFailed = 2 };
+
     explicit JovDashboard(QWidget* parent = nullptr);
     ~JovDashboard() override;
 
-    // First load of a step: locates "aaJov.xmlz" over the host's configuration levels (none:
-    // InternalException 828001), loads the assessment-area store, counts the reported results into
-    // *reportedCount and selects the page named initialPage. 0 on success.
+    // First load of a step, or a full reload: reads the mode, the store and "aaJov.xmlz" again,
+    // initialises every page and loads. Throws InternalException 828001 when the file is at no
+    // level. Returns the load's outcome.
+    int init(jov::PageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
+             QList<ChecklistInfo*> checklists, gen_units_enum units, int* reportedCount, bool revisionCompare,
+             const QString& tabText);
+    // The result window as it stands: while it offers no page services, only the area file is
+    // located and loaded (0, or LoadFailed when it cannot be read) and no result loads.
     int init(Resview* window, JovDataManager* dataManager, QWidget* layerStackup, QList<ChecklistInfo*> checklists,
-             int units, int* reportedCount, bool revisionCompare, const QString& initialPage);
+             int units, int* reportedCount, bool revisionCompare, const QString& tabText);
+    // Finds a file over the host's configuration levels 16, 8, 2 and 1: the first level that
+    // holds it (path, level), and the built-in level's path in builtInPath whatever level won.
+    static void locateFile(const char* fileName, char* path, bool* exists, int* location, char* builtInPath, int size);
+    // Reload without re-reading the file.
+    int loadResults(JovDataManager* dataManager, QList<ChecklistInfo*> checklists, gen_units_enum units,
+                    int* reportedCount, bool revisionCompare, bool allowCancel);
+    // The loader proper, over a list already in load order.
+    int loadActionResults(QList<ChecklistInfo*> checklists, int* reportedCount, bool allowCancel);
+    int loadNetlistResults(JovDataManager* dataManager, ChecklistInfo* checklist, gen_units_enum units,
+                           int* reportedCount, bool revisionCompare, bool allowCancel);
+    int loadAssemblyMergeResults(JovDataManager* dataManager, ChecklistInfo* checklist, gen_units_enum units,
+                                 int* reportedCount, bool revisionCompare, bool allowCancel);
 
-    // Finds a configuration file: the first of the user, design-centre, system and built-in levels
-    // that holds it; the built-in level's path in builtInPath. False when no level holds it.
-    static bool locateFile(const QString& name, QString& path, int& level, QString& builtInPath);
+    void setupViewers();
+    bool isDashboardMode() const { return mDashboardMode; }
+    DiMan* names() const { return mNames; }
+    // The page under a key (-1, 0 to 10), or null.
+    AAResultViewer* page(int key) const { return mPages.value(key, nullptr); }
+    QTabWidget* tabWidget() const { return mUi.tabWidget; }
 
-    Resview* window() const { return mWindow; }
-    AssessmentAreaStore* store() const { return mStore; }
+    // --- Current page ---
+    AAResultViewer* currentViewer() const;
+    ResultViewer* currentResultViewer() const;
+
+    // --- Forwarders to the current page's result tree ---
+    void gotoFirstResult();
+    void gotoPreviousResult();
+    void gotoNextResult();
+    void gotoLastResult();
+    void reshowCurrentResult();
+    void expandAll(bool expand);
+    void showAllResults();
+    meas_index_struc* currentMeasData() const;
+    bool currentNodeResults(QList<meas_index_struc*>& out) const;
+    void toggleFeatureClassification();
+    void setCurrentResultState(int severity, int layerId, bool viewed);
+    // Marks one result of the current node; false when it is not there or did not change.
+    bool setResultState(const meas_index_struc* measurement, int severity, int layerId, bool viewed);
+    QString currentPathText() const;
+    void setResviewActions(QList<QAction*> actions);
+    void reapplyOrder();
+
+    // --- Every page ---
+    void setAreaFilter(int x1, int y1, int x2, int y2);
+    void updateCategoryWeights();
+    void setDockArea(Qt::DockWidgetArea area);
+    void refresh(bool clearDetails, bool recount);
+
+    // --- Pages and tabs ---
+    void showAssemblyMergePage(bool show);
+    void showNetlistTab();
+    QAction* rotateComponentAction() const;
+    void selectTabByText(const QString& text);
+    void onCurrentTabChanged(int index);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void tabChanged(int tabPageIndex);
 
+public slots:
+    void on_selectAAWidget_aaSelected(int aaType);
+    void on_tabWidget_currentChanged(int index);
+
 private:
-    Resview* mWindow = nullptr;
+    void setUpPage(int key, AAResultViewer* page);
+    int pageKeyOf(AAResultViewer* page) const;
+    bool isAreaEmpty(int key) const;
+    void removeEmptyTabs(bool revisionCompare);
+    int loadSingleChecklist(AAResultViewer* page, JovDataManager* dataManager, ChecklistInfo* checklist,
+                            gen_units_enum units, int* reportedCount, bool revisionCompare, bool netlistMode,
+                            bool allowCancel);
+    int loadChecklists(const QList<ChecklistInfo*>& checklists, int* reportedCount, bool allowCancel,
+                       class QProgressDialog* dialog);
+    void loadActionMeasurements(ChecklistInfo* checklist, bool reportable, int actionIndex, const ActionInfo& action,
+                                int* reportedCount, class QProgressDialog* dialog, bool* cancelled);
+
+    // Reads the mode, the page table and the assessment-area file; the level the file was found at.
+    int loadAreaFile(bool dashboardMode, bool* loaded);
+
+    Ui::jovDashboardClass mUi;
     AssessmentAreaStore* mStore = nullptr;
+    jov::PageServices* mWindow = nullptr;
+    QHash<int, AAResultViewer*> mPages;
+    DiMan* mNames = nullptr;
     bool mDashboardMode = true;
 };

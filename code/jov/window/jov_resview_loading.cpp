@@ -97,7 +97,16 @@ bool Resview::setUpForStep(const QString& initialPage) {
     if (!mFullFunctionality && !mDfm4Pads)
         for (QAction* a : {mUi.actionRedSeverity, mUi.actionYellowSeverity, mUi.actionGreenSeverity, mUi.actionBlueSeverity})
             a->setData(a == mUi.actionRedSeverity ? 0 : a == mUi.actionYellowSeverity ? 1 : a == mUi.actionGreenSeverity ? 2 : 3);
-    mBoardViewer->begin();
+    // The viewer's bracket closes on every exit, a failed dashboard init included.
+    struct ViewerBracket {
+        EBoardView* viewer;
+        explicit ViewerBracket(EBoardView* v) : viewer(v) { viewer->begin(); }
+        ~ViewerBracket() { close(); }
+        void close() {
+            if (viewer) viewer->end();
+            viewer = nullptr;
+        }
+    } bracket(mBoardViewer);
     for (QAction* a : {mUi.actionSave_Report, mUi.actionReset_Report, mUi.actionGenerate_Report})
         a->setVisible(mDataManagerReady);
 
@@ -120,7 +129,7 @@ bool Resview::setUpForStep(const QString& initialPage) {
     checklists += mSupplierChecklists;
     const int loaded = mUi.resultViewerWidget->init(this, mDataManager, mUi.layerStackupWidget, checklists, mUnits,
                                                     &reportedCount, mRevisionCompare, initialPage);
-    mBoardViewer->end();
+    bracket.close();
     if (loaded != jov::kOk) {
         mIsOpen = false;
         closeConfirmed();

@@ -1,0 +1,28 @@
+#include "dashboard/jov_aares.h"
+
+#include "dashboard/jov_pageservices.h"
+#include "dashboard/jov_res.h"
+
+AAResultViewer::AAResultViewer(QWidget* parent) : QWidget(parent) { mUi.setupUi(this); }
+
+void AAResultViewer::setup(jov::PageServices* window, JovDataManager* /*dataManager*/, gen_units_enum /*units*/,
+                           bool /*showRevisionCompare*/, bool /*netlistMode*/) {
+    resultViewer()->clear();
+    if (window && !window->isDataManagerReady()) mUi.reportIssueFrame->hide();
+}
+
+void AAResultViewer::loadData(int checklistId, QString checklistName, bool reportable, int actionIndex,
+                              QString actionTitle, int categoryIndex, QString categoryInnerName, QString categoryName,
+                              int categoryWeight, int layerId, QString layerName, int layerInd, int measLayerInd,
+                              int severity, bool viewed, const sres_meas_feature_info_struc* featureInfo1,
+                              const sres_meas_feature_info_struc* featureInfo2) {
+    resultViewer()->loadData(checklistId, checklistName, reportable, actionIndex, actionTitle, categoryIndex,
+                             categoryInnerName, categoryName, categoryWeight, layerId, layerName, layerInd,
+                             measLayerInd, severity, viewed, featureInfo1, featureInfo2);
+}
+
+void AAResultViewer::recountCategoryFlags() { resultViewer()->recountCategoryFlags(); }
+
+ViewType AAResultViewer::currentFilterView() const { return resultViewer()->initialView(); }
+
+void AAResultViewer::setOrientation(Qt::Orientation orientation) { mUi.splitter->setOrientation(orientation); }

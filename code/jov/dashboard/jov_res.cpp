@@ -1,0 +1,731 @@
+#include "dashboard/jov_res.h"
+
+#include "bridge/jov_check.h"
+#include "bridge/jov_msgbox.h"
+#include "bridge/jov_status.h"
+#include "dashboard/jov_pageservices.h"
+#include "model/jov_aaman.h"
+#include "model/jov_datamodel.h"
+#include "model/jov_diman.h"
+#include "model/jov_resviewfilterproxy.h"
+#include "model/jov_resviewitem.h"
+#include "model/jov_resviewitemdata.h"
+#include "panes/jov_panetext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QSet>
+#include <QShortcut>
+
+namespace {
+
+// Turns a widget's updates off for a scope and back on (with a repaint) on every exit.
+class UpdatesOff {
+public:
+    explicit UpdatesOff(QWidget* widget) : mWidget(widget), mWasOn(widget->updatesEnabled()) {
+        mWidget->setUpdatesEnabled(false);
+    }
+    ~UpdatesOff() {
+        if (!mWasOn) return;
+        mWidget->setUpdatesEnabled(true);
+        mWidget->update();
+    }
+    UpdatesOff(const UpdatesOff&) = delete;
+    UpdatesOff& operator=(const UpdatesOff&) = delete;
+
+private:
+    QWidget* mWidget;
+    bool mWasOn;
+};
+
+// A wait cursor for a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { release(); }
+    void release() {
+        if (mActive) QApplication::restoreOverrideCursor();
+        mActive = false;
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool mActive = true;
+};
+
+}  // namespace
+
+ResultViewer::ResultViewer(QWidget* parent) : QFrame(parent) {
+    mUi.setupUi(this);
+    mReportCurrent = mUi.actionAdd_Measurement_to_Report;
+    mReportGroup = mUi.actionAdd_to_Report;
+    mRemoveCurrent = mUi.actionRemove_Measurement_from_Report;
+    mRemoveGroup = mUi.actionRemove_from_Report;
+    mToggleClassification = mUi.actionToggle_feature_classification;
+}
+
+ResultViewer::~ResultViewer() {
+    if (!mInitialised) return;
+    // The tree lets go of the proxy before the models under it go.
+    mUi.resultTreeView->setModel(nullptr);
+    delete mProxy;
+    mProxy = nullptr;
+    deleteModels();
+    qDeleteAll(mExpansionStates);
+    delete mDownShortcut;
+    delete mUpShortcut;
+}
+
+void ResultViewer::init(int aaType, jov::PageServices* window, LayerStackup* layerStackup, ReportIssue* reportIssue,
+                        ResultFilter* resultFilter, Histogram* histogram, DiMan* names) {
+    mAaType = aaType;
+    mWindow = window;
+    mNames = names;
+    mUi.resultTreeView->setContextMenuPolicy(Qt::NoContextMenu);
+
+    mUi.actionAdd_to_Report->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_R));
+    mUi.actionAdd_Measurement_to_Report->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_R));
+    // Made once: a later init keeps them, so each slot stays connected once.
+    if (!mDownShortcut) {
+        mDownShortcut = new QShortcut(QKeySequence(Qt::Key_Down), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        mUpShortcut = new QShortcut(QKeySequence(Qt::Key_Up), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(mDownShortcut, &QShortcut::activated, this, &ResultViewer::onDownShortcut);
+        connect(mDownShortcut, &QShortcut::activatedAmbiguously, this, &ResultViewer::onDownShortcut);
+        connect(mUpShortcut, &QShortcut::activated, this, &ResultViewer::onUpShortcut);
+        connect(mUpShortcut, &QShortcut::activatedAmbiguously, this, &ResultViewer::onUpShortcut);
+    }
+
+    if (mWindow && mWindow->isDataManagerReady()) {
+        QAction* reportCurrent = nullptr;
+        QAction* reportGroup = nullptr;
+        mWindow->getReportActions(reportCurrent, reportGroup);
+        if (reportCurrent) mReportCurrent = reportCurrent;
+        if (reportGroup) mReportGroup = reportGroup;
+    }
+
+    buildModels();
+
+    mLayerStackup = layerStackup;
+    mReportIssue = reportIssue;
+    mResultFilter = resultFilter;
+    mHistogram = histogram;
+    mInitialised = true;
+}
+
+void ResultViewer::setTreeModel(QAbstractItemModel* model) {
+    // The tree makes a selection model per model; the one it drops goes at once.
+    QItemSelectionModel* old = mUi.resultTreeView->selectionModel();
+    mUi.resultTreeView->setModel(model);
+    if (old && old != mUi.resultTreeView->selectionModel()) delete old;
+}
+
+void ResultViewer::resetSelectionModel() {
+    if (QItemSelectionModel* selection = mUi.resultTreeView->selectionModel()) selection->reset();
+}
+
+void ResultViewer::deleteModels() {
+    qDeleteAll(mModels);
+    mModels.clear();
+    mCurrentModel = nullptr;
+    // The models' trees referred to the measurements; they go with them.
+    qDeleteAll(mMeasurements);
+    mMeasurements.clear();
+    mViewed.clear();
+}
+
+void ResultViewer::buildModels() {
+    // A repeated init replaces the models of the previous one; nothing of them stays behind.
+    resetSelectionModel();
+    setTreeModel(nullptr);
+    delete mProxy;
+    mProxy = nullptr;
+    deleteModels();
+    qDeleteAll(mExpansionStates);
+    mExpansionStates.clear();
+    mNodeResults.clear();
+    mLastShownIndex = QModelIndex();
+    mCurrentResult = -1;
+    mViewTypes.clear();
+    mViewType = 0;
+
+    AssessmentAreaStore* store = AssessmentAreaStore::instance(true);
+    if (!store || !mWindow) return;
+    for (const AreaView& view : store->views(mAaType))
+        if (view.active) mViewTypes.prepend(static_cast<int>(view.viewType));
+    for (int viewType : mViewTypes)
+        if (!mModels.contains(viewType)) mModels.insert(viewType, new DataModel(mWindow->resultWindow(), mNames));
+}
+
+DataModel* ResultViewer::checkedModel(int viewType) const {
+    DataModel* dataModel = mModels.value(viewType);
+    JOV_CHECK_L_PTR(dataModel, jov::kMissingArgument);
+    return dataModel;
+}
+
+ViewType ResultViewer::initialView() const {
+    return static_cast<ViewType>(mViewTypes.isEmpty() ? 0 : mViewTypes.first());
+}
+
+void ResultViewer::clear() {
+    resetSelectionModel();
+    setTreeModel(nullptr);
+    delete mProxy;
+    mProxy = nullptr;
+    mViewType = 0;
+    mCurrentModel = nullptr;
+    for (DataModel* model : mModels) model->clear();
+    qDeleteAll(mMeasurements);
+    mMeasurements.clear();
+    mViewed.clear();
+    qDeleteAll(mExpansionStates);
+    mExpansionStates.clear();
+    mNodeResults.clear();
+    mLastShownIndex = QModelIndex();
+    mCurrentResult = -1;
+    mShownChecklists.clear();
+}
+
+bool ResultViewer::checklistShown(int chkid) {
+    auto it = mShownChecklists.constFind(chkid);
+    if (it != mShownChecklists.constEnd()) return it.value();
+    bool shown = false;
+    mWindow->isChecklistShown(chkid, &shown);
+    mShownChecklists.insert(chkid, shown);
+    return shown;
+}
+
+void ResultViewer::loadData(int checklistId, const QString& checklistName, bool reportable, int actionIndex,
+                            const QString& actionTitle, int categoryIndex, const QString& categoryInnerName,
+                            const QString& categoryName, int categoryWeight, int layerId, const QString& layerName,
+                            int layerInd, int measLayerInd, int severity, bool viewed,
+                            const sres_meas_feature_info_struc* featureInfo1,
+                            const sres_meas_feature_info_struc* featureInfo2) {
+    MeasData* previous = nullptr;
+    for (int i = 0; i < mViewTypes.size(); ++i) {
+        DataModel* dataModel = checkedModel(mViewTypes.at(i));
+        MeasData* result = dataModel->addMeasurement(
+            static_cast<ViewType>(mViewTypes.at(i)), checklistId, checklistName, reportable, actionIndex, actionTitle,
+            categoryIndex, categoryInnerName, categoryName, categoryWeight, layerId, layerName, layerInd, measLayerInd,
+            severity, viewed, previous, featureInfo1, featureInfo2);
+        if (i == 0) {
+            if (result) mMeasurements.append(result);
+            if (result && viewed) mViewed.insert(result->measInfo());
+            if (checklistShown(checklistId)) dataModel->addCategoryFlag(categoryInnerName, severity, layerId, viewed);
+        }
+        previous = result;
+    }
+}
+
+void ResultViewer::setView(ViewType view) {
+    const int v = static_cast<int>(view);
+    if (v == mViewType) return;
+    saveExpansion();
+    {
+        UpdatesOff updatesOff(mUi.resultTreeView);
+        resetSelectionModel();
+        if (!mProxy) mProxy = new ResViewSortFilterProxyModel(this);
+        DataModel* model = mModels.value(v);
+        mProxy->setDataModel(model);   // rejects a view without a model (824001); nothing changed then
+        mCurrentModel = model;
+        if (mUi.resultTreeView->model() != mProxy) setTreeModel(mProxy);
+    }
+    mViewType = v;
+    mCurrentResult = -1;
+    mHistogramFilterOn = false;
+    mLastShownIndex = QModelIndex();
+    mNodeResults.clear();
+    mReportCurrent->setEnabled(false);
+    mRemoveCurrent->setEnabled(false);
+    applyExpansion();
+    mWindow->clearResultDetails();
+}
+
+void ResultViewer::suspendView() {
+    if (!isVisible()) return;
+    mUi.resultTreeView->setUpdatesEnabled(false);
+    mUi.resultTreeView->setSortingEnabled(false);
+    mUi.resultTreeView->hide();
+}
+
+void ResultViewer::resumeView() {
+    if (!isVisible()) return;
+    mUi.resultTreeView->show();
+    mUi.resultTreeView->setUpdatesEnabled(true);
+    Qt::SortOrder order = Qt::DescendingOrder;
+    if (sortOrder(&order)) mUi.resultTreeView->header()->setSortIndicator(0, order);
+    mUi.resultTreeView->setSortingEnabled(true);
+    mUi.resultTreeView->update();
+}
+
+bool ResultViewer::hasChildren(const QModelIndex& index) const { return mProxy && mProxy->hasChildren(index); }
+
+void ResultViewer::saveExpandedBelow(const QModelIndex& parent, ExpansionState& state) const {
+    const int rows = mProxy->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex node = mProxy->index(row, 0, parent);
+        if (!hasChildren(node) || !mUi.resultTreeView->isExpanded(node)) continue;
+        saveExpandedBelow(node, state);
+        const int serial = mProxy->serialNumber(node);
+        if (serial >= 0) state.expanded.append(serial);
+    }
+}
+
+void ResultViewer::saveExpansion() {
+    if (mViewType == 0 || !mProxy) return;
+    ExpansionState*& state = mExpansionStates[mViewType];
+    if (!state) state = new ExpansionState;
+    state->current = -1;
+    const QModelIndex current = mUi.resultTreeView->currentIndex();
+    if (current.isValid() && mProxy->serialNumber(current) >= 0) state->current = mProxy->serialNumber(current);
+    state->expanded.clear();
+    saveExpandedBelow(QModelIndex(), *state);
+}
+
+QModelIndex ResultViewer::restoreExpandedBelow(const QModelIndex& parent, const QSet<int>& expanded, int current) {
+    QModelIndex found;
+    const int rows = mProxy->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex node = mProxy->index(row, 0, parent);
+        const int serial = mProxy->serialNumber(node);
+        if (serial == current) found = node;
+        if (!expanded.contains(serial)) continue;
+        mUi.resultTreeView->setExpanded(node, true);
+        const QModelIndex below = restoreExpandedBelow(node, expanded, current);
+        if (below.isValid()) found = below;
+    }
+    return found;
+}
+
+void ResultViewer::applyExpansion() {
+    if (!isVisible() || !mProxy) return;
+    jov::ResultLoadingScope loading(mWindow);
+    UpdatesOff updatesOff(mUi.resultTreeView);
+    // The tree forgets its expanded rows before the proxy filters again, and once more after, so
+    // neither the re-filter nor the restore re-lays out the tree per expanded row.
+    mUi.resultTreeView->reset();
+    mProxy->refilter();
+    mUi.resultTreeView->reset();
+    const ExpansionState* state = mExpansionStates.value(mViewType);
+    if (!state || state->isEmpty()) {
+        mUi.resultTreeView->expandAll();
+        return;
+    }
+    // Serial numbers are looked up in a set: a page of many expanded nodes restores in one walk.
+    const QSet<int> expanded(state->expanded.begin(), state->expanded.end());
+    const QModelIndex found = restoreExpandedBelow(QModelIndex(), expanded, state->current);
+    if (found.isValid()) mUi.resultTreeView->setCurrentIndex(found);
+}
+
+void ResultViewer::expandAll(bool expand) {
+    jov::ResultLoadingScope loading(mWindow);
+    if (expand)
+        mUi.resultTreeView->expandAll();
+    else
+        mUi.resultTreeView->collapseAll();
+}
+
+void ResultViewer::on_actionExpand_All_triggered() {
+    jov::guardSlot(this, [this] { expandAll(true); });
+}
+
+void ResultViewer::on_actionCollapse_All_triggered() {
+    jov::guardSlot(this, [this] { expandAll(false); });
+}
+
+void ResultViewer::updateCategoryWeights(AssessmentAreaStore* store, int aaType) {
+    for (int viewType : mViewTypes) checkedModel(viewType)->rollUpWeights(store, aaType);
+}
+
+void ResultViewer::clearCategoryFlags() {
+    if (!mNames) return;
+    QString previous;
+    for (MeasData* measData : mMeasurements) {
+        const QString name = measData->categoryInnerName(mNames);
+        if (name == previous) continue;
+        mNames->removeCategoryFlags(name);
+        previous = name;
+    }
+}
+
+void ResultViewer::recountCategoryFlags() {
+    if (mViewTypes.isEmpty()) return;   // an area without active views has nothing to count
+    DataModel* dataModel = checkedModel(mViewTypes.first());
+    mShownChecklists.clear();
+    for (MeasData* measData : mMeasurements) {
+        if (!checklistShown(measData->index().chkid)) continue;
+        dataModel->addCategoryFlag(measData->categoryInnerName(mNames), measData->severity(), measData->layerId(),
+                                   mViewed.contains(measData->measInfo()));
+    }
+}
+
+void ResultViewer::setResviewActions(QList<QAction*> actions) {
+    if (actions.size() < 8) return;
+    for (QAction* action : actions)
+        if (!action) return;
+    mReportCurrent = actions.at(2);
+    mReportGroup = actions.at(3);
+    mRemoveCurrent = actions.at(4);
+    mRemoveGroup = actions.at(5);
+    mToggleClassification = actions.at(6);
+    actions.at(0)->setEnabled(true);
+    actions.at(1)->setEnabled(true);
+    for (int i = 2; i < 8; ++i) actions.at(i)->setEnabled(false);
+}
+
+// --- Refresh ---
+
+void ResultViewer::refilter(bool clearDetails) {
+    if (!mProxy) return;
+    saveExpansion();
+    mLastShownIndex = QModelIndex();
+    applyExpansion();
+    if (clearDetails && mClearDetailsOnRefresh) mWindow->clearResultDetails();
+}
+
+bool ResultViewer::sortOrder(Qt::SortOrder* order) const {
+    if (!mCurrentModel) return false;
+    // Heavier nodes first; names from A.
+    switch (mCurrentModel->orderType()) {
+    case OrderByWeight: *order = Qt::DescendingOrder; return true;
+    case OrderAlphabetical: *order = Qt::AscendingOrder; return true;
+    }
+    return false;
+}
+
+void ResultViewer::reapplyOrder() {
+    Qt::SortOrder order = Qt::DescendingOrder;
+    if (!mProxy || !isVisible() || !sortOrder(&order)) return;
+    WaitCursor cursor;
+    mUi.resultTreeView->sortByColumn(0, order);
+}
+
+void ResultViewer::refreshResultFilter() { reapplyOrder(); }
+
+void ResultViewer::setAreaFilter(int x1, int y1, int x2, int y2) {
+    if (mProxy) mProxy->setAreaFilter(x1, y1, x2, y2);
+}
+
+// --- Selection ---
+
+void ResultViewer::setReportActionsEnabled(bool enabled) {
+    mReportCurrent->setEnabled(enabled);
+    mRemoveCurrent->setEnabled(enabled);
+}
+
+void ResultViewer::on_resultTreeView_clicked(const QModelIndex& index) {
+    jov::guardSlot(this, [this, &index] { selectIndex(index); });
+}
+
+void ResultViewer::selectIndex(const QModelIndex& index) {
+    if (!mWindow || !mProxy || mWindow->isLoadingResults()) return;
+    mCurrentResult = -1;
+    mToggleClassification->setEnabled(mProxy->canToggleClassification(index));
+    setReportActionsEnabled(false);
+    UpdatesOff updatesOff(mUi.resultTreeView);
+    if (!mProxy->canShowResults(index)) {
+        mWindow->clearResultDetails();
+        return;
+    }
+    mHistogramFilterOn = false;
+    if (mProxy->visibleMeasurementCount(index) != 1) {
+        collectNodeResults(index, true, mProxy->isWithinCategory(index), 0, 0, -1, true);
+        return;
+    }
+    if (mAaType == 8 && index.data(ItemTypeRole).toInt() == Net) {
+        QList<meas_index_struc*> records;
+        mProxy->collectMeasInfos(index, records);
+        if (records.size() == 1 && records.first()) {
+            bool valid = false;
+            mWindow->isValidCadNet(records.first()->chkid, records.first()->action_ind, &valid);
+            if (valid) {
+                mWindow->showNetDetails(mProxy->sourceDisplayText(index).toString());
+                mNodeResults.clear();
+                return;
+            }
+        }
+    }
+    collectNodeResults(index, false, true, 0, 0, -1, true);
+    gotoFirstResult();
+}
+
+void ResultViewer::collectNodeResults(const QModelIndex& index, bool nodeSelected, bool withinCategory, double low,
+                                      double high, int severity, bool clearShowAll) {
+    WaitCursor cursor;
+    mNodeResults.clear();
+    if (mHistogramFilterOn) {
+        mProxy->collectMeasInfosInRange(index, low, high, severity, mNodeResults);
+        if (mNodeResults.isEmpty()) {
+            cursor.release();
+            QeltQMessageBox box;
+            box.setIcon(QMessageBox::Warning);
+            box.setWindowTitle(jov::catalogueText("@$@#jov_res@$@#GENERAL@$@#2331@$@#Filter by histogram"));
+            box.setText(jov::catalogueText("@$@#jov_res@$@#GENERAL@$@#2331@$@#Filter found no results.\n"
+                                           "Please re-select category and try again."));
+            box.setStandardButtons(QMessageBox::Ok);
+            box.exec();
+            return;
+        }
+    } else {
+        mProxy->collectMeasInfos(index, mNodeResults);
+    }
+    QHash<int, int> worstByLayer;
+    mProxy->collectWorstSeverityByLayer(index, worstByLayer);
+    const QString innerName = index.data(CategoryInnerNameRole).toString();
+    CategoryFlagsInfo* flags = mNames ? mNames->categoryFlagsInfoByName(innerName) : nullptr;
+    mWindow->updateDistributionActions(worstByLayer, flags, mNodeResults, nodeSelected, clearShowAll,
+                                       mWindow->currentSeverityFilter());
+    mWindow->showCategoryDescription(innerName, index.data(PathTextRole).toString(), mNodeResults, withinCategory);
+}
+
+void ResultViewer::onDownShortcut() {
+    jov::guardSlot(this, [this] { moveSelection(true); });
+}
+
+void ResultViewer::onUpShortcut() {
+    jov::guardSlot(this, [this] { moveSelection(false); });
+}
+
+void ResultViewer::moveSelection(bool down) {
+    const QModelIndex current = mUi.resultTreeView->currentIndex();
+    if (!current.isValid()) return;
+    const QModelIndex next = down ? mUi.resultTreeView->indexBelow(current) : mUi.resultTreeView->indexAbove(current);
+    if (!next.isValid()) return;
+    mUi.resultTreeView->setCurrentIndex(next);
+    mUi.resultTreeView->scrollTo(next);
+    selectIndex(next);
+}
+
+// --- Stepping ---
+
+QModelIndex ResultViewer::firstLeaf(QModelIndex index) const {
+    while (index.isValid() && hasChildren(index)) index = mProxy->index(0, 0, index);
+    return index;
+}
+
+QModelIndex ResultViewer::lastLeaf(QModelIndex index) const {
+    while (index.isValid() && hasChildren(index)) index = mProxy->index(mProxy->rowCount(index) - 1, 0, index);
+    return index;
+}
+
+void ResultViewer::gotoFirstResult() {
+    const QModelIndex start = mUi.resultTreeView->currentIndex();
+    if (!start.isValid() || !mProxy) return;
+    const QModelIndex node = firstLeaf(start);
+    if (!node.isValid()) return;
+    mUi.resultTreeView->setCurrentIndex(node);
+    mCurrentResult = 0;
+    if (node != start) {
+        mHistogramFilterOn = false;
+        collectNodeResults(node, false, false, 0, 0, -1, false);
+        QApplication::beep();
+    }
+    finishStep(start, node, false);
+}
+
+void ResultViewer::gotoLastResult() {
+    const QModelIndex start = mUi.resultTreeView->currentIndex();
+    if (!start.isValid() || !mProxy) return;
+    const QModelIndex node = lastLeaf(start);
+    if (!node.isValid()) return;
+    mUi.resultTreeView->setCurrentIndex(node);
+    if (node != start) {
+        mHistogramFilterOn = false;
+        collectNodeResults(node, false, false, 0, 0, -1, false);
+        QApplication::beep();
+    }
+    mCurrentResult = mNodeResults.size() - 1;
+    finishStep(start, node, false);
+}
+
+void ResultViewer::gotoNextResult() {
+    const QModelIndex start = mUi.resultTreeView->currentIndex();
+    if (!start.isValid() || !mProxy) return;
+    QModelIndex node = start;
+    if (!hasChildren(start) && mCurrentResult + 1 >= mNodeResults.size()) {
+        QModelIndex climb = start;
+        while (climb.isValid() && climb.row() + 1 >= mProxy->rowCount(climb.parent())) climb = climb.parent();
+        if (!climb.isValid()) return;   // the end of the tree
+        node = climb.sibling(climb.row() + 1, 0);
+        if (node.data(ItemTypeRole).toInt() != Net) mCurrentResult = -1;
+    }
+    if (hasChildren(node)) {
+        node = firstLeaf(node);
+        if (!node.isValid()) return;
+        mCurrentResult = 0;
+    } else {
+        ++mCurrentResult;
+    }
+    setUpdatesEnabled(false);
+    mUi.resultTreeView->setCurrentIndex(node);
+    if (node != start) {
+        mHistogramFilterOn = false;
+        collectNodeResults(node, false, true, 0, 0, -1, false);
+        QApplication::beep();
+        if (!mWindow->isDistributionShown()) mCurrentResult = 0;
+    }
+    finishStep(start, node, true);
+}
+
+void ResultViewer::gotoPreviousResult() {
+    const QModelIndex start = mUi.resultTreeView->currentIndex();
+    if (!start.isValid() || !mProxy) return;
+    QModelIndex node = start;
+    if (!hasChildren(start) && mCurrentResult - 1 < 0) {
+        QModelIndex climb = start;
+        while (climb.isValid() && climb.row() - 1 < 0) climb = climb.parent();
+        if (!climb.isValid()) return;   // the start of the tree
+        node = climb.sibling(climb.row() - 1, 0);
+        mCurrentResult = mProxy->visibleMeasurementCount(node);
+    }
+    int k;
+    if (hasChildren(node)) {
+        node = lastLeaf(node);
+        if (!node.isValid()) return;
+        k = mProxy->visibleMeasurementCount(node) - 1;
+    } else {
+        k = --mCurrentResult;
+    }
+    mCurrentResult = k;
+    setUpdatesEnabled(false);
+    mUi.resultTreeView->setCurrentIndex(node);
+    if (node != start) {
+        mHistogramFilterOn = false;
+        collectNodeResults(node, false, true, 0, 0, -1, false);
+        QApplication::beep();
+        mCurrentResult = k;
+        if (mWindow->isDistributionShown()) ++mCurrentResult;
+    }
+    finishStep(start, node, true);
+}
+
+void ResultViewer::finishStep(const QModelIndex& start, const QModelIndex& node, bool restoreUpdates) {
+    struct Restore {
+        QWidget* widget;
+        bool active;
+        ~Restore() {
+            if (!active) return;
+            widget->setUpdatesEnabled(true);
+            widget->update();
+        }
+    } restore{this, restoreUpdates};
+    showCurrentResult();
+    mToggleClassification->setEnabled(mProxy->canToggleClassification(node));
+    if (node == start) {
+        QHash<int, int> worstByLayer;
+        mProxy->collectWorstSeverityByLayer(node, worstByLayer);
+        CategoryFlagsInfo* flags =
+            mNames ? mNames->categoryFlagsInfoByName(node.data(CategoryInnerNameRole).toString()) : nullptr;
+        mWindow->updateLayerViewedIcons(worstByLayer, flags, mNodeResults, mWindow->currentSeverityFilter());
+    }
+}
+
+QList<meas_index_struc*> ResultViewer::currentResultList() {
+    QList<meas_index_struc*> list;
+    const QModelIndex current = mUi.resultTreeView->currentIndex();
+    if (!current.isValid()) return list;
+    mUi.resultTreeView->scrollTo(current);
+    if (mCurrentResult < 0 || mCurrentResult >= mNodeResults.size()) return list;
+    meas_index_struc* record = mNodeResults.at(mCurrentResult);
+    if (!record || record->meas_layer_ind < 0) return list;
+    mLastShownIndex = current;
+    list.append(record);
+    return list;
+}
+
+void ResultViewer::showCurrentResult() {
+    const QList<meas_index_struc*> list = currentResultList();
+    setReportActionsEnabled(!list.isEmpty());
+    if (list.isEmpty()) return;
+    if (mAaType == 8) mWindow->recalcNetlistOnce();
+    mWindow->showMeasurementAndMarkViewed(list);
+}
+
+void ResultViewer::reshowCurrentResult() {
+    const QList<meas_index_struc*> list = currentResultList();
+    if (!list.isEmpty()) mWindow->showMeasurement(list);
+}
+
+void ResultViewer::showAllResults() {
+    jov::guardSlot(this, [this] {
+        const QModelIndex current = mUi.resultTreeView->currentIndex();
+        if (!current.isValid() || !mProxy) return;
+        WaitCursor cursor;
+        QList<meas_index_struc*> records;
+        mProxy->collectMeasInfos(current, records);
+        mWindow->showAllMeas(records);
+    });
+}
+
+void ResultViewer::on_actionToggle_feature_classification_triggered() { toggleFeatureClassification(); }
+
+void ResultViewer::toggleFeatureClassification() {
+    jov::guardSlot(this, [this] {
+        const QModelIndex current = mUi.resultTreeView->currentIndex();
+        if (!mProxy || !mProxy->canToggleClassification(current)) return;
+        mUi.resultTreeView->collapse(current);
+        if (!isVisible()) return;
+        jov::ResultLoadingScope loading(mWindow);
+        mProxy->toggleClassificationShown(current);
+        refilter(true);
+    });
+}
+
+void ResultViewer::setCurrentResultState(int level, int itemKey, bool viewed) {
+    const QModelIndex current = mUi.resultTreeView->currentIndex();
+    if (mCurrentResult < 0 || mCurrentResult >= mNodeResults.size() || !current.isValid()) return;
+    markViewed(mNodeResults.at(mCurrentResult), level, itemKey, viewed);
+}
+
+bool ResultViewer::setResultState(const meas_index_struc* measurement, int level, int itemKey, bool viewed) {
+    return measurement && markViewed(measurement, level, itemKey, viewed);
+}
+
+bool ResultViewer::markViewed(const meas_index_struc* measurement, int level, int itemKey, bool viewed) {
+    if (mViewTypes.isEmpty()) return false;
+    // The page's own payload of that result: its record is the key of the viewed set.
+    DataModel* first = checkedModel(mViewTypes.first());
+    const QList<ResViewItem*> nodes = first->measurementNodes(*measurement);
+    if (nodes.isEmpty()) return false;
+    const meas_index_struc* key = nodes.first()->itemData()->measInfo();
+    if (mViewed.contains(key) == viewed) return false;   // no change, no count
+    if (viewed)
+        mViewed.insert(key);
+    else
+        mViewed.remove(key);
+    UpdatesOff updatesOff(mUi.resultTreeView);
+    // Every view counts the change; the shared category counters count it once.
+    bool categoryCounted = false;
+    for (int viewType : mViewTypes) {
+        DataModel* dataModel = checkedModel(viewType);
+        for (ResViewItem* node : dataModel->measurementNodes(*measurement)) {
+            dataModel->setViewed(dataModel->indexForItem(node), level, categoryCounted ? -1 : itemKey, viewed);
+            categoryCounted = true;
+        }
+    }
+    return true;
+}
+
+meas_index_struc* ResultViewer::currentMeasData() const {
+    if (mCurrentResult < 0 || mCurrentResult >= mNodeResults.size()) return nullptr;
+    meas_index_struc* measData = mNodeResults.at(mCurrentResult);
+    JOV_CHECK_L_PTR(measData, jov::kMissingArgument);
+    return measData->meas_layer_ind < 0 ? nullptr : measData;
+}
+
+bool ResultViewer::currentNodeResults(QList<meas_index_struc*>& out) {
+    if (mLastShownIndex.isValid()) mUi.resultTreeView->scrollTo(mLastShownIndex);
+    if (mNodeResults.isEmpty()) return false;
+    out = mNodeResults;
+    return true;
+}
+
+QString ResultViewer::currentPathText() const {
+    QModelIndex index = mUi.resultTreeView->currentIndex();
+    QStringList parts;
+    for (; index.isValid(); index = index.parent()) parts.prepend(index.data(ToolTipRole).toString());
+    return parts.join(QStringLiteral(" -> "));
+}

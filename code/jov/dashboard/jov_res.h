@@ -1,0 +1,182 @@
+// The result tree of one assessment-area page: one result model per active view of the area,
+// shown through one sort/filter proxy, with its expansion kept per view, the results of the
+// selected node and the stepping through them.
+#pragma once
+
+#include "kos_bview_records.h"
+#include "model/jov_types.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QList>
+#include <QModelIndex>
+#include <QPersistentModelIndex>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+#include "ui_jov_res.h"
+
+class AssessmentAreaStore;
+class DataModel;
+class DiMan;
+class Histogram;
+class LayerStackup;
+class MeasData;
+class QAction;
+class QShortcut;
+class ReportIssue;
+class ResultFilter;
+class ResViewSortFilterProxyModel;
+
+namespace jov {
+class PageServices;
+}
+
+class ResultViewer : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit ResultViewer(QWidget* parent = nullptr);
+    ~ResultViewer() override;
+
+    // At every dashboard init: remembers the page's neighbours and rebuilds the models from the
+    // store's current views. A repeated init makes no second shortcut or connection.
+    void init(int aaType, jov::PageServices* window, LayerStackup* layerStackup, ReportIssue* reportIssue,
+              ResultFilter* resultFilter, Histogram* histogram, DiMan* names);
+    // Empties the page for a new load; the models stay, their trees are emptied.
+    void clear();
+    // One measurement into every view model; all views share one MeasData.
+    void loadData(int checklistId, const QString& checklistName, bool reportable, int actionIndex,
+                  const QString& actionTitle, int categoryIndex, const QString& categoryInnerName,
+                  const QString& categoryName, int categoryWeight, int layerId, const QString& layerName,
+                  int layerInd, int measLayerInd, int severity, bool viewed,
+                  const sres_meas_feature_info_struc* featureInfo1, const sres_meas_feature_info_struc* featureInfo2);
+    // Shows the model of a view; nothing for the current view.
+    void setView(ViewType view);
+    ViewType currentView() const { return static_cast<ViewType>(mViewType); }
+    // The view a page starts with: the first of its view types, 0 without any.
+    ViewType initialView() const;
+    QList<int> viewTypes() const { return mViewTypes; }
+    void suspendView();
+    void resumeView();
+    void expandAll(bool expand);
+    void updateCategoryWeights(AssessmentAreaStore* store, int aaType);
+    void clearCategoryFlags();
+    void recountCategoryFlags();
+    void setResviewActions(QList<QAction*> actions);
+    QAction* rotateComponentAction() const { return mUi.actionRotate_Component_90deg_clockwise; }
+
+    // --- Refresh ---
+    // Applies a stale filter and restores the expansion of the current view.
+    void refilter(bool clearDetails);
+    // Sorts the tree by the current model's order: weight descending, alphabetical ascending.
+    void reapplyOrder();
+    void refreshResultFilter();
+    void setAreaFilter(int x1, int y1, int x2, int y2);
+
+    // --- Selection and stepping ---
+    void selectIndex(const QModelIndex& index);
+    void collectNodeResults(const QModelIndex& index, bool nodeSelected, bool withinCategory, double low,
+                            double high, int severity, bool clearShowAll);
+    void gotoFirstResult();
+    void gotoPreviousResult();
+    void gotoNextResult();
+    void gotoLastResult();
+    void reshowCurrentResult();
+    void showAllResults();
+    void toggleFeatureClassification();
+    // Marks the current result viewed or not.
+    void setCurrentResultState(int level, int itemKey, bool viewed);
+    // Marks one result viewed or not in every view (level its severity, itemKey its layer id, -1
+    // for no category counter); nothing when the page has no such result or its state would not
+    // change. True when it changed.
+    bool setResultState(const meas_index_struc* measurement, int level, int itemKey, bool viewed);
+    // The record of the current result, or null (none, or a result without a measurement).
+    meas_index_struc* currentMeasData() const;
+    bool currentNodeResults(QList<meas_index_struc*>& out);
+    int currentResultNumber() const { return mCurrentResult + 1; }
+    QString currentPathText() const;
+
+    // For the dashboard and tests.
+    QTreeView* treeView() const { return mUi.resultTreeView; }
+    ResViewSortFilterProxyModel* proxy() const { return mProxy; }
+    DataModel* model(int viewType) const { return mModels.value(viewType); }
+    int measurementCount() const { return mMeasurements.size(); }
+    int currentResultIndex() const { return mCurrentResult; }
+    const QList<meas_index_struc*>& nodeResults() const { return mNodeResults; }
+
+private slots:
+    void on_resultTreeView_clicked(const QModelIndex& index);
+    void on_actionToggle_feature_classification_triggered();
+    void on_actionExpand_All_triggered();
+    void on_actionCollapse_All_triggered();
+    void onDownShortcut();
+    void onUpShortcut();
+
+private:
+    struct ExpansionState {
+        QList<int> expanded;
+        int current = -1;
+        bool isEmpty() const { return current < 0 && expanded.isEmpty(); }
+    };
+
+    void buildModels();
+    void deleteModels();
+    DataModel* checkedModel(int viewType) const;
+    bool checklistShown(int chkid);
+    void saveExpansion();
+    void applyExpansion();
+    void saveExpandedBelow(const QModelIndex& parent, ExpansionState& state) const;
+    QModelIndex restoreExpandedBelow(const QModelIndex& parent, const QSet<int>& expanded, int current);
+    void setTreeModel(QAbstractItemModel* model);
+    void resetSelectionModel();
+    QModelIndex firstLeaf(QModelIndex index) const;
+    QModelIndex lastLeaf(QModelIndex index) const;
+    bool hasChildren(const QModelIndex& index) const;
+    void finishStep(const QModelIndex& start, const QModelIndex& node, bool restoreUpdates);
+    void showCurrentResult();
+    QList<meas_index_struc*> currentResultList();
+    void setReportActionsEnabled(bool enabled);
+    void moveSelection(bool down);
+    // The sort order of the current model's order type; false for none.
+    bool sortOrder(Qt::SortOrder* order) const;
+    bool markViewed(const meas_index_struc* measurement, int level, int itemKey, bool viewed);
+
+    Ui::resultViewerClass mUi;
+    bool mInitialised = false;
+    jov::PageServices* mWindow = nullptr;
+    LayerStackup* mLayerStackup = nullptr;
+    ReportIssue* mReportIssue = nullptr;
+    ResultFilter* mResultFilter = nullptr;
+    Histogram* mHistogram = nullptr;
+    DiMan* mNames = nullptr;
+    int mAaType = -1;
+    QShortcut* mDownShortcut = nullptr;
+    QShortcut* mUpShortcut = nullptr;
+    QPersistentModelIndex mLastShownIndex;
+    QList<meas_index_struc*> mNodeResults;
+    QList<int> mViewTypes;
+    QHash<int, DataModel*> mModels;
+    ResViewSortFilterProxyModel* mProxy = nullptr;
+    DataModel* mCurrentModel = nullptr;
+    int mViewType = 0;
+    QList<MeasData*> mMeasurements;
+    QHash<int, ExpansionState*> mExpansionStates;
+    int mCurrentResult = -1;
+    bool mHistogramFilterOn = false;
+    bool mClearDetailsOnRefresh = true;
+    // The page's Report Current, Report Group, Remove Current and Remove All: the form's own until
+    // the window hands over its actions.
+    QAction* mReportCurrent = nullptr;
+    QAction* mReportGroup = nullptr;
+    QAction* mRemoveCurrent = nullptr;
+    QAction* mRemoveGroup = nullptr;
+    QAction* mToggleClassification = nullptr;
+    // The results marked viewed, by their payload's record: the models count viewed results per
+    // node only, so the page keeps each result's own state.
+    QSet<const meas_index_struc*> mViewed;
+    // Whether each checklist is shown, asked once per load or recount.
+    QHash<int, bool> mShownChecklists;
+};

@@ -1,0 +1,156 @@
+// Result loading: the load list, the host walk and how a load ends.
+#include "dashboard_fixture.h"
+
+#include "bridge/jov_status.h"
+#include "model/jov_diman.h"
+
+#include <QProgressDialog>
+
+namespace {
+
+void tagReported(host::Step* step, const char* checklist, int count) {
+    for (host::Checklist& c : step->checklists) {
+        if (c.name != QLatin1String(checklist)) continue;
+        for (host::Action& a : c.actions)
+            for (host::Category& cat : a.categories)
+                for (host::Measurement& m : cat.measurements)
+                    if (count-- > 0) m.tags |= host::TagReported;
+    }
+}
+
+}  // namespace
+
+TEST_F(DashboardTest, LoadsEveryMeasurementOnceIntoItsAreaPage) {
+    dashboard->show();
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    EXPECT_EQ(loadedCount(), totalMeasurements());
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(window->loading, 0);
+    EXPECT_EQ(window->collectionsReleased, static_cast<int>(window->collectionsOpened.size()));
+    // Each checklist's shown state is asked once per page that receives it, not per measurement.
+    EXPECT_LT(window->checklistShownQueries, 11 * static_cast<int>(checklists.size()));
+}
+
+TEST_F(DashboardTest, LoadListIsReversedWithoutExcludedOrMissingChecklists) {
+    ASSERT_EQ(init({}), JovDashboard::LoadCompleted);
+    ChecklistInfo ghost;
+    ghost.id = 999;
+    ghost.name = QStringLiteral("no_such_checklist");
+    ghost.count = 1;
+    AssessmentAreaStore* store = AssessmentAreaStore::instance(true);
+    store->excludedChecklists() << QStringLiteral("mask_checks");
+    window->actionsAsked.clear();
+    const size_t lookupsBefore = host::testing::callNames("tav__data_exists").size();
+
+    const int outcome = dashboard->loadResults(dataManager.get(),
+                                               {named("signal_checks"), named("mask_checks"), named("drill_checks"), &ghost},
+                                               GEN_UNITS_MICRON, &reported, true, false);
+    store->excludedChecklists().removeAll(QStringLiteral("mask_checks"));
+
+    EXPECT_EQ(outcome, JovDashboard::LoadCompleted);
+    EXPECT_EQ(window->actionsAsked, (std::vector<std::string>{"drill_checks", "signal_checks"}));
+    // The excluded checklist is never looked up; the others are.
+    EXPECT_EQ(host::testing::callNames("tav__data_exists").size() - lookupsBefore, 3u);
+    EXPECT_EQ(loadedCount(), totalMeasurements("drill_checks") + totalMeasurements("signal_checks"));
+}
+
+TEST_F(DashboardTest, ChecklistWhoseHostIdChangedLoadsUnderTheNewId) {
+    ChecklistInfo* drill = named("drill_checks");
+    const int hostId = drill->id;
+    drill->id = hostId + 1000;
+    ASSERT_EQ(init({drill}), JovDashboard::LoadCompleted);
+    EXPECT_EQ(drill->id, hostId);
+    ASSERT_FALSE(window->collectionsOpened.empty());
+    for (int chkid : window->collectionsOpened) EXPECT_EQ(chkid, hostId);
+    EXPECT_EQ(loadedCount(), totalMeasurements("drill_checks"));
+}
+
+TEST_F(DashboardTest, FailedLookupKeepsTheRecordAndAFailedReadEndsTheLoadAsFailed) {
+    ChecklistInfo* drill = named("drill_checks");
+    drill->id = 4242;   // the look-up fails, so this stale id is used and the host refuses it
+    host::testing::failCall("tav__data_exists", 1, 7);
+    EXPECT_EQ(init({drill}), JovDashboard::LoadFailed);
+    EXPECT_EQ(drill->id, 4242);
+    EXPECT_EQ(loadedCount(), 0);
+    EXPECT_EQ(window->loading, 0);
+}
+
+TEST_F(DashboardTest, FailedMeasurementReadReleasesTheCollectionAndReportsFailure) {
+    host::testing::failCall("getMeasInfo", 4, 3);
+    EXPECT_EQ(init({named("signal_checks")}), JovDashboard::LoadFailed);
+    EXPECT_EQ(window->measReads, 3);
+    EXPECT_EQ(loadedCount(), 3);
+    EXPECT_EQ(window->collectionsReleased, static_cast<int>(window->collectionsOpened.size()));
+    EXPECT_EQ(window->loading, 0);
+}
+
+TEST_F(DashboardTest, CancelStopsAtOnceReleasesTheCollectionAndKeepsTheCountSoFar) {
+    tagReported(step, "signal_checks", 1000);
+    window->suppressProgress = false;
+    window->afterMeasRead = [this](int n, int*, int*) {
+        if (n == 5) dashboard->findChild<QProgressDialog*>()->cancel();
+    };
+    EXPECT_EQ(init({named("signal_checks")}), JovDashboard::LoadCancelled);
+    EXPECT_EQ(window->measReads, 5);
+    EXPECT_EQ(loadedCount(), 5);
+    EXPECT_EQ(reported, 5);
+    EXPECT_EQ(window->collectionsReleased, static_cast<int>(window->collectionsOpened.size()));
+    EXPECT_EQ(window->loading, 0);
+    EXPECT_EQ(dashboard->findChild<QProgressDialog*>(), nullptr);
+}
+
+TEST_F(DashboardTest, ReportedCountCoversEveryResultTheHostFlags) {
+    tagReported(step, "signal_checks", 7);
+    tagReported(step, "netlist_checks", 2);
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    EXPECT_EQ(reported, 9);
+}
+
+TEST_F(DashboardTest, CategoryIndexOutsideTheActionSkipsThatMeasurementWithALogLine) {
+    window->afterMeasRead = [](int n, int* categoryInd, int*) {
+        if (n == 3) *categoryInd = 99;
+    };
+    ASSERT_EQ(init({named("signal_checks")}), JovDashboard::LoadCompleted);
+    EXPECT_EQ(loadedCount(), totalMeasurements("signal_checks") - 1);
+    const std::vector<std::string> lines = internalLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("(categoryInd >= 0 && categoryInd < categoryCount) at"), std::string::npos);
+}
+
+TEST_F(DashboardTest, HiddenChecklistAddsNoCategoryCounters) {
+    ChecklistInfo* signal = named("signal_checks");
+    window->hiddenChecklists.insert(signal->id);
+    ASSERT_EQ(init({signal}), JovDashboard::LoadCompleted);
+    QList<int> ids;
+    dashboard->names()->categoryIds(ids);
+    EXPECT_TRUE(ids.isEmpty());
+
+    window->hiddenChecklists.clear();
+    ASSERT_EQ(dashboard->loadResults(dataManager.get(), {signal}, GEN_UNITS_MICRON, &reported, true, false),
+              JovDashboard::LoadCompleted);
+    dashboard->names()->categoryIds(ids);
+    EXPECT_FALSE(ids.isEmpty());
+}
+
+TEST_F(DashboardTest, AreaFileAtNoLevelThrowsBeforeAnythingLoads) {
+    host::testing::failCall("gen__kardo_get_dir", 0, 5);
+    try {
+        init(all());
+        FAIL() << "no exception";
+    } catch (InternalException& e) {
+        EXPECT_EQ(e.getErrNumber(), jov::kAreaFileNotFound);
+    }
+    EXPECT_TRUE(window->actionsAsked.empty());
+}
+
+TEST_F(DashboardTest, LocateFileNeedsItsOutputs) {
+    char path[64];
+    char builtIn[64];
+    bool exists = true;
+    EXPECT_THROW(JovDashboard::locateFile("aaJov.xmlz", path, &exists, nullptr, builtIn, 64), InternalException);
+    int level = 0;
+    JovDashboard::locateFile("aaJov.xmlz", path, &exists, &level, builtIn, 64);
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(level, 1);
+    EXPECT_STREQ(path, builtIn);
+}

@@ -1,0 +1,145 @@
+// The dashboard's tabs, its current page and the operations on every page.
+#include "dashboard_fixture.h"
+
+#include "window/jov_resview_form.h"
+
+#include <QMainWindow>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+
+namespace {
+
+QWidget* tab(JovDashboard* d, const char* name) { return d->findChild<QWidget*>(QLatin1String(name)); }
+
+}  // namespace
+
+TEST_F(DashboardTest, LayerCompareTabGoesWithoutRevisionCompareAndNeverComesBack) {
+    dashboard->show();
+    ASSERT_EQ(init(all(), false), JovDashboard::LoadCompleted);
+    QTabWidget* tabs = dashboard->tabWidget();
+    EXPECT_EQ(tabs->indexOf(tab(dashboard.get(), "layercompareTab")), -1);
+    // Its page still receives results; the Other tab stays though it has none.
+    EXPECT_GT(dashboard->page(7)->resultViewer()->measurementCount(), 0);
+    EXPECT_GE(tabs->indexOf(tab(dashboard.get(), "otherTab")), 1);
+    EXPECT_EQ(dashboard->page(-1)->resultViewer()->measurementCount(), 0);
+
+    ASSERT_EQ(dashboard->loadResults(dataManager.get(), all(), GEN_UNITS_MICRON, &reported, true, false),
+              JovDashboard::LoadCompleted);
+    EXPECT_EQ(tabs->indexOf(tab(dashboard.get(), "layercompareTab")), -1);
+    // Choosing a removed tab's area changes nothing.
+    tabs->setCurrentIndex(2);
+    dashboard->on_selectAAWidget_aaSelected(7);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    dashboard->on_selectAAWidget_aaSelected(0);
+    EXPECT_EQ(tabs->currentWidget(), tab(dashboard.get(), "etchTab"));
+}
+
+TEST_F(DashboardTest, TabsInTheFormsOrderWithRevisionCompare) {
+    ASSERT_EQ(init(all(), true), JovDashboard::LoadCompleted);
+    const char* order[] = {"selectAATab", "etchTab", "solderTab", "mechanicalTab", "componentTab", "qualityTab",
+                           "processTab", "handlingTab", "netlistTab", "layercompareTab", "otherTab"};
+    ASSERT_EQ(dashboard->tabWidget()->count(), 11);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(dashboard->tabWidget()->widget(i)->objectName(), order[i]) << i;
+}
+
+TEST_F(DashboardTest, SelectTabByTextIgnoresCaseAndFallsBackToTheSummary) {
+    ASSERT_EQ(init(all(), true, QStringLiteral("etch")), JovDashboard::LoadCompleted);
+    QTabWidget* tabs = dashboard->tabWidget();
+    EXPECT_EQ(tabs->currentWidget(), tab(dashboard.get(), "etchTab"));
+    dashboard->selectTabByText(QString());
+    EXPECT_EQ(tabs->currentWidget(), tab(dashboard.get(), "etchTab"));
+    dashboard->selectTabByText(QStringLiteral("no such tab"));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST_F(DashboardTest, CurrentPageFollowsTheVisibleTabOrTheAssemblyMergePage) {
+    ASSERT_EQ(init(all(), true, QStringLiteral("Solder")), JovDashboard::LoadCompleted);
+    // Not shown yet: no page is current.
+    EXPECT_EQ(dashboard->currentViewer(), nullptr);
+    dashboard->show();
+    EXPECT_EQ(dashboard->currentViewer(), dashboard->page(1));
+
+    dashboard->tabWidget()->setCurrentIndex(0);
+    EXPECT_EQ(dashboard->currentViewer(), nullptr);
+    QList<meas_index_struc*> results;
+    EXPECT_FALSE(dashboard->currentNodeResults(results));
+    EXPECT_EQ(dashboard->currentMeasData(), nullptr);
+    EXPECT_TRUE(dashboard->currentPathText().isEmpty());
+    dashboard->gotoNextResult();
+    dashboard->expandAll(true);
+
+    dashboard->showAssemblyMergePage(true);
+    EXPECT_EQ(dashboard->currentViewer(), dashboard->page(9));
+    dashboard->showAssemblyMergePage(false);
+    EXPECT_EQ(dashboard->currentViewer(), nullptr);   // back on the Summary
+}
+
+TEST_F(DashboardTest, SingleModeShowsOnlyTheBasicPageWithoutFilterBar) {
+    window->fullFunctionality = false;
+    dashboard->show();
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    AAResultViewer* single = dashboard->page(10);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(dashboard->currentViewer(), single);
+    EXPECT_FALSE(dashboard->tabWidget()->isVisible());
+    EXPECT_FALSE(single->resultFilter()->isVisible());
+    EXPECT_EQ(dashboard->page(0), nullptr);
+    EXPECT_EQ(loadedCount(), single->resultViewer()->measurementCount());
+    EXPECT_EQ(window->tabChanges, 1);
+}
+
+TEST_F(DashboardTest, ShowingAnAreaPageEmitsItsTabIndexOnce) {
+    dashboard->show();
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    // A second init registers nothing twice.
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    QSignalSpy spy(dashboard.get(), &JovDashboard::tabChanged);
+    dashboard->tabWidget()->setCurrentIndex(3);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 3);
+    dashboard->tabWidget()->setCurrentIndex(0);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(dashboard->page(3)->resultViewer()->findChildren<QShortcut*>().size(), 2);
+    EXPECT_EQ(loadedCount(), totalMeasurements());
+}
+
+TEST_F(DashboardTest, DockAreaSetsTabSideAndPageOrientation) {
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    const struct {
+        Qt::DockWidgetArea area;
+        QTabWidget::TabPosition position;
+        Qt::Orientation orientation;
+    } cases[] = {
+        {Qt::LeftDockWidgetArea, QTabWidget::West, Qt::Vertical},
+        {Qt::RightDockWidgetArea, QTabWidget::East, Qt::Vertical},
+        {Qt::BottomDockWidgetArea, QTabWidget::South, Qt::Horizontal},
+        {Qt::TopDockWidgetArea, QTabWidget::North, Qt::Horizontal},
+    };
+    for (const auto& c : cases) {
+        dashboard->setDockArea(c.area);
+        EXPECT_EQ(dashboard->tabWidget()->tabPosition(), c.position);
+        EXPECT_EQ(dashboard->page(2)->findChild<QSplitter*>("splitter")->orientation(), c.orientation);
+    }
+}
+
+TEST_F(DashboardTest, PageWithoutReadyDataManagerHidesOnlyItsIssuePane) {
+    window->dataManagerReady = false;
+    dashboard->show();
+    ASSERT_EQ(init(all(), true, QStringLiteral("Etch")), JovDashboard::LoadCompleted);
+    AAResultViewer* etch = dashboard->page(0);
+    EXPECT_FALSE(etch->reportIssue()->isVisible());
+    EXPECT_TRUE(etch->resultFilter()->isVisible());
+    window->dataManagerReady = true;
+    ASSERT_EQ(dashboard->loadResults(dataManager.get(), all(), GEN_UNITS_MICRON, &reported, true, false),
+              JovDashboard::LoadCompleted);
+    EXPECT_FALSE(etch->reportIssue()->isVisible());
+}
+
+TEST(DashboardForm, WindowFormHoldsTheDashboard) {
+    QMainWindow window;
+    Ui_resviewMainWindow form;
+    form.setupUi(&window);
+    EXPECT_NE(qobject_cast<JovDashboard*>(window.findChild<QWidget*>(QStringLiteral("resultViewerWidget"))), nullptr);
+}
