@@ -1,6 +1,7 @@
 #include "dashboard/jov_jovdb.h"
 
 #include "bridge/jov_check.h"
+#include "bridge/jov_dm.h"
 #include "bridge/jov_status.h"
 #include "gen.h"
 #include "model/jov_aaman.h"
@@ -57,3 +58,6 @@ int JovDashboard::init(Resview* window, JovDataManager*, QWidget*, QList<Checkli
     // A file that cannot be read is a failed load: the window closes itself.
     return mStore->load(path, builtIn, true) ? jov::kOk : 1;
 }
+
+// ---- Stand-in block ----
+QString JovDashboard::stubName(const ChecklistInfo* checklist) { return checklist ? checklist->name : QString(); }

@@ -44,7 +44,8 @@ public:
     int stubReportedCount = 0;
     QList<meas_index_struc*> stubNodeResults;
     int stubLoad(const QString& call, int* reportedCount) { stubCalls << call; if (stubThrow) throw InternalException(stubThrow); if (reportedCount) *reportedCount = stubReportedCount; return stubAnswer; }
-    int loadResults(JovDataManager*, QList<ChecklistInfo*> checklists, gen_units_enum, int* reportedCount, bool, bool) { return stubLoad(QStringLiteral("loadResults(%1)").arg(checklists.size()), reportedCount); }
+    int loadResults(JovDataManager*, QList<ChecklistInfo*> checklists, gen_units_enum, int* reportedCount, bool, bool) { QStringList names; for (const ChecklistInfo* c : checklists) names << stubName(c); return stubLoad(QStringLiteral("loadResults(%1)").arg(names.join(QLatin1Char(','))), reportedCount); }
+    static QString stubName(const ChecklistInfo* checklist);
     int loadNetlistResults(JovDataManager*, ChecklistInfo*, gen_units_enum, int* reportedCount, bool, bool) { return stubLoad(QStringLiteral("loadNetlistResults"), reportedCount); }
     int loadAssemblyMergeResults(JovDataManager*, ChecklistInfo*, gen_units_enum, int* reportedCount, bool, bool) { return stubLoad(QStringLiteral("loadAssemblyMergeResults"), reportedCount); }
     void showNetlistTab() { stubCalls << QStringLiteral("showNetlistTab"); }

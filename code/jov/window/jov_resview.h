@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -294,6 +295,9 @@ private:
     bool coversAllChecklists(const ChecklistList& checklists, const ChecklistList& supplierChecklists) const;
     void runPendingClose();
     void forgetFilterCaches();
+    // Any change of the checklist filter's entries drops the kept shown states.
+    void watchChecklistFilter();
+    void releaseLoadCollections();
     // Tags.
     enum class Tag { Viewed, ToBeFixed, Ignored };
     void setTagOnNodeResults(Tag tag, bool on);
@@ -386,4 +390,6 @@ private:
     // direction per category name.
     QHash<int, bool> mChecklistShown;
     QHash<QByteArray, int> mProcessDirectionByName;
+    // Measurement collections set up during a load; those still open when it ends are released.
+    QSet<ordered_meas_collection_struc*> mLoadCollections;
 };

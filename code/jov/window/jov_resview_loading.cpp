@@ -379,6 +379,7 @@ void Resview::beginResultLoading() {
 int Resview::endResultLoading() {
     if (mBusy < 1) return mBusy;
     --mBusy;
+    if (mBusy == 0) releaseLoadCollections();
     if (mBusy == 0 && mPendingClose.pending)
         QMetaObject::invokeMethod(this, [this] { runPendingClose(); }, Qt::QueuedConnection);
     return mBusy;

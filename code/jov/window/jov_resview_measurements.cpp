@@ -12,9 +12,11 @@
 #include "model/jov_resultfilterstate.h"
 #include "tav.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 
 #include <cstring>
+#include <utility>
 
 int Resview::sNetlistChecklistId = -1;
 
@@ -126,6 +128,16 @@ int Resview::processDirectionFlags() const {
     return flags;
 }
 
+void Resview::watchChecklistFilter() {
+    QAbstractItemModel* model = mChecklistFilter ? mChecklistFilter->model() : nullptr;
+    if (!model) return;
+    const auto forget = [this] { mChecklistShown.clear(); };
+    connect(model, &QAbstractItemModel::dataChanged, this, forget);
+    connect(model, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(model, &QAbstractItemModel::modelReset, this, forget);
+}
+
 void Resview::forgetFilterCaches() {
     mChecklistShown.clear();
     mProcessDirectionByName.clear();
@@ -146,7 +158,9 @@ void Resview::getActionCategories(const QString& checklistName, int actionIndex,
 }
 
 void Resview::setupOrderedMeasCollection(int chkid, int actionIndex, ordered_meas_collection_struc** collection) {
+    JOV_CHECK_L_PTR(collection, jov::kMissingArgument);
     JOV_HOST_THROW(mBoardViewer->setupOrderedMeasCollection(chkid, actionIndex, collection));
+    if (isLoadingResults() && *collection) mLoadCollections.insert(*collection);
 }
 
 bool Resview::getMeasInfo(ordered_meas_collection_struc* collection, int chkid, int* index, int* categoryInd,
@@ -160,7 +174,17 @@ bool Resview::getMeasInfo(ordered_meas_collection_struc* collection, int chkid, 
 }
 
 void Resview::deleteOrderedMeasCollection(ordered_meas_collection_struc* collection) {
+    mLoadCollections.remove(collection);
     JOV_HOST_THROW(mBoardViewer->deleteOrderedMeasCollection(collection));
+}
+
+void Resview::releaseLoadCollections() {
+    const QSet<ordered_meas_collection_struc*> open = std::exchange(mLoadCollections, {});
+    for (ordered_meas_collection_struc* collection : open) {
+        jov::logFailedCheckQuiet("collection released by its load", __FILE__, __LINE__);
+        if (mBoardViewer && mBoardViewer->deleteOrderedMeasCollection(collection) != 0)
+            gen__log_status_check(__FILE__, __LINE__);
+    }
 }
 
 void Resview::getOneMeasInfo(meas_index_struc* measIndex, meas_text_info_struc* measTextInfo, QString& x,
