@@ -163,6 +163,23 @@ TEST_F(ResviewServicesTest, CloseAskedForDuringALoadWaitsForItsEnd) {
     EXPECT_EQ(host::testing::callCount("gui__qt_destroy"), 1);
 }
 
+TEST_F(ResviewServicesTest, WaitingCloseLeavesAWindowThatTookOverTheSlot) {
+    rv->beginResultLoading();
+    EXPECT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
+    rv->endResultLoading();
+    ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);   // closed at once on another road
+    EXPECT_EQ(jov_instances[jovNum].rv, nullptr);
+
+    // The step opens again in the same slot before the waiting close comes round.
+    host::testing::setWindowsOff(false);
+    int n = -2;
+    ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, ""), 0);
+    ASSERT_EQ(n, jovNum);
+    ASSERT_NE(jov_instances[n].rv, rv);
+    QCoreApplication::processEvents();
+    EXPECT_NE(jov_instances[n].rv, nullptr);
+}
+
 // ---- Loads and the reported count ----
 
 TEST_F(ResviewServicesTest, OnlyACompletedFullLoadMayResetTheReport) {

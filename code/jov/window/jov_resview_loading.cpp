@@ -7,6 +7,7 @@
 #include "bridge/jov_check.h"
 #include "bridge/jov_dm.h"
 #include "bridge/jov_exports.h"
+#include "bridge/jov_proxy.h"
 #include "bridge/jov_msgbox.h"
 #include "bridge/jov_proxy_open.h"
 #include "bridge/jov_status.h"
@@ -401,6 +402,9 @@ void Resview::runPendingClose() {
     if (isLoadingResults()) return;   // a later load began: its end runs the close
     const PendingClose close = mPendingClose;
     mPendingClose = PendingClose();
+    // Closed meanwhile on another road: the slot may hold another window by now.
+    const JovInstance* slot = jov_proxy_get_instance(close.jovNum);
+    if (!slot || slot->rv != this) return;
     area zoom = close.zoomArea;
     // The window is released here (deferred deletion): nothing of it is used afterwards.
     if (close.fromEditor)

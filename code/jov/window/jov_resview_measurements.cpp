@@ -146,7 +146,6 @@ void Resview::forgetFilterCaches() {
 // ---- Measurement information ----
 
 void Resview::getActions(const QString& checklistName, QList<ActionInfo*>& actions) {
-    qDeleteAll(actions);
     actions.clear();
     mDataManager->getActions(checklistName, actions);
 }
