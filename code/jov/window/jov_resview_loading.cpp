@@ -31,44 +31,30 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
-#include <memory>
-
 namespace {
 
 constexpr const char kOwnerName[] = "JOV_ResView";
 constexpr const char kNetlistChecklist[] = "kardo_netlist";
 constexpr const char kAssemblyMergeChecklist[] = "kardo_assembly_merge";
 
-// Brackets the board viewer's painting for the span of a scope.
-class BoardBracket {
-public:
-    explicit BoardBracket(EBoardView* viewer) : mViewer(viewer) {
-        if (mViewer) mViewer->begin();
-    }
-    ~BoardBracket() {
-        if (mViewer) mViewer->end();
-    }
-    BoardBracket(const BoardBracket&) = delete;
-    BoardBracket& operator=(const BoardBracket&) = delete;
-
-private:
-    EBoardView* mViewer;
-};
-
-// A result load: the window's loading counter, then the board's bracket; both are closed on every
-// exit, exceptions included, the board first.
+// A result load: the window's loading counter, then the board viewer's painting bracket; both
+// close on every exit, exceptions included, the board first.
 class LoadBracket {
 public:
-    explicit LoadBracket(Resview& window) : mCounter(window), mBoard(window.boardViewer()) {}
+    explicit LoadBracket(Resview& window) : mWindow(window), mViewer(window.boardViewer()) {
+        mWindow.beginResultLoading();
+        if (mViewer) mViewer->begin();
+    }
+    ~LoadBracket() {
+        if (mViewer) mViewer->end();
+        mWindow.endResultLoading();
+    }
+    LoadBracket(const LoadBracket&) = delete;
+    LoadBracket& operator=(const LoadBracket&) = delete;
 
 private:
-    struct Counter {
-        explicit Counter(Resview& w) : window(w) { window.beginResultLoading(); }
-        ~Counter() { window.endResultLoading(); }
-        Resview& window;
-    };
-    Counter mCounter;
-    BoardBracket mBoard;
+    Resview& mWindow;
+    EBoardView* mViewer;
 };
 
 }  // namespace
@@ -140,7 +126,7 @@ bool Resview::setUpForStep(const QString& initialPage) {
     if (!mFullFunctionality && !mDfm4Pads)
         for (QAction* a : {mUi.actionRedSeverity, mUi.actionYellowSeverity, mUi.actionGreenSeverity, mUi.actionBlueSeverity})
             a->setData(a == mUi.actionRedSeverity ? 0 : a == mUi.actionYellowSeverity ? 1 : a == mUi.actionGreenSeverity ? 2 : 3);
-    std::unique_ptr<BoardBracket> board = std::make_unique<BoardBracket>(mBoardViewer);
+    mBoardViewer->begin();
     for (QAction* a : {mUi.actionSave_Report, mUi.actionReset_Report, mUi.actionGenerate_Report})
         a->setVisible(mDataManagerReady);
 
@@ -161,10 +147,9 @@ bool Resview::setUpForStep(const QString& initialPage) {
     int reportedCount = 0;
     QList<ChecklistInfo*> checklists = mStepChecklists;
     checklists += mSupplierChecklists;
-    const int loaded = mUi.resultViewerWidget->init(this, mDataManager, mUi.layerStackupWidget, checklists,
-                                                    static_cast<gen_units_enum>(mUnits), &reportedCount,
-                                                    mRevisionCompare, initialPage);
-    board.reset();
+    const int loaded = mUi.resultViewerWidget->init(this, mDataManager, mUi.layerStackupWidget, checklists, mUnits,
+                                                    &reportedCount, mRevisionCompare, initialPage);
+    mBoardViewer->end();
     if (loaded != jov::kOk) {
         mIsOpen = false;
         closeConfirmed();
