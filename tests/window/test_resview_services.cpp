@@ -289,6 +289,16 @@ TEST_F(ResviewServicesTest, NetlistStatusIcon) {
     EXPECT_EQ(a->toolTip(), QStringLiteral("Netlist issues found"));
 }
 
+TEST_F(ResviewServicesTest, StepBomListReplacesTheOutputOnlyOnSuccess) {
+    step->boms = QStringList{QStringLiteral("bom_b"), QStringLiteral("bom_a")};
+    QStringList out{QStringLiteral("old")};
+    host::testing::failCall("tav__data_list", 1, 5);
+    rv->stepLayerList(out);   // shown in the error box
+    EXPECT_EQ(out, QStringList{QStringLiteral("old")});
+    rv->stepLayerList(out);
+    EXPECT_EQ(out, (QStringList{QStringLiteral("bom_b"), QStringLiteral("bom_a")}));
+}
+
 // ---- Callbacks ----
 
 TEST_F(ResviewServicesTest, CallbacksKeepStillWhileLoading) {
