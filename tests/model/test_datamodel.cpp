@@ -337,6 +337,13 @@ TEST_F(DataModelTest, ViewedAndReportedMarksMoveTheAncestorCounts) {
     EXPECT_EQ(info->totalFlagged(0), 1);
     model->setViewed(QModelIndex(), 0, 1, true);  // nothing
     EXPECT_EQ(model->viewedCount(category), 0);
+    // Unmarking more often than marking leaves the reported counts at zero.
+    model->setReported(meas, false);
+    model->setReported(meas, false);
+    EXPECT_EQ(model->reportedCount(category), 0);
+    EXPECT_EQ(model->reportedCount(checklist), 0);
+    model->setReported(meas, true);
+    EXPECT_EQ(model->reportedCount(checklist), 1);
 }
 
 TEST_F(DataModelTest, CountingLoadedResults) {

@@ -157,16 +157,14 @@ TEST_F(ResviewTest, FailedConstructionReleasesEverythingAndLeavesTheSlotFree) {
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(ResviewTest, WindowThatClosesItselfDuringSetUpEndsTheOpen) {
-    QFile corrupt(user.filePath("aaJov.xmlz"));
-    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
-    corrupt.write("not an area file");
-    corrupt.close();
+TEST_F(ResviewTest, SetUpThatFailsEndsTheOpenWithoutAWindow) {
+    // No level holds the assessment-area file: the dashboard's set-up fails and the window closes.
+    for (const int level : {1, 2, 8}) host::world().productFolders.erase(level);
 
     EXPECT_EQ(open(), -1);
-    EXPECT_EQ(status, 820001);
+    EXPECT_EQ(status, 828001);
     EXPECT_EQ(jov_instances[0].stpid, -1);
-    // The editor page was closed by the window's own close; nothing was sent after it.
+    // The window was destroyed; nothing was sent to the editor after it.
     const std::vector<std::string> calls = host::testing::callNames();
     EXPECT_EQ(host::testing::callCount("kos__bviewi_init_zoom"), 0);
     EXPECT_EQ(host::testing::callCount("kos__data_is_opaque_mode"), 0);

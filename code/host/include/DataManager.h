@@ -21,6 +21,8 @@ public:
     bool dfm4Pads() const;
     // The step's first board layer, -1 for none.
     int getLayerID() const;
+    // The id of the step's layer of that name, -1 for none.
+    int getLayerID(const QString& layerName) const;
     bool isActionActiveByGraphicEditorMenuID(int menuId) const;
 
 private:

@@ -30,6 +30,14 @@ int DataManager::getLayerID() const {
     return -1;
 }
 
+int DataManager::getLayerID(const QString& layerName) const {
+    Step* s = stepOf(mStepId);
+    if (!s) return -1;
+    for (const Layer& l : s->layers)
+        if (l.name == layerName) return l.id;
+    return -1;
+}
+
 bool DataManager::isActionActiveByGraphicEditorMenuID(int menuId) const {
     return world().bridge.activeMenuIds.count(menuId) != 0;
 }

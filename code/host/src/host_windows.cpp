@@ -232,6 +232,15 @@ int tav__data_undo_redo_exist(int kos_num, int undo, bool* exists) {
 
 int tav__data_list(int parent, int type, int a, int b, int c, char*** names, int* count) {
     HOST_ENTER(parent, type, a, b, c);
+    if (type == 25 && names && count) {
+        const Step* step = world().step(parent);
+        if (!step) return failWith(kHostBadArgument);
+        std::vector<QByteArray> texts;
+        for (const QString& bom : step->boms) texts.push_back(bom.toLocal8Bit());
+        *names = hostList(texts);
+        *count = static_cast<int>(texts.size());
+        return 0;
+    }
     const Job* job = world().job(parent);
     if (!names || !count || !job || type != TAV_ENT_TYPE_STP) return failWith(kHostBadArgument);
     std::vector<QByteArray> texts;

@@ -72,6 +72,7 @@ int tav__data_id2name(int id, char* name, int size) {
     if (TAV_ENT_IS(id, TAV_ENT_TYPE_JOB)) return copyOut(static_cast<Job*>(tav_table[id].data)->name.toLocal8Bit(), name, size);
     if (Step* step = stepOf(id)) return copyOut(step->name.toLocal8Bit(), name, size);
     if (Checklist* chk = checklistOf(id)) return copyOut(chk->name.toLocal8Bit(), name, size);
+    if (TAV_ENT_IS(id, TAV_ENT_TYPE_LYR)) return copyOut(static_cast<Layer*>(tav_table[id].data)->name.toLocal8Bit(), name, size);
     return failWith(kHostBadArgument);
 }
 

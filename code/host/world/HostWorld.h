@@ -108,6 +108,8 @@ struct Step {
     std::vector<Component> components;
     // Bridge: results the job folder holds per checklist name, made current by a run.
     std::map<QString, std::vector<Action>> runResults;
+    // BOM names, listed by tav__data_list with list type 25.
+    QStringList boms;
 };
 
 struct Job {

@@ -386,6 +386,8 @@ int jov_proxy_close(int jov_num, int mode, void* zoom_area) {
     JOV_CHECK_QUIET(L_VALID(jov), jov::kOk);
     Resview* rv = jov->rv;
     JOV_CHECK_PTR(rv, jov::kInvalidState);
+    // Results are loading: the window closes once the load has ended.
+    if (rv->deferCloseWhileLoading(jov_num, mode, static_cast<const area*>(zoom_area), false)) return jov::kOk;
     const int stpid = jov->stpid;
     const bool opaque = jov->opaque_mode;
     const bool dfm4Pads = mode == 0 && rv->isDfm4Pads();
@@ -444,6 +446,7 @@ int jov__proxy_close_jov_from_kos(int stpid) {
         JOV_CHECK_PTR(jov, jov::kInvalidState);
         Resview* rv = jov->rv;
         JOV_CHECK_PTR(rv, jov::kInvalidState);
+        if (rv->deferCloseWhileLoading(n, 0, nullptr, true)) return jov::kOk;
         rv->closeForStep(false);
         gui__qt_destroy(rv);
         releaseSlot(*jov);

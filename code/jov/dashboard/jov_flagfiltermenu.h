@@ -3,6 +3,8 @@
 
 #include <QMenu>
 
+#include "model/jov_resultfilterstate.h"
+
 class Resview;
 
 class FlagFilterMenu : public QMenu {
@@ -11,4 +13,6 @@ public:
     explicit FlagFilterMenu(QWidget* parent = nullptr);
     // Hides the reported row unless the window's data manager is ready.
     void adaptToResview(Resview* window);
+    // Stand-in until the menu's rows exist: no flag is tested.
+    void flags(ResultFilterState& state) const { for (int& f : state.flagFilters) f = FlagNoTest; }
 };

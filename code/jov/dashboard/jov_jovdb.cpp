@@ -191,19 +191,6 @@ int JovDashboard::init(jov::PageServices* window, JovDataManager* dataManager, L
     return outcome;
 }
 
-int JovDashboard::init(Resview* window, JovDataManager* dataManager, QWidget* layerStackup,
-                       QList<ChecklistInfo*> checklists, int units, int* reportedCount, bool revisionCompare,
-                       const QString& tabText) {
-    JOV_CHECK_L_PTR(window, jov::kMissingArgument);
-    if (auto* services = dynamic_cast<jov::PageServices*>(window))
-        return init(services, dataManager, qobject_cast<LayerStackup*>(layerStackup), checklists,
-                    static_cast<gen_units_enum>(units), reportedCount, revisionCompare, tabText);
-    bool loaded = false;
-    loadAreaFile(window->isFullFunctionality(), &loaded);
-    if (reportedCount) *reportedCount = 0;
-    return loaded ? LoadCompleted : LoadFailed;
-}
-
 // --- Loading ---
 
 int JovDashboard::loadResults(JovDataManager* dataManager, QList<ChecklistInfo*> checklists, gen_units_enum units,
@@ -598,3 +585,4 @@ bool JovDashboard::eventFilter(QObject* watched, QEvent* event) {
     }
     return QFrame::eventFilter(watched, event);
 }
+

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "ui_jov_jovdb.h"
 
@@ -46,10 +47,6 @@ public:
     int init(jov::PageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
              QList<ChecklistInfo*> checklists, gen_units_enum units, int* reportedCount, bool revisionCompare,
              const QString& tabText);
-    // The result window as it stands: while it offers no page services, only the area file is
-    // located and loaded (0, or LoadFailed when it cannot be read) and no result loads.
-    int init(Resview* window, JovDataManager* dataManager, QWidget* layerStackup, QList<ChecklistInfo*> checklists,
-             int units, int* reportedCount, bool revisionCompare, const QString& tabText);
     // Finds a file over the host's configuration levels 16, 8, 2 and 1: the first level that
     // holds it (path, level), and the built-in level's path in builtInPath whatever level won.
     static void locateFile(const char* fileName, char* path, bool* exists, int* location, char* builtInPath, int size);
@@ -106,6 +103,21 @@ public:
     void onCurrentTabChanged(int index);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // --- Detail, net-list, histogram and report panes: their pages do not exist yet, so these
+    // calls of the result window change nothing. ---
+    void addNodeResultsToReport() {}
+    void removeNodeResultsFromReport() {}
+    void showResult(const QString& path, meas_text_info_struc* info, bool allowYellow, bool permitted) {}
+    void setNetLayer(LayerViewState* states, int count) {}
+    void clearNetHighlight() {}
+    void clearDetails() {}
+    void showNet(const QString& net) {}
+    QString netlistText() const { return QString(); }
+    void netNames(QStringList& out) const { out.clear(); }
+    void setBottomFrameVisible(bool visible) {}
+    void setHistogramEnabled(bool enabled) {}
+    void setHistogramView(bool on, bool force) {}
 
 signals:
     void tabChanged(int tabPageIndex);

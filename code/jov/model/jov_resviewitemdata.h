@@ -10,6 +10,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include <algorithm>
+
 class DiMan;
 class RepItemData;
 
@@ -74,7 +76,8 @@ public:
     void addViewedCount(int delta) override { mViewedCount += delta; }
     void resetReportedCount() override { mReportedCount = 0; }
     int reportedCount() const override { return mReportedCount; }
-    void addReportedCount(int delta) override { mReportedCount += delta; }
+    // A count of reported results never goes below zero.
+    void addReportedCount(int delta) override { mReportedCount = std::max(0, mReportedCount + delta); }
 
 protected:
     // The report type word and the tool-tip prefix of the kind.

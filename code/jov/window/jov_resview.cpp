@@ -275,6 +275,7 @@ void Resview::setUpActionData() {
         bar->addWidget(mChecklistFilter);
         mChecklistFilter->setMinimumSize(150, mChecklistFilter->minimumSize().height());
         mChecklistFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        watchChecklistFilter();
         mUi.actionAdministrator_Login->setVisible(true);
         mUi.actionAdministrator_Logout->setVisible(true);
     }

@@ -3,6 +3,8 @@
 
 #include "IBoardViewUser.h"
 #include "bridge/jov_commands.h"
+#include "dashboard/jov_pageservices.h"
+#include "model/jov_iresultwindow.h"
 #include "panes/jov_paneservices.h"
 #include "window/jov_resview_form.h"
 
@@ -10,12 +12,14 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 
 class AssessmentAreaStore;
+class CategoryFlagsInfo;
 class EBoardView;
 class FlagFilterMenu;
 class JovDataManager;
@@ -27,7 +31,9 @@ class QTimer;
 class RepItem;
 class RepModel;
 class VCheckBoxList;
+struct ActionInfo;
 struct ChecklistInfo;
+struct ResultFilterState;
 struct area;
 
 namespace jov {
@@ -37,8 +43,10 @@ QString resviewText(int line, const char* text);
 
 class Resview : public QMainWindow,
                 public IBoardViewUser,
+                public IResultWindow,
                 public jov::JovPopupTarget,
-                public jov::ResviewPaneServices {
+                public jov::ResviewPaneServices,
+                public jov::PageServices {
     Q_OBJECT
 public:
     using ActivateCallback = int (*)(int);
@@ -93,6 +101,117 @@ public:
     void reloadAllResults(const QString& checklists);
     void openChecklistInEditor(const QString& name);
 
+    // ---- Result loading (jov_resview_loading.cpp) ----
+    // A load ends completed, cancelled by the user or failed (an exception). The step's reported
+    // count is compared with the report only after a completed load of every checklist.
+    enum class LoadOutcome { Completed, Cancelled, Failed };
+    LoadOutcome loadResults(const ChecklistList& checklists, const ChecklistList& supplierChecklists, bool reinit);
+    LoadOutcome loadNetlistResults();
+    LoadOutcome loadAssemblyMergeResults(bool* loaded);
+    bool isLoadingResults() const { return mBusy > 0; }
+    // The customization source in the title and the category descriptions are not shown yet.
+    void updateCustomizedTitle(int level, const QString& folderName, const QString& fileName) override {}
+    void showCategoryDescription(const QString& nodeText, const QString& name,
+                                 const QList<meas_index_struc*>& measurements, bool withinCategory) override {}
+    void beginResultLoading();
+    int endResultLoading();
+    void reloadAfterOptions();
+    void adjustNetlistActionTitles(int chkid);
+    int getNetlistChecklistState(bool* ran, bool* hasIssues);
+    void updateNetlistStatusIcon(bool ran, bool hasIssues);
+    void stepLayerList(QStringList& out);
+    void onResultViewerTabChanged();
+    void applyCategoryDescriptionToggle();
+    void applyHistogramPersistence();
+    QString netlistDetailsText();
+    void netNames(QStringList& out);
+    void clearResultDetails();
+    void showNetDetails(const QString& net);
+    // Compares the loaded results flagged as reported with the step's report; a mismatch is
+    // reported to the user and the report reset.
+    void checkReportedCount(int reportedCount);
+    // Empties the step's report, clears the reported flags of the window's checklists and redraws.
+    void resetReport();
+    // A close asked for while results load runs once the outermost load has ended.
+    bool deferCloseWhileLoading(int jovNum, int mode, const area* zoomArea, bool fromEditor);
+
+    // ---- Result model facts (IResultWindow) ----
+    void measurementFilterInfo(meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed, bool* ignored,
+                               bool* reported, bool* solved, bool* previouslyFound, bool* showChklist, int rangeType,
+                               QString* lowText, QString* highText, int* processDirection) override;
+    int getMinDisplayedSeverity(int* severity) override;
+    double getMeasValue(meas_index_struc* index) override;
+    IResultWindow* resultWindow() { return this; }
+
+    // ---- Measurement information (jov_resview_measurements.cpp) ----
+    void getActions(const QString& checklistName, QList<ActionInfo*>& actions);
+    void getActionCategories(const QString& checklistName, int actionIndex, QString& actionText,
+                             QList<categoryInfo*>& categories, int* numMeas);
+    void setupOrderedMeasCollection(int chkid, int actionIndex, ordered_meas_collection_struc** collection);
+    // The next measurement of the collection; false when it holds no further one.
+    bool getMeasInfo(ordered_meas_collection_struc* collection, int chkid, int* index, int* categoryInd, int* layerId,
+                     QString* layerName, int* layerInd, int* measLayerInd, int* severity, bool* viewed,
+                     bool* reported, sres_meas_feature_info_struc* feature1, sres_meas_feature_info_struc* feature2);
+    void deleteOrderedMeasCollection(ordered_meas_collection_struc* collection);
+    void getOneMeasInfo(meas_index_struc* measIndex, meas_text_info_struc* measTextInfo, QString& x, QString& y);
+    void getCategoryRange(meas_index_struc* index, QString& out);
+    void getModelName(meas_index_struc* index, QString& out);
+    void getRangeType(meas_index_struc* index, erf_range_type_enum* out);
+    void getSeverityColors(meas_index_struc* index, QList<QColor>* colors);
+    void getMeasurementHistogramInfo(const QList<meas_index_struc*>& measurements, QList<HistMeasValue*>& values,
+                                     gen_units_enum* units, QString& text, QList<int>& counts, int* mode,
+                                     QList<QColor>& colors);
+    int getLayerId(const QString& layerName);
+    void isValidCadNet(int a, int b, bool* valid);
+    int isCompRotateSupported(meas_index_struc* measurement, bool* supported);
+    int getCompInfo(meas_index_struc* measurement, int* side, int* index1, int* index2);
+    void rotateComponentForMeasurement(meas_index_struc* measurement);
+    void fillMeasurementColumnTexts(char* name, int nameMaxLength, char* chkLabel, int chkLabelMaxLength,
+                                    char* mdlLabel, int mdlLabelMaxLength, bool* found);
+    bool isTemporarySupplierChecklist(int chkid);
+    // Whether the checklist filter shows the checklist; kept per id until the filter or a load changes.
+    void isChecklistShown(int chkid, bool* shown);
+    int processDirectionFromName(const char* name);
+    int processDirectionFlags() const;
+
+    // ---- Tags, display and share list (jov_resview_services.cpp) ----
+    void setViewedTag(bool on);
+    void setToBeFixedTag(bool on);
+    void setIgnoredTag(bool on);
+    void setReportedTag(bool on);
+    void updateMeasTagActions(meas_index_struc* index);
+    void displayOneMeasurement(const QList<meas_index_struc*>& measurements, int zoomMode, bool flag);
+    void showMeasurement(const QList<meas_index_struc*>& measurement);
+    void showMeasurementAndMarkViewed(const QList<meas_index_struc*>& measurement);
+    void showCurrentMeasurement();
+    void showAllMeas(const QList<meas_index_struc*>& measurements);
+    void openSharelistItem(meas_index_struc* measurement);
+    void setShowSharelistSquare(bool show);
+    void setViewerUpdatesEnabled(bool enabled);
+    void getReportActions(QAction*& reportCurrent, QAction*& reportGroup);
+    void setGotoKexConstraintEnabled(bool enabled);
+    int currentSeverityFilter();
+    void getFilterSettings(ResultFilterState& state);
+    bool isDistributionShown();
+    int histogramResolution() const { return mHistResolution; }
+    void setHistogramResolution(int resolution) { mHistResolution = resolution; }
+    void updateDistributionActions(const QHash<int, int>& worstSeverityByLayer, CategoryFlagsInfo* flags,
+                                   const QList<meas_index_struc*>& measurements, bool distribution, bool clearShowAll,
+                                   int severityFilter);
+    void updateLayerViewedIcons(const QHash<int, int>& worstSeverityByLayer, CategoryFlagsInfo* flags,
+                                const QList<meas_index_struc*>& measurements, int severityFilter);
+
+    // ---- Layers ----
+    void getDisplayedLayerNames(QStringList& out);
+    void getAffectedLayerState(int layerId, bool& affected);
+    void toggleAffectedLayer(int layerId);
+    void toggleLayerDisplayed(int layerId);
+    void getLayers(QList<layerInfo*>& out);
+    int getStepId() const;
+
+    // The id of the step's netlist checklist, shared by every window; -1 when unknown.
+    static int sNetlistChecklistId;
+
     // View modes and settings.
     void setViewMode(int mode);
     void restoreWindowSettings();
@@ -135,6 +254,10 @@ public:
 
     Ui_resviewMainWindow& form() { return mUi; }
 
+signals:
+    // Tags of results changed.
+    void measurementChanged();
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -172,6 +295,18 @@ private:
     void selectInitialViewMode(int mode);
     void pan(int direction);
     QString questionTitle() const;
+    // Loading.
+    LoadOutcome finishLoad(int answer, int cancelLine, int cancelTextLine);
+    void showLoadCancelled(int titleLine, int textLine);
+    bool coversAllChecklists(const ChecklistList& checklists, const ChecklistList& supplierChecklists) const;
+    void runPendingClose();
+    void forgetFilterCaches();
+    // Any change of the checklist filter's entries drops the kept shown states.
+    void watchChecklistFilter();
+    void releaseLoadCollections();
+    // Tags.
+    enum class Tag { Viewed, ToBeFixed, Ignored };
+    void setTagOnNodeResults(Tag tag, bool on);
 
     ActivateCallback mActivateCallback = nullptr;
     int mActivateArg = -1;
@@ -247,4 +382,20 @@ private:
     // The view was set up for the user (dock tool bars, settings, viewer page).
     bool mViewReady = false;
     QString mInstallFolder;
+    // A close that waits for the running load to end.
+    struct PendingClose {
+        bool pending = false;
+        int jovNum = -1;
+        int mode = 0;
+        bool fromEditor = false;
+        bool hasZoomArea = false;
+        area zoomArea{0, 0, 0, 0};
+    };
+    PendingClose mPendingClose;
+    // Filter facts kept for a load and a filter pass: shown state per checklist id, process
+    // direction per category name.
+    QHash<int, bool> mChecklistShown;
+    QHash<QByteArray, int> mProcessDirectionByName;
+    // Measurement collections set up during a load; those still open when it ends are released.
+    QSet<ordered_meas_collection_struc*> mLoadCollections;
 };

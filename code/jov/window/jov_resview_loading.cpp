@@ -6,6 +6,8 @@
 #include "RepTree.h"
 #include "bridge/jov_check.h"
 #include "bridge/jov_dm.h"
+#include "bridge/jov_exports.h"
+#include "bridge/jov_proxy.h"
 #include "bridge/jov_msgbox.h"
 #include "bridge/jov_proxy_open.h"
 #include "bridge/jov_status.h"
@@ -15,9 +17,14 @@
 #include "panes/jov_bnav.h"
 #include "panes/jov_lyrs.h"
 #include "gen.h"
+#include "tav.h"
+#include "tav_rep.h"
 #include "window/jov_resview_layout.h"
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QMessageBox>
+#include <QSet>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
@@ -27,6 +34,28 @@
 namespace {
 
 constexpr const char kOwnerName[] = "JOV_ResView";
+constexpr const char kNetlistChecklist[] = "kardo_netlist";
+constexpr const char kAssemblyMergeChecklist[] = "kardo_assembly_merge";
+
+// A result load: the window's loading counter, then the board viewer's painting bracket; both
+// close on every exit, exceptions included, the board first.
+class LoadBracket {
+public:
+    explicit LoadBracket(Resview& window) : mWindow(window), mViewer(window.boardViewer()) {
+        mWindow.beginResultLoading();
+        if (mViewer) mViewer->begin();
+    }
+    ~LoadBracket() {
+        if (mViewer) mViewer->end();
+        mWindow.endResultLoading();
+    }
+    LoadBracket(const LoadBracket&) = delete;
+    LoadBracket& operator=(const LoadBracket&) = delete;
+
+private:
+    Resview& mWindow;
+    EBoardView* mViewer;
+};
 
 }  // namespace
 
@@ -127,7 +156,8 @@ bool Resview::setUpForStep(const QString& initialPage) {
     int reportedCount = 0;
     QList<ChecklistInfo*> checklists = mStepChecklists;
     checklists += mSupplierChecklists;
-    const int loaded = mUi.resultViewerWidget->init(this, mDataManager, mUi.layerStackupWidget, checklists, mUnits,
+    const int loaded = mUi.resultViewerWidget->init(this, mDataManager, mUi.layerStackupWidget, checklists,
+                                                    static_cast<gen_units_enum>(mUnits),
                                                     &reportedCount, mRevisionCompare, initialPage);
     bracket.close();
     if (loaded != jov::kOk) {
@@ -251,11 +281,26 @@ void Resview::setChecklists(ChecklistList* stepChecklists, ChecklistList* suppli
     mSupplierChecklists.clear();
     if (stepChecklists) mStepChecklists.swap(*stepChecklists);
     if (supplierChecklists) mSupplierChecklists.swap(*supplierChecklists);
+    mChecklistShown.clear();
 }
 
-void Resview::reloadAllResults(const QString&) {
-    // The step's checklists as the host lists them now; their results load with the dashboard.
-    JOV_HOST_THROW(jov_proxy_refresh_checklists(mBoardViewer->getStepID()));
+void Resview::reloadAllResults(const QString& names) {
+    if (names.isEmpty()) {
+        // Regathers both lists through setChecklists; a failure leaves the lists as they were.
+        jov_proxy_refresh_checklists(getStepId());
+        loadResults(mStepChecklists, mSupplierChecklists, false);
+    } else if (names == QLatin1String(kNetlistChecklist)) {
+        loadNetlistResults();
+    } else if (names == QLatin1String(kAssemblyMergeChecklist)) {
+        bool loaded = false;
+        loadAssemblyMergeResults(&loaded);
+    } else {
+        const QStringList parts = names.split(QLatin1Char(';'));
+        ChecklistList chosen;
+        for (ChecklistInfo* record : qAsConst(mStepChecklists))
+            if (record && parts.contains(record->name)) chosen << record;
+        loadResults(chosen, mSupplierChecklists, false);
+    }
 }
 
 void Resview::refreshLayers() {
@@ -318,3 +363,278 @@ void Resview::forgetReport(RepModel* model) {
 }
 
 void Resview::generateReport(const QString&, const QString&) { JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated); }
+
+// ---- Result loading ----
+
+void Resview::beginResultLoading() {
+    // A new outermost load reads the checklist filter and the category names afresh.
+    if (mBusy == 0) forgetFilterCaches();
+    ++mBusy;
+}
+
+int Resview::endResultLoading() {
+    if (mBusy < 1) return mBusy;
+    --mBusy;
+    if (mBusy == 0) releaseLoadCollections();
+    if (mBusy == 0 && mPendingClose.pending)
+        QMetaObject::invokeMethod(this, [this] { runPendingClose(); }, Qt::QueuedConnection);
+    return mBusy;
+}
+
+bool Resview::deferCloseWhileLoading(int jovNum, int mode, const area* zoomArea, bool fromEditor) {
+    if (!isLoadingResults()) return false;
+    mPendingClose.pending = true;
+    mPendingClose.jovNum = jovNum;
+    mPendingClose.mode = mode;
+    mPendingClose.fromEditor = fromEditor;
+    mPendingClose.hasZoomArea = L_VALID(zoomArea);
+    if (mPendingClose.hasZoomArea) mPendingClose.zoomArea = *zoomArea;
+    return true;
+}
+
+void Resview::runPendingClose() {
+    if (!mPendingClose.pending) return;
+    if (isLoadingResults()) return;   // a later load began: its end runs the close
+    const PendingClose close = mPendingClose;
+    mPendingClose = PendingClose();
+    // Closed meanwhile on another road: the slot may hold another window by now.
+    const JovInstance* slot = jov_proxy_get_instance(close.jovNum);
+    if (!slot || slot->rv != this) return;
+    area zoom = close.zoomArea;
+    // The window is released here (deferred deletion): nothing of it is used afterwards.
+    if (close.fromEditor)
+        jov__proxy_close_jov_from_kos(mStepId);
+    else
+        jov__proxy_close_jov(close.jovNum, close.mode, close.hasZoomArea ? &zoom : nullptr);
+}
+
+bool Resview::coversAllChecklists(const ChecklistList& checklists, const ChecklistList& supplierChecklists) const {
+    QSet<int> loaded;
+    for (const ChecklistList* list : {&checklists, &supplierChecklists})
+        for (const ChecklistInfo* record : *list)
+            if (record) loaded.insert(record->id);
+    for (const ChecklistList* list : {&mStepChecklists, &mSupplierChecklists})
+        for (const ChecklistInfo* record : *list)
+            if (record && !loaded.contains(record->id)) return false;
+    return true;
+}
+
+void Resview::showLoadCancelled(int titleLine, int textLine) {
+    for (QAction* a : {mUi.actionFirst, mUi.actionNext, mUi.actionPrev, mUi.actionLast, mUi.actionShow_All})
+        a->setEnabled(false);
+    mUi.actionShow_All->setChecked(false);
+    mUi.actionShareList->setEnabled(false);
+    QeltQMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(jov::resviewText(titleLine, "Operation Canceled"));
+    box.setText(jov::resviewText(textLine, "Result loading canceled.\nResults might probably be partial or "
+                                           "inconsistent.\nPlease rerun checklist or restart JOV to retain complete "
+                                           "data."));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+Resview::LoadOutcome Resview::finishLoad(int answer, int titleLine, int textLine) {
+    if (answer == JovDashboard::LoadCompleted) return LoadOutcome::Completed;
+    if (answer == JovDashboard::LoadCancelled) {
+        showLoadCancelled(titleLine, textLine);
+        return LoadOutcome::Cancelled;
+    }
+    return LoadOutcome::Failed;
+}
+
+Resview::LoadOutcome Resview::loadResults(const ChecklistList& checklists, const ChecklistList& supplierChecklists,
+                                          bool reinit) {
+    const bool everything = coversAllChecklists(checklists, supplierChecklists);
+    ChecklistList all = checklists;
+    all += supplierChecklists;
+    LoadOutcome outcome = LoadOutcome::Failed;
+    {
+        LoadBracket bracket(*this);
+        int reportedCount = 0;
+        JovDashboard* dashboard = mUi.resultViewerWidget;
+        const gen_units_enum units = static_cast<gen_units_enum>(mUnits);
+        const int answer = reinit ? dashboard->init(this, mDataManager, mUi.layerStackupWidget, all, units,
+                                                    &reportedCount, mRevisionCompare, QString())
+                                  : dashboard->loadResults(mDataManager, all, units, &reportedCount,
+                                                           mRevisionCompare, false);
+        outcome = finishLoad(answer, 825, 826);
+        // The count covers only what was loaded: a partial or broken load says nothing of the report,
+        // and a window that holds no report has nothing to compare.
+        if (outcome == LoadOutcome::Completed && everything && mReport) checkReportedCount(reportedCount);
+    }
+    return outcome;
+}
+
+Resview::LoadOutcome Resview::loadNetlistResults() {
+    ChecklistInfo* netlist = nullptr;
+    for (ChecklistInfo* record : qAsConst(mStepChecklists))
+        if (record && record->name == QLatin1String(kNetlistChecklist)) {
+            netlist = record;
+            break;
+        }
+    if (!netlist) return LoadOutcome::Completed;
+    adjustNetlistActionTitles(netlist->id);
+    LoadOutcome outcome = LoadOutcome::Failed;
+    {
+        LoadBracket bracket(*this);
+        int reportedCount = 0;
+        const int answer = mUi.resultViewerWidget->loadNetlistResults(
+            mDataManager, netlist, static_cast<gen_units_enum>(mUnits), &reportedCount, mRevisionCompare, false);
+        outcome = finishLoad(answer, 900, 901);
+    }
+    mUi.resultViewerWidget->showNetlistTab();
+    return outcome;
+}
+
+void Resview::adjustNetlistActionTitles(int chkid) {
+    if (chkid == -1) return;
+    jov::guardSlot(
+        this,
+        [&] {
+            TavChkInfo info{};
+            JOV_HOST_THROW(tav__act_get_info(chkid, &info, 0));
+            JOV_HOST_THROW(tav__rep_adjust_netlist_action_titles(chkid, info.num_actions));
+        },
+        mReportTimer);
+}
+
+Resview::LoadOutcome Resview::loadAssemblyMergeResults(bool* loaded) {
+    JOV_CHECK_L_PTR(loaded, jov::kMissingArgument);
+    *loaded = false;
+    bool exists = false;
+    int chkid = -1;
+    JOV_HOST_THROW(tav__data_exists(TAV_ENT_TYPE_CHK, kAssemblyMergeChecklist, getStepId(), 0, &exists, &chkid));
+    if (!exists || chkid == -1) return LoadOutcome::Completed;
+    *loaded = true;
+    LoadOutcome outcome = LoadOutcome::Failed;
+    {
+        LoadBracket bracket(*this);
+        TavChkInfo info{};
+        JOV_HOST_THROW(tav__act_get_info(chkid, &info, 0));
+        ChecklistInfo* record = nullptr;
+        for (ChecklistInfo* r : qAsConst(mStepChecklists))
+            if (r && r->name == QLatin1String(kAssemblyMergeChecklist)) {
+                record = r;
+                break;
+            }
+        if (record) {
+            record->id = chkid;
+            record->title = QLatin1String(kAssemblyMergeChecklist);
+            tav__rep_adjust_assembly_merge_action_titles(chkid, info.num_actions);
+        } else {
+            record = new ChecklistInfo;
+            record->id = chkid;
+            record->name = record->title = QLatin1String(kAssemblyMergeChecklist);
+            record->count = info.num_actions;
+            record->flag = true;
+            mStepChecklists << record;
+        }
+        mChecklistShown.remove(chkid);
+        int reportedCount = 0;
+        const int answer = mUi.resultViewerWidget->loadAssemblyMergeResults(
+            mDataManager, record, static_cast<gen_units_enum>(mUnits), &reportedCount, mRevisionCompare, false);
+        outcome = finishLoad(answer, 1021, 1022);
+        applyCategoryDescriptionToggle();
+    }
+    mUi.resultsDockWidget->raise();
+    mUi.resultViewerWidget->reapplyOrder();
+    mUi.actionExpand_All->trigger();
+    mUi.layerStackupWidget->setAllLayersChecked(true);
+    return outcome;
+}
+
+void Resview::reloadAfterOptions() {
+    jov::guardSlot(
+        this,
+        [&] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            loadResults(mStepChecklists, mSupplierChecklists, true);
+            QApplication::restoreOverrideCursor();
+        },
+        mReportTimer);
+}
+
+int Resview::getNetlistChecklistState(bool* ran, bool* hasIssues) {
+    JOV_CHECK_L_PTR(this->mDataManager, jov::kNotCreated);
+    return mDataManager->getNetlistChecklistState(ran, hasIssues);
+}
+
+void Resview::updateNetlistStatusIcon(bool ran, bool hasIssues) {
+    if (hasIssues) {
+        mUi.actionRun_Netlist_Analyzer->setIcon(QIcon(QStringLiteral(":/resview/Resources/red_netlist_3_small.png")));
+        mUi.actionRun_Netlist_Analyzer->setToolTip(jov::resviewText(3623, "Netlist issues found"));
+    } else if (ran) {
+        mUi.actionRun_Netlist_Analyzer->setIcon(QIcon(QStringLiteral(":/resview/Resources/green_netlist_3_small.png")));
+        mUi.actionRun_Netlist_Analyzer->setToolTip(jov::resviewText(3628, "No Netlist issues"));
+    }
+}
+
+void Resview::stepLayerList(QStringList& out) {
+    jov::guardSlot(
+        this,
+        [&] {
+            const int step = getStepId();
+            if (step == -1) return;
+            char** names = nullptr;
+            int count = 0;
+            JOV_HOST_THROW(tav__data_list(step, 25, 0, 0, false, &names, &count));
+            out.clear();
+            for (int i = 0; i < count; ++i)
+                if (names && names[i]) out << QString::fromLocal8Bit(names[i]);
+            gen__str_list_text_free(names, count);
+        },
+        mReportTimer);
+}
+
+void Resview::onResultViewerTabChanged() {
+    mUi.layerStackupWidget->setAllLayersChecked(true);
+    mUi.resultViewerWidget->reapplyOrder();
+}
+
+void Resview::applyCategoryDescriptionToggle() {
+    mUi.resultViewerWidget->setBottomFrameVisible(mUi.actionToggleCategoryDescription->isChecked());
+}
+
+void Resview::applyHistogramPersistence() {
+    mUi.resultViewerWidget->setHistogramEnabled(mUi.actionShow_Histogram_Persistently->isChecked());
+}
+
+QString Resview::netlistDetailsText() { return mUi.resultViewerWidget->netlistText(); }
+
+void Resview::netNames(QStringList& out) { mUi.resultViewerWidget->netNames(out); }
+
+void Resview::clearResultDetails() {
+    mUi.actionShareList->setEnabled(false);
+    mUi.resultViewerWidget->clearDetails();
+}
+
+void Resview::showNetDetails(const QString& net) { mUi.resultViewerWidget->showNet(net); }
+
+// ---- The reported count against the step's report ----
+
+void Resview::checkReportedCount(int reportedCount) {
+    JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated);
+    if (mReport->countItemsByTag(QStringLiteral("Measurement")) == reportedCount) return;
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    QeltQMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(jov::resviewText(1362, "JOV Report Issue"));
+    box.setText(jov::resviewText(1363, "The number of reported measurements is inconsistent with\nthe number of "
+                                       "measurements that are flagged as reported.\nJOV report will be reset."));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    QApplication::restoreOverrideCursor();
+    resetReport();
+}
+
+void Resview::resetReport() {
+    JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated);
+    mReport->reset();
+    initReportItems();
+    if (mReportId != -1) JOV_HOST_THROW(tav__data_change_update(mReportId));
+    ChecklistList all = mStepChecklists;
+    all += mSupplierChecklists;
+    JOV_HOST_THROW(mDataManager->resetReportedFlags(getStepId(), all));
+    mUi.resultViewerWidget->refresh(true, false);
+}

@@ -18,4 +18,5 @@ list(APPEND JOV_SOURCES
   window/jov_resview_loading.cpp
   window/jov_resview_actions.cpp
   window/jov_resview_services.cpp
+  window/jov_resview_measurements.cpp
 )

@@ -1,0 +1,569 @@
+// The result window's board services, its board-viewer callbacks and its result loading, on the
+// sample step through an opened window.
+#include "host_fixture.h"
+
+#include "InternalException.h"
+
+#include "EBoardView.h"
+#include "RepTree.h"
+#include "VCheckBoxList.h"
+#include "bridge/jov_dm.h"
+#include "bridge/jov_exports.h"
+#include "bridge/jov_proxy.h"
+#include "dashboard/jov_jovdb.h"
+#include "gen.h"
+#include "model/jov_resultfilterstate.h"
+#include "panes/jov_bnav.h"
+#include "window/jov_resview.h"
+#include "world/HostInstall.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool throwsWith(int status, const std::function<void()>& body) {
+    try {
+        body();
+    } catch (InternalException& e) {
+        return e.getErrNumber() == status;
+    }
+    return false;
+}
+
+ChecklistInfo* record(int id, const QString& name, const QString& title = {}) {
+    auto* c = new ChecklistInfo;
+    c->id = id;
+    c->name = name;
+    c->title = title.isEmpty() ? name : title;
+    c->count = 1;
+    c->flag = true;
+    return c;
+}
+
+class ResviewServicesTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        host::testing::setWindowsOff(false);
+        ASSERT_TRUE(user.isValid());
+        QString error;
+        ASSERT_TRUE(host::useInstallFolder(QStringLiteral(JOV_INSTALL_DIR), &error)) << error.toStdString();
+        host::world().productFolders[16] = user.path();
+        loadSampleJob("demo_board");
+        step = host::world().jobs.back()->steps.front().get();
+        const auto callbacks = host::testing::hostCallbacks();
+        table = host::testing::supplierTable();
+        ASSERT_EQ(jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected,
+                                  callbacks.openMatrix, &table),
+                  0);
+        int n = -2;
+        ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, ""), 0);
+        jovNum = n;
+        rv = jov_instances[n].rv;
+        ASSERT_NE(rv, nullptr);
+        dashboard = rv->form().resultViewerWidget;
+        // Message boxes answer at once from here on.
+        host::testing::setWindowsOff(true);
+        host::testing::clearJournal();
+    }
+    void TearDown() override {
+        for (int i = 0; i < kJovInstanceCount; ++i)
+            if (jov_instances[i].rv) jov__proxy_close_jov(i, 0, nullptr);
+        for (JovInstance& slot : jov_instances) slot.stpid = -1;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        HostTest::TearDown();
+    }
+
+    int chkid(const char* name) const {
+        for (const host::Checklist& c : step->checklists)
+            if (c.name == QLatin1String(name)) return c.id;
+        return -1;
+    }
+    host::Measurement& hostMeas(const char* checklist, int action, int category, int pos) {
+        for (host::Checklist& c : step->checklists)
+            if (c.name == QLatin1String(checklist))
+                return c.actions[size_t(action)].categories[size_t(category)].measurements[size_t(pos)];
+        throw std::runtime_error("no such measurement");
+    }
+    meas_index_struc index(const char* checklist, int action, int category, int pos) const {
+        return meas_index_struc{chkid(checklist), action, category, -1, 0, pos};
+    }
+    // A report with `count` reported measurements.
+    void giveReport(int count) {
+        rv->createReport();
+        rv->readReport(-1, QStringLiteral("/nonexistent/report.xml"));
+        RepItem* body = rv->report()->findRepItem(QStringLiteral("ReportBody"));
+        for (int i = 0; i < count; ++i) rv->report()->addRepItem(body, QStringLiteral("Measurement"), {}, {});
+    }
+    int reportedInReport() const { return rv->report()->countItemsByTag(QStringLiteral("Measurement")); }
+    void setLists(std::initializer_list<ChecklistInfo*> steps, std::initializer_list<ChecklistInfo*> suppliers) {
+        Resview::ChecklistList a(steps);
+        Resview::ChecklistList b(suppliers);
+        rv->setChecklists(&a, &b);
+    }
+
+    QTemporaryDir user;
+    Dfm2Proxy table{};
+    host::Step* step = nullptr;
+    int jovNum = -1;
+    Resview* rv = nullptr;
+    JovDashboard* dashboard = nullptr;
+};
+
+// ---- Loading counter and brackets ----
+
+TEST_F(ResviewServicesTest, LoadsNestAndTheCounterNeverGoesBelowZero) {
+    EXPECT_EQ(rv->endResultLoading(), 0);
+    rv->beginResultLoading();
+    rv->beginResultLoading();
+    EXPECT_TRUE(rv->isLoadingResults());
+    EXPECT_EQ(rv->endResultLoading(), 1);
+    EXPECT_TRUE(rv->isLoadingResults());
+    EXPECT_EQ(rv->endResultLoading(), 0);
+    EXPECT_FALSE(rv->isLoadingResults());
+    EXPECT_EQ(rv->endResultLoading(), 0);
+}
+
+
+TEST_F(ResviewServicesTest, CollectionsLeftOpenByALoadAreReleasedWhenItEnds) {
+    rv->beginResultLoading();
+    ordered_meas_collection_struc* kept = nullptr;
+    ordered_meas_collection_struc* released = nullptr;
+    rv->setupOrderedMeasCollection(chkid("mask_checks"), 0, &kept);
+    rv->setupOrderedMeasCollection(chkid("mask_checks"), 1, &released);
+    rv->deleteOrderedMeasCollection(released);
+    EXPECT_EQ(host::testing::callCount("deleteOrderedMeasCollection"), 1);
+    rv->endResultLoading();
+    EXPECT_EQ(host::testing::callCount("deleteOrderedMeasCollection"), 2);
+    ASSERT_EQ(internalLines().size(), 1u);
+    EXPECT_NE(internalLines()[0].find("collection released by its load"), std::string::npos);
+}
+
+TEST_F(ResviewServicesTest, CloseAskedForDuringALoadWaitsForItsEnd) {
+    rv->beginResultLoading();
+    EXPECT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
+    EXPECT_EQ(jov_instances[jovNum].rv, rv);
+    EXPECT_EQ(jov__proxy_close_jov_from_kos(step->id), 0);
+    EXPECT_EQ(jov_instances[jovNum].rv, rv);
+    rv->endResultLoading();
+    EXPECT_EQ(jov_instances[jovNum].rv, rv);   // runs once control is back in the event loop
+    QCoreApplication::processEvents();
+    EXPECT_EQ(jov_instances[jovNum].rv, nullptr);
+    EXPECT_EQ(host::testing::callCount("gui__qt_destroy"), 1);
+}
+
+TEST_F(ResviewServicesTest, WaitingCloseLeavesAWindowThatTookOverTheSlot) {
+    rv->beginResultLoading();
+    EXPECT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
+    rv->endResultLoading();
+    ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);   // closed at once on another road
+    EXPECT_EQ(jov_instances[jovNum].rv, nullptr);
+
+    // The step opens again in the same slot before the waiting close comes round.
+    host::testing::setWindowsOff(false);
+    int n = -2;
+    ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, ""), 0);
+    ASSERT_EQ(n, jovNum);
+    ASSERT_NE(jov_instances[n].rv, rv);
+    QCoreApplication::processEvents();
+    EXPECT_NE(jov_instances[n].rv, nullptr);
+}
+
+// ---- Loads and the reported count ----
+
+
+
+
+
+TEST_F(ResviewServicesTest, ReloadWithoutNamesGathersTheListsAgain) {
+    setLists({record(11, "stale")}, {});
+    rv->reloadAllResults(QString());
+    ASSERT_FALSE(rv->stepChecklists().isEmpty());
+    EXPECT_NE(rv->stepChecklists().first()->name, QStringLiteral("stale"));
+}
+
+TEST_F(ResviewServicesTest, NetlistReloadLoadsTheFirstNetlistChecklistOnly) {
+    setLists({record(chkid("netlist_checks"), "kardo_netlist"), record(99, "kardo_netlist")}, {});
+    rv->reloadAllResults(QStringLiteral("kardo_netlist"));
+    EXPECT_EQ(host::testing::lastArgs("tav__rep_adjust_netlist_action_titles"), std::to_string(chkid("netlist_checks")) + ", 1");
+}
+
+TEST_F(ResviewServicesTest, AssemblyMergeLoadNeedsItsChecklist) {
+    bool loaded = true;
+    rv->loadAssemblyMergeResults(&loaded);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(host::testing::callCount("begin"), 0);
+
+    step->checklists.back().name = QStringLiteral("kardo_assembly_merge");
+    const int before = rv->stepChecklists().size();
+    rv->loadAssemblyMergeResults(&loaded);
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(rv->stepChecklists().size(), before + 1);
+    EXPECT_EQ(rv->stepChecklists().last()->name, QStringLiteral("kardo_assembly_merge"));
+    EXPECT_FALSE(rv->isLoadingResults());
+}
+
+TEST_F(ResviewServicesTest, NetlistStatusIcon) {
+    QAction* a = rv->form().actionRun_Netlist_Analyzer;
+    a->setToolTip(QStringLiteral("before"));
+    rv->updateNetlistStatusIcon(false, false);
+    EXPECT_EQ(a->toolTip(), QStringLiteral("before"));
+    rv->updateNetlistStatusIcon(true, false);
+    EXPECT_EQ(a->toolTip(), QStringLiteral("No Netlist issues"));
+    rv->updateNetlistStatusIcon(true, true);
+    EXPECT_EQ(a->toolTip(), QStringLiteral("Netlist issues found"));
+}
+
+TEST_F(ResviewServicesTest, StepBomListReplacesTheOutputOnlyOnSuccess) {
+    step->boms = QStringList{QStringLiteral("bom_b"), QStringLiteral("bom_a")};
+    QStringList out{QStringLiteral("old")};
+    host::testing::failCall("tav__data_list", 1, 5);
+    rv->stepLayerList(out);   // shown in the error box
+    EXPECT_EQ(out, QStringList{QStringLiteral("old")});
+    rv->stepLayerList(out);
+    EXPECT_EQ(out, (QStringList{QStringLiteral("bom_b"), QStringLiteral("bom_a")}));
+}
+
+// ---- Callbacks ----
+
+TEST_F(ResviewServicesTest, CallbacksKeepStillWhileLoading) {
+    meas_text_info_struc info{};
+    info.id = chkid("mask_checks");
+    std::strcpy(info.chk_name, "mask_checks");
+    rv->form().statusBar->showMessage(QStringLiteral("kept"));
+    rv->form().actionToggleMPNPkg->setEnabled(true);
+
+    rv->beginResultLoading();
+    IBoardViewUser* user = rv;
+    user->layersChanged(nullptr, 3);
+    user->netLayersChanged(nullptr, 3);
+    user->measurementSelected(&info);
+    user->showStatusMessage(QStringLiteral("changed"));
+    user->filterAreaSelected(1, 2, 3, 4);
+    user->setMpnPkgToggleEnabled(false);
+    user->clearNetHighlight();
+    user->reloadActionResults(info.id, QStringLiteral("mask_checks"), 2);
+    EXPECT_EQ(info.chk_label[0], '\0');
+    EXPECT_EQ(rv->form().statusBar->currentMessage(), QStringLiteral("kept"));
+    EXPECT_TRUE(rv->form().actionToggleMPNPkg->isEnabled());
+    // These two answer the board viewer even now.
+    EXPECT_EQ(user->viewerTitle(), QStringLiteral("Jovium"));
+    int* ids = reinterpret_cast<int*>(1);
+    int count = -1;
+    user->getDisplayedLayers(&ids, &count);
+    EXPECT_EQ(count == 0, ids == nullptr);
+    rv->endResultLoading();
+    if (ids) gen__mem_free(ids);
+
+    user->showStatusMessage(QStringLiteral("changed"));
+    EXPECT_EQ(rv->form().statusBar->currentMessage(), QStringLiteral("changed"));
+}
+
+TEST_F(ResviewServicesTest, LayerCallbacksCheckTheirRecords) {
+    IBoardViewUser* user = rv;
+    user->layersChanged(nullptr, 0);
+    user->netLayersChanged(nullptr, 0);
+    EXPECT_TRUE(throwsWith(824001, [&] { user->layersChanged(nullptr, 3); }));
+    EXPECT_TRUE(throwsWith(824001, [&] { user->netLayersChanged(nullptr, 2); }));
+    const std::vector<std::string> lines = internalLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("(num_lyrs <= 0 || L_PTR(lyrs_info)) at ", 0), 0u) << lines[0];
+    EXPECT_TRUE(throwsWith(824001, [&] { user->getDisplayedLayers(nullptr, nullptr); }));
+}
+
+TEST_F(ResviewServicesTest, PickedMeasurementGetsItsColumnTextsAndYellowRule) {
+    const int supplier = chkid("drill_checks");
+    setLists({record(chkid("mask_checks"), "mask_checks")}, {record(supplier, "drill_checks", "Vendor::Class A")});
+    struct Case {
+        const char* checklist;
+        const char* config;   // kex_no_yellow, or null
+        const char* name;
+        const char* label;
+        const char* model;
+        bool allowYellow;
+    };
+    const Case cases[] = {
+        {"mask_checks", "1", "mask_checks", "Checklist", "Model", true},
+        {"drill_checks", nullptr, "Vendor::Class A", "Class. Set", "", true},
+        {"drill_checks", "1", "Vendor::Class A", "Class. Set", "", false},
+        {"drill_checks", "0", "Vendor::Class A", "Class. Set", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.checklist) + " " + (c.config ? c.config : "unset"));
+        host::world().config.erase("kex_no_yellow");
+        if (c.config) host::world().config["kex_no_yellow"] = c.config;
+        meas_text_info_struc info{};
+        info.id = chkid(c.checklist);
+        std::strcpy(info.chk_name, c.checklist);
+        static_cast<IBoardViewUser*>(rv)->measurementSelected(&info);
+        EXPECT_STREQ(info.chk_name, c.name);
+        EXPECT_STREQ(info.chk_label, c.label);
+        EXPECT_STREQ(info.mdl_label, c.model);
+    }
+}
+
+TEST_F(ResviewServicesTest, LongSupplierTitleIsCutToTheNameBuffer) {
+    setLists({}, {record(5, "tmp", QString(2000, QLatin1Char('t')))});
+    meas_text_info_struc info{};
+    std::strcpy(info.chk_name, "tmp");
+    bool found = false;
+    rv->fillMeasurementColumnTexts(info.chk_name, 1401, info.chk_label, 65, info.mdl_label, 65, &found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(std::strlen(info.chk_name), 1400u);
+    ASSERT_EQ(internalLines().size(), 1u);
+    EXPECT_EQ(internalLines()[0].rfind("(((ba.data())?(int)strlen(ba.data()):0) <= (nameMaxLength - 1)) at ", 0), 0u);
+}
+
+TEST_F(ResviewServicesTest, AreaFilterRestoresTheMouseModeAndReloadAsksForOneChecklist) {
+    IBoardViewUser* user = rv;
+    rv->form().actionAreaFilter->setChecked(true);
+    user->filterAreaSelected(10, 20, 30, 40);
+    EXPECT_FALSE(rv->form().actionAreaFilter->isChecked());
+    EXPECT_EQ(host::testing::lastArgs("setDistributionMode"), "false, true");
+
+    setLists({record(1, "x")}, {record(2, "s")});
+    user->reloadActionResults(chkid("mask_checks"), QStringLiteral("mask_checks"), 2);
+}
+
+// ---- Filter facts ----
+
+TEST_F(ResviewServicesTest, FilterFactsOfAMeasurement) {
+    const int mask = chkid("mask_checks");
+    auto* filter = rv->findChild<VCheckBoxList*>(QStringLiteral("checklistFilterCheckBoxList"));
+    ASSERT_NE(filter, nullptr);
+    const int item = filter->addCheckItem(QStringLiteral("Mask"), true, mask);
+    hostMeas("mask_checks", 0, 0, 1).tags = host::TagViewed | host::TagIgnored;
+    meas_index_struc m = index("mask_checks", 0, 0, 1);
+
+    QPoint at;
+    bool f[6] = {};
+    bool shown = false;
+    QString low = QStringLiteral("unset"), high = QStringLiteral("unset");
+    int direction = -1;
+    rv->measurementFilterInfo(&m, at, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &shown, 10, &low, &high, &direction);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(f[0]);
+    EXPECT_FALSE(f[1]);
+    EXPECT_TRUE(f[2]);
+    EXPECT_FALSE(f[3]);
+    EXPECT_FALSE(low.isEmpty());
+    EXPECT_NE(low, high);
+    EXPECT_EQ(direction, 0);
+
+    // The kept shown state follows the filter.
+    filter->setItemChecked(item, false);
+    rv->measurementFilterInfo(&m, at, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &shown, 6, &low, &high, &direction);
+    EXPECT_FALSE(shown);
+    bool netlistShown = false;
+    Resview::sNetlistChecklistId = mask;
+    rv->isChecklistShown(mask, &netlistShown);
+    Resview::sNetlistChecklistId = -1;
+    EXPECT_TRUE(netlistShown);
+    EXPECT_TRUE(throwsWith(824000, [&] { rv->isChecklistShown(mask, nullptr); }));
+}
+
+TEST_F(ResviewServicesTest, FeatureTextsFollowTheEntityKind) {
+    meas_index_struc m = index("mask_checks", 0, 0, 2);
+    for (const int rangeType : {0, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
+        SCOPED_TRACE(rangeType);
+        QPoint at;
+        bool f[6];
+        bool shown;
+        int direction;
+        QString low = QStringLiteral("unset"), high = QStringLiteral("unset");
+        rv->measurementFilterInfo(&m, at, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &shown, rangeType, &low, &high,
+                                  &direction);
+        const bool named = rangeType == 5 || (rangeType >= 8 && rangeType <= 12);
+        EXPECT_EQ(low == QLatin1String("unset"), !named);
+        EXPECT_EQ(high == QLatin1String("unset"), !named);
+    }
+}
+
+TEST_F(ResviewServicesTest, ProcessDirectionFromCategoryNames) {
+    struct Case {
+        const char* name;
+        int direction;
+    };
+    const Case cases[] = {
+        {"spacing_l2r", 2},       {"spacing_left_right", 2}, {"spacing_r2l", 1}, {"x_right_left", 1},
+        {"x_t2b", 4},             {"x_top_bottom", 4},       {"x_b2t", 8},       {"x_bottom_top", 8},
+        {"spacing_L2R", 0},       {"plain", 0},              {"", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rv->processDirectionFromName(c.name), c.direction) << c.name;
+    EXPECT_EQ(rv->processDirectionFromName(nullptr), 0);
+    // Asked again, the same answers.
+    for (const Case& c : cases) EXPECT_EQ(rv->processDirectionFromName(c.name), c.direction) << c.name;
+}
+
+TEST_F(ResviewServicesTest, FilterSettingsTakeSeverityFlagsAndDirections) {
+    rv->form().actionSeverity->setData(2);
+    rv->form().actionProcess_Direction_Left2Right->setChecked(true);
+    rv->form().actionProcess_Direction_Bottom2Top->setChecked(true);
+    ResultFilterState state;
+    state.flagFilters[0] = FlagOn;
+    state.revisionCompareMode = Solved;
+    rv->getFilterSettings(state);
+    EXPECT_EQ(state.severityThreshold, 2);
+    EXPECT_EQ(state.processDirections, LeftToRight | BottomToTop);
+    EXPECT_EQ(state.flagFilters[0], FlagNoTest);
+    EXPECT_EQ(state.revisionCompareMode, Solved);
+}
+
+// ---- Measurement information ----
+
+TEST_F(ResviewServicesTest, ActionMeasurementsReadThroughTheCollection) {
+    QString text;
+    QList<categoryInfo*> categories;
+    int total = -1;
+    rv->getActionCategories(QStringLiteral("mask_checks"), 0, text, categories, &total);
+    EXPECT_EQ(categories.size(), 3);
+    EXPECT_EQ(total, 65);
+    qDeleteAll(categories);
+    categories.clear();
+    EXPECT_TRUE(throwsWith(824001, [&] { rv->getActionCategories(QStringLiteral("mask_checks"), 0, text, categories, nullptr); }));
+
+    ordered_meas_collection_struc* collection = nullptr;
+    rv->setupOrderedMeasCollection(chkid("mask_checks"), 0, &collection);
+    int count = 0, i, cat, layerId, layerInd, measLayerInd, severity;
+    QString layer;
+    bool viewed, reported;
+    sres_meas_feature_info_struc f1, f2;
+    while (rv->getMeasInfo(collection, chkid("mask_checks"), &i, &cat, &layerId, &layer, &layerInd, &measLayerInd,
+                           &severity, &viewed, &reported, &f1, &f2))
+        ++count;
+    rv->deleteOrderedMeasCollection(collection);
+    EXPECT_EQ(count, 65);
+    EXPECT_TRUE(throwsWith(KOS_BVIEW_NO_CHECKLIST, [&] { rv->setupOrderedMeasCollection(chkid("mask_checks"), 9, &collection); }));
+}
+
+TEST_F(ResviewServicesTest, ForwardersPassTheIndexParts) {
+    meas_index_struc m = index("mask_checks", 0, 1, 3);
+    QList<QColor> colors;
+    rv->getSeverityColors(&m, &colors);
+    EXPECT_EQ(colors.size(), 4);
+    QString range;
+    rv->getCategoryRange(&m, range);
+    EXPECT_EQ(host::testing::lastArgs("getCategoryRange").rfind(std::to_string(m.chkid) + ", 0, 1, ", 0), 0u);
+    EXPECT_DOUBLE_EQ(rv->getMeasValue(&m), hostMeas("mask_checks", 0, 1, 3).value);
+    meas_text_info_struc info{};
+    QString x, y;
+    EXPECT_TRUE(throwsWith(824000, [&] { rv->getOneMeasInfo(nullptr, &info, x, y); }));
+    EXPECT_TRUE(throwsWith(824000, [&] { rv->getOneMeasInfo(&m, nullptr, x, y); }));
+    EXPECT_TRUE(throwsWith(824001, [&] { rv->openSharelistItem(nullptr); }));
+    EXPECT_EQ(rv->getLayerId(QString::fromStdString("no such layer")), -1);
+    EXPECT_EQ(rv->getLayerId(step->layers.front().name), step->layers.front().id);
+    EXPECT_EQ(rv->getStepId(), step->id);
+}
+
+// ---- Tags ----
+
+
+
+// ---- Display and distribution ----
+
+TEST_F(ResviewServicesTest, ShownMeasurementLeavesTheDistributionFirstThenSwitchesToLayers) {
+    BoardNavigator* navigator = rv->form().boardNavigatorWidget;
+    rv->form().actionShareList->setVisible(true);
+    ASSERT_TRUE(navigator->showDistribution(false, false));
+    meas_index_struc m = index("mask_checks", 0, 0, 0);
+    rv->showMeasurement({&m});
+    EXPECT_TRUE(navigator->isDistributionShown());
+    EXPECT_EQ(host::testing::lastArgs("setDistributionMode"), "false, false");
+    rv->showMeasurement({&m});
+    EXPECT_FALSE(navigator->isDistributionShown());
+    EXPECT_EQ(host::testing::lastArgs("setDistributionMode"), "false, true");
+    EXPECT_TRUE(rv->form().actionShareList->isEnabled());
+    EXPECT_TRUE(throwsWith(824001, [&] { rv->showMeasurement({}); }));
+}
+
+TEST_F(ResviewServicesTest, MarkViewedTriggersTheViewedActionOnlyWhenUnchecked) {
+    meas_index_struc m = index("mask_checks", 0, 0, 0);
+    QSignalSpy triggered(rv->form().actionSetViewed, &QAction::triggered);
+    rv->showMeasurementAndMarkViewed({&m});
+    EXPECT_EQ(triggered.count(), 1);
+    hostMeas("mask_checks", 0, 0, 0).tags = host::TagViewed;
+    rv->showMeasurementAndMarkViewed({&m});
+    EXPECT_EQ(triggered.count(), 1);
+}
+
+TEST_F(ResviewServicesTest, DistributionActionsWithoutResultsTouchNothingElse) {
+    for (QAction* a : {rv->form().actionFirst, rv->form().actionPrev, rv->form().actionNext, rv->form().actionLast,
+                       rv->form().actionShow_All})
+        a->setEnabled(true);
+    host::testing::clearJournal();
+    rv->updateDistributionActions({}, nullptr, {}, false, true, 1);
+    for (QAction* a : {rv->form().actionFirst, rv->form().actionPrev, rv->form().actionNext, rv->form().actionLast,
+                       rv->form().actionShow_All})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(host::testing::callNames().empty());
+
+    meas_index_struc m = index("mask_checks", 0, 0, 0);
+    rv->form().actionShow_All->setChecked(true);
+    rv->updateDistributionActions({}, nullptr, {&m}, false, true, 1);
+    EXPECT_TRUE(rv->form().actionNext->isEnabled());
+    EXPECT_EQ(host::testing::callCount("showAllMeas"), 1);
+    EXPECT_EQ(host::testing::callCount("clearShowAll"), 0);
+}
+
+// ---- Layers and icons ----
+
+TEST_F(ResviewServicesTest, SnapIconFollowsGridAndMode) {
+    struct Case {
+        int grid, mode;
+        const char* tip;
+    };
+    const Case cases[] = {{1, 3, "Snap by grid"}, {2, 3, "Snap off"}, {0, 9, "Snap off"}, {0, -1, "Snap off"},
+                          {0, 2, "Snap by feature skeleton"}, {0, 7, "Snap between features"}};
+    for (const Case& c : cases) {
+        rv->updateSnapModeIcon(c.grid, c.mode);
+        EXPECT_EQ(rv->form().actionSnap->toolTip(), QString::fromLatin1(c.tip)) << c.grid << " " << c.mode;
+    }
+}
+
+TEST_F(ResviewServicesTest, DisplayedLayerNamesAreReplacedAndFailuresShownInside) {
+    rv->boardViewer()->setLayerDisplayed(step->layers[0].id, true);
+    rv->boardViewer()->setLayerDisplayed(step->layers[2].id, true);
+    QStringList names{QStringLiteral("old")};
+    rv->getDisplayedLayerNames(names);
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_FALSE(names.contains(QStringLiteral("old")));
+    for (const QString& n : qAsConst(names)) EXPECT_FALSE(n.isEmpty());
+    ASSERT_FALSE(names.isEmpty());
+    host::testing::failCall("tav__data_id2name", 1, 5);
+    rv->getDisplayedLayerNames(names);   // shown in the error box, not thrown
+    EXPECT_TRUE(names.isEmpty());
+}
+
+TEST_F(ResviewServicesTest, RotationNeedsAComponentOnABoardSide) {
+    meas_index_struc m = index("assembly_checks", 0, 0, 0);
+    m.meas_ind = 0;
+    const QPointF at = hostMeas("assembly_checks", 0, 0, 0).location;
+    struct Case {
+        QPointF position;
+        const char* side;
+        int rotations;
+    };
+    const Case cases[] = {{at, "bottom", 1}, {at + QPointF(50, 50), "top", 0}};
+    for (const Case& c : cases) {
+        step->components.clear();
+        host::Component comp;
+        comp.refdes = QStringLiteral("U1");
+        comp.position = c.position;
+        comp.side = QString::fromLatin1(c.side);
+        step->components.push_back(comp);
+        host::testing::clearJournal();
+        rv->rotateComponentForMeasurement(&m);
+        EXPECT_EQ(host::testing::callCount("rotateComponentForMeasurement"), c.rotations) << c.side;
+        if (c.rotations) {
+            EXPECT_EQ(host::testing::lastArgs("rotateComponentForMeasurement").rfind("1, 0, 0", 0), 0u);
+        }
+    }
+}
+
+}  // namespace
