@@ -76,10 +76,10 @@ public:
     int viewLog();
     bool displayedArea(area& out) const;
 
-    bool isFullFunctionality() const { return mFullFunctionality; }
-    bool isDfm4Pads() const { return mDfm4Pads; }
-    bool isDataManagerReady() const { return mDataManagerReady; }
-    bool suppressesProgress() const { return mSuppressProgress; }
+    bool isFullFunctionality() const override { return mFullFunctionality; }
+    bool isDfm4Pads() const override { return mDfm4Pads; }
+    bool isDataManagerReady() const override { return mDataManagerReady; }
+    bool suppressesProgress() const override { return mSuppressProgress; }
     int netlistZoomMode() const { return mNetlistZoomMode; }
     bool isOpen() const { return mIsOpen; }
     int viewMode() const { return mViewMode; }
@@ -92,7 +92,7 @@ public:
     void setSuppressProgress(bool suppress) { mSuppressProgress = suppress; }
     void setActivateCallback(ActivateCallback callback, int argument);
 
-    void recalcNetlistOnce();
+    void recalcNetlistOnce() override;
     void setUndoEnabled(bool undo, bool redo);
     void refreshResultViewers();
     void refreshLayers() override;
@@ -108,25 +108,25 @@ public:
     LoadOutcome loadResults(const ChecklistList& checklists, const ChecklistList& supplierChecklists, bool reinit);
     LoadOutcome loadNetlistResults();
     LoadOutcome loadAssemblyMergeResults(bool* loaded);
-    bool isLoadingResults() const { return mBusy > 0; }
+    bool isLoadingResults() const override { return mBusy > 0; }
     // The customization source in the title and the category descriptions are not shown yet.
     void updateCustomizedTitle(int level, const QString& folderName, const QString& fileName) override {}
     void showCategoryDescription(const QString& nodeText, const QString& name,
                                  const QList<meas_index_struc*>& measurements, bool withinCategory) override {}
-    void beginResultLoading();
-    int endResultLoading();
+    void beginResultLoading() override;
+    int endResultLoading() override;
     void reloadAfterOptions();
     void adjustNetlistActionTitles(int chkid);
     int getNetlistChecklistState(bool* ran, bool* hasIssues);
     void updateNetlistStatusIcon(bool ran, bool hasIssues);
     void stepLayerList(QStringList& out);
-    void onResultViewerTabChanged();
-    void applyCategoryDescriptionToggle();
+    void onResultViewerTabChanged() override;
+    void applyCategoryDescriptionToggle() override;
     void applyHistogramPersistence();
     QString netlistDetailsText();
     void netNames(QStringList& out);
-    void clearResultDetails();
-    void showNetDetails(const QString& net);
+    void clearResultDetails() override;
+    void showNetDetails(const QString& net) override;
     // Compares the loaded results flagged as reported with the step's report; a mismatch is
     // reported to the user and the report reset.
     void checkReportedCount(int reportedCount);
@@ -141,18 +141,18 @@ public:
                                QString* lowText, QString* highText, int* processDirection) override;
     int getMinDisplayedSeverity(int* severity) override;
     double getMeasValue(meas_index_struc* index) override;
-    IResultWindow* resultWindow() { return this; }
+    IResultWindow* resultWindow() override { return this; }
 
     // ---- Measurement information (jov_resview_measurements.cpp) ----
-    void getActions(const QString& checklistName, QList<ActionInfo*>& actions);
+    void getActions(const QString& checklistName, QList<ActionInfo*>& actions) override;
     void getActionCategories(const QString& checklistName, int actionIndex, QString& actionText,
-                             QList<categoryInfo*>& categories, int* numMeas);
-    void setupOrderedMeasCollection(int chkid, int actionIndex, ordered_meas_collection_struc** collection);
+                             QList<categoryInfo*>& categories, int* numMeas) override;
+    void setupOrderedMeasCollection(int chkid, int actionIndex, ordered_meas_collection_struc** collection) override;
     // The next measurement of the collection; false when it holds no further one.
     bool getMeasInfo(ordered_meas_collection_struc* collection, int chkid, int* index, int* categoryInd, int* layerId,
                      QString* layerName, int* layerInd, int* measLayerInd, int* severity, bool* viewed,
-                     bool* reported, sres_meas_feature_info_struc* feature1, sres_meas_feature_info_struc* feature2);
-    void deleteOrderedMeasCollection(ordered_meas_collection_struc* collection);
+                     bool* reported, sres_meas_feature_info_struc* feature1, sres_meas_feature_info_struc* feature2) override;
+    void deleteOrderedMeasCollection(ordered_meas_collection_struc* collection) override;
     void getOneMeasInfo(meas_index_struc* measIndex, meas_text_info_struc* measTextInfo, QString& x, QString& y);
     void getCategoryRange(meas_index_struc* index, QString& out);
     void getModelName(meas_index_struc* index, QString& out);
@@ -162,15 +162,15 @@ public:
                                      gen_units_enum* units, QString& text, QList<int>& counts, int* mode,
                                      QList<QColor>& colors);
     int getLayerId(const QString& layerName);
-    void isValidCadNet(int a, int b, bool* valid);
+    void isValidCadNet(int a, int b, bool* valid) override;
     int isCompRotateSupported(meas_index_struc* measurement, bool* supported);
     int getCompInfo(meas_index_struc* measurement, int* side, int* index1, int* index2);
     void rotateComponentForMeasurement(meas_index_struc* measurement);
     void fillMeasurementColumnTexts(char* name, int nameMaxLength, char* chkLabel, int chkLabelMaxLength,
                                     char* mdlLabel, int mdlLabelMaxLength, bool* found);
-    bool isTemporarySupplierChecklist(int chkid);
+    bool isTemporarySupplierChecklist(int chkid) override;
     // Whether the checklist filter shows the checklist; kept per id until the filter or a load changes.
-    void isChecklistShown(int chkid, bool* shown);
+    void isChecklistShown(int chkid, bool* shown) override;
     int processDirectionFromName(const char* name);
     int processDirectionFlags() const;
 
@@ -181,25 +181,25 @@ public:
     void setReportedTag(bool on);
     void updateMeasTagActions(meas_index_struc* index);
     void displayOneMeasurement(const QList<meas_index_struc*>& measurements, int zoomMode, bool flag);
-    void showMeasurement(const QList<meas_index_struc*>& measurement);
-    void showMeasurementAndMarkViewed(const QList<meas_index_struc*>& measurement);
+    void showMeasurement(const QList<meas_index_struc*>& measurement) override;
+    void showMeasurementAndMarkViewed(const QList<meas_index_struc*>& measurement) override;
     void showCurrentMeasurement();
-    void showAllMeas(const QList<meas_index_struc*>& measurements);
+    void showAllMeas(const QList<meas_index_struc*>& measurements) override;
     void openSharelistItem(meas_index_struc* measurement);
     void setShowSharelistSquare(bool show);
     void setViewerUpdatesEnabled(bool enabled);
-    void getReportActions(QAction*& reportCurrent, QAction*& reportGroup);
+    void getReportActions(QAction*& reportCurrent, QAction*& reportGroup) override;
     void setGotoKexConstraintEnabled(bool enabled);
-    int currentSeverityFilter();
+    int currentSeverityFilter() override;
     void getFilterSettings(ResultFilterState& state);
-    bool isDistributionShown();
+    bool isDistributionShown() override;
     int histogramResolution() const { return mHistResolution; }
     void setHistogramResolution(int resolution) { mHistResolution = resolution; }
     void updateDistributionActions(const QHash<int, int>& worstSeverityByLayer, CategoryFlagsInfo* flags,
                                    const QList<meas_index_struc*>& measurements, bool distribution, bool clearShowAll,
-                                   int severityFilter);
+                                   int severityFilter) override;
     void updateLayerViewedIcons(const QHash<int, int>& worstSeverityByLayer, CategoryFlagsInfo* flags,
-                                const QList<meas_index_struc*>& measurements, int severityFilter);
+                                const QList<meas_index_struc*>& measurements, int severityFilter) override;
 
     // ---- Layers ----
     void getDisplayedLayerNames(QStringList& out);
