@@ -11,16 +11,21 @@
 #include "bridge/jov_exports.h"
 #include "bridge/jov_proxy.h"
 #include "dashboard/jov_jovdb.h"
+#include "dashboard/jov_res.h"
 #include "gen.h"
+#include "model/jov_datamodel.h"
 #include "model/jov_resultfilterstate.h"
+#include "model/jov_resviewfilterproxy.h"
 #include "panes/jov_bnav.h"
 #include "window/jov_resview.h"
 #include "world/HostInstall.h"
 
 #include <QApplication>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <cstring>
 #include <memory>
@@ -73,6 +78,7 @@ protected:
         host::testing::clearJournal();
     }
     void TearDown() override {
+        qApp->removeEventFilter(&canceller);
         for (int i = 0; i < kJovInstanceCount; ++i)
             if (jov_instances[i].rv) jov__proxy_close_jov(i, 0, nullptr);
         for (JovInstance& slot : jov_instances) slot.stpid = -1;
@@ -107,7 +113,84 @@ protected:
         Resview::ChecklistList b(suppliers);
         rv->setChecklists(&a, &b);
     }
+    // The checklists a load read, in the order it read them (from the board viewer's journal).
+    static QStringList checklistsRead() {
+        QStringList names;
+        for (const host::Call& call : host::world().journal) {
+            if (call.name != "getActionCategories") continue;
+            // The first argument, the checklist's name, is journaled in quotes.
+            QString name = QString::fromStdString(call.args.substr(0, call.args.find(", ")));
+            if (name.startsWith(QLatin1Char('"'))) name = name.mid(1, name.size() - 2);
+            if (names.isEmpty() || names.last() != name) names << name;
+        }
+        return names;
+    }
+    // Cancels the next load as its progress dialog shows (a load this short processes no events,
+    // so no timer would come round).
+    void cancelTheNextLoad() { qApp->installEventFilter(&canceller); }
+    host::Measurement& hostMeasOf(const meas_index_struc& m) {
+        for (host::Checklist& c : step->checklists)
+            if (c.id == m.chkid)
+                return c.actions[size_t(m.action_ind)].categories[size_t(m.category_ind)].measurements[size_t(m.meas_layer_ind)];
+        throw std::runtime_error("no such measurement");
+    }
+    // Loads the step again with no result tagged, shows each page's results of every severity and
+    // selects, on the first page that has one, a tree node of three to ten results; its results
+    // come back in `results`. The node is kept over the refilters that tagging runs.
+    QPersistentModelIndex selectNodeWithResults(QList<meas_index_struc*>& results) {
+        for (host::Checklist& c : step->checklists)
+            for (host::Action& a : c.actions)
+                for (host::Category& cat : a.categories)
+                    for (host::Measurement& m : cat.measurements) m.tags = 0;
+        auto* filter = rv->findChild<VCheckBoxList*>(QStringLiteral("checklistFilterCheckBoxList"));
+        EXPECT_NE(filter, nullptr);
+        if (filter)
+            for (const host::Checklist& c : step->checklists) filter->addCheckItem(c.name, true, c.id);
+        rv->reloadAllResults(QString());
+        QTabWidget* tabs = dashboard->tabWidget();
+        for (int t = 1; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            ResultViewer* page = dashboard->currentResultViewer();
+            if (!page || !page->proxy()) continue;
+            // Tagging refilters the page: the filter must pass the node's results by then.
+            page->proxy()->dataModel()->setSeverity(1000);
+            page->refilter(false);
+            QList<QModelIndex> pending{QModelIndex()};
+            while (!pending.isEmpty()) {
+                const QModelIndex parent = pending.takeFirst();
+                for (int row = 0; row < page->proxy()->rowCount(parent); ++row) {
+                    const QModelIndex node = page->proxy()->index(row, 0, parent);
+                    QList<meas_index_struc*> below;
+                    page->proxy()->collectMeasInfos(node, below);
+                    if (below.size() >= 3 && below.size() <= 10 && page->proxy()->hasChildren(node)) {
+                        page->treeView()->setCurrentIndex(node);
+                        page->selectIndex(node);
+                        EXPECT_TRUE(dashboard->currentNodeResults(results));
+                        return node;
+                    }
+                    pending << node;
+                }
+            }
+        }
+        ADD_FAILURE() << "no result page with a node of a few results";
+        return {};
+    }
+    // The viewed count the current page's model keeps for a node of its tree.
+    int viewedCountOf(const QPersistentModelIndex& node) const {
+        ResViewSortFilterProxyModel* proxy = dashboard->currentResultViewer()->proxy();
+        return proxy->dataModel()->viewedCount(proxy->mapToSource(node));
+    }
 
+    struct Canceller : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                if (auto* dialog = qobject_cast<QProgressDialog*>(watched)) {
+                    qApp->removeEventFilter(this);
+                    dialog->cancel();
+                }
+            return false;
+        }
+    } canceller;
     QTemporaryDir user;
     Dfm2Proxy table{};
     host::Step* step = nullptr;
@@ -130,6 +213,16 @@ TEST_F(ResviewServicesTest, LoadsNestAndTheCounterNeverGoesBelowZero) {
     EXPECT_EQ(rv->endResultLoading(), 0);
 }
 
+
+TEST_F(ResviewServicesTest, AFailingLoadClosesTheCounterAndTheBoardBracket) {
+    host::testing::failCall("setupOrderedMeasCollection", 1, 823001);
+    EXPECT_EQ(rv->loadResults(rv->stepChecklists(), rv->supplierChecklists(), false), Resview::LoadOutcome::Failed);
+    EXPECT_FALSE(rv->isLoadingResults());
+    EXPECT_EQ(host::testing::callCount("begin"), 1);
+    EXPECT_EQ(host::testing::callCount("end"), 1);
+    // The failed read stopped the load: nothing after it was read.
+    EXPECT_EQ(host::testing::callCount("setupOrderedMeasCollection"), 1);
+}
 
 TEST_F(ResviewServicesTest, CollectionsLeftOpenByALoadAreReleasedWhenItEnds) {
     rv->beginResultLoading();
@@ -176,6 +269,96 @@ TEST_F(ResviewServicesTest, WaitingCloseLeavesAWindowThatTookOverTheSlot) {
 }
 
 // ---- Loads and the reported count ----
+
+TEST_F(ResviewServicesTest, OnlyACompletedFullLoadMayResetTheReport) {
+    // No measurement of the step is flagged reported: the report's two disagree with every count.
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void()> load;
+        bool resets;
+        bool reads = true;   // the load read results before it ended
+    };
+    const std::vector<Case> cases = {
+        {"partial reload", [] {}, [&] { rv->reloadAllResults(QStringLiteral("mask_checks")); }, false},
+        {"one checklist from the viewer", [] {},
+         [&] { rv->reloadActionResults(chkid("mask_checks"), QStringLiteral("mask_checks"), 2); }, false},
+        {"cancelled full load", [&] { cancelTheNextLoad(); },
+         [&] {
+             EXPECT_EQ(rv->loadResults(rv->stepChecklists(), rv->supplierChecklists(), true),
+                       Resview::LoadOutcome::Cancelled);
+         },
+         false, false},
+        {"failed full load", [] { host::testing::failCall("setupOrderedMeasCollection", 2, 823001); },
+         [&] {
+             EXPECT_EQ(rv->loadResults(rv->stepChecklists(), rv->supplierChecklists(), false),
+                       Resview::LoadOutcome::Failed);
+         },
+         false},
+        {"completed full load", [] {}, [&] { rv->reloadAllResults(QString()); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        giveReport(2);
+        host::testing::clearJournal();
+        c.arrange();
+        c.load();
+        EXPECT_EQ(!checklistsRead().isEmpty(), c.reads);
+        EXPECT_EQ(reportedInReport(), c.resets ? 0 : 2);
+        EXPECT_FALSE(rv->isLoadingResults());
+    }
+}
+
+TEST_F(ResviewServicesTest, AgreeingCountKeepsTheReport) {
+    // Three reported results over two checklists, one of them a supplier's.
+    hostMeas("mask_checks", 0, 0, 0).tags = host::TagReported;
+    hostMeas("mask_checks", 1, 0, 0).tags = host::TagReported | host::TagViewed;
+    hostMeas("drill_checks", 0, 0, 0).tags = host::TagReported;
+    setLists({record(chkid("mask_checks"), "mask_checks")}, {record(chkid("drill_checks"), "drill_checks")});
+    giveReport(3);
+    EXPECT_EQ(rv->loadResults(rv->stepChecklists(), rv->supplierChecklists(), false), Resview::LoadOutcome::Completed);
+    EXPECT_EQ(reportedInReport(), 3);
+
+    // One reported result fewer in the step: the same load resets the report.
+    hostMeas("drill_checks", 0, 0, 0).tags = 0;
+    EXPECT_EQ(rv->loadResults(rv->stepChecklists(), rv->supplierChecklists(), false), Resview::LoadOutcome::Completed);
+    EXPECT_EQ(reportedInReport(), 0);
+}
+
+TEST_F(ResviewServicesTest, CancelledLoadDisablesTheNavigation) {
+    for (QAction* a : {rv->form().actionFirst, rv->form().actionNext, rv->form().actionShareList}) a->setEnabled(true);
+    rv->form().actionShow_All->setChecked(true);
+    cancelTheNextLoad();
+    EXPECT_EQ(rv->loadResults(rv->stepChecklists(), {}, true), Resview::LoadOutcome::Cancelled);
+    for (QAction* a : {rv->form().actionFirst, rv->form().actionNext, rv->form().actionShow_All, rv->form().actionShareList})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(rv->form().actionShow_All->isChecked());
+    EXPECT_FALSE(rv->isLoadingResults());
+    EXPECT_EQ(host::testing::callCount("begin"), host::testing::callCount("end"));
+}
+
+TEST_F(ResviewServicesTest, ReloadByNamesLoadsStepChecklistsInListOrderWithEverySupplierChecklist) {
+    // The dashboard reads the list it is handed from its last checklist to its first.
+    struct Case {
+        const char* names;
+        QStringList read;
+    };
+    const Case cases[] = {
+        {"drill_checks;signal_checks", {"fabrication_checks", "assembly_checks", "drill_checks", "signal_checks"}},
+        {"MASK_CHECKS", {"fabrication_checks", "assembly_checks"}},   // names match with letter case
+        {"mask_checks;x;y;z", {"fabrication_checks", "assembly_checks", "mask_checks"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        setLists({record(chkid("signal_checks"), "signal_checks"), record(chkid("mask_checks"), "mask_checks"),
+                  record(chkid("drill_checks"), "drill_checks")},
+                 {record(chkid("assembly_checks"), "assembly_checks"),
+                  record(chkid("fabrication_checks"), "fabrication_checks")});
+        host::testing::clearJournal();
+        rv->reloadAllResults(QString::fromLatin1(c.names));
+        EXPECT_EQ(checklistsRead(), c.read);
+    }
+}
 
 
 
@@ -463,6 +646,65 @@ TEST_F(ResviewServicesTest, ForwardersPassTheIndexParts) {
 
 // ---- Tags ----
 
+TEST_F(ResviewServicesTest, ViewedTagMarksEachChangedResultOfTheNode) {
+    QList<meas_index_struc*> results;
+    const QPersistentModelIndex node = selectNodeWithResults(results);
+    ASSERT_TRUE(node.isValid());
+    ASSERT_GE(results.size(), 3);
+    hostMeasOf(*results[1]).tags = host::TagViewed;   // viewed in the host, not yet on the page
+    const int before = viewedCountOf(node);
+    QSignalSpy changed(rv, &Resview::measurementChanged);
+
+    rv->setViewedTag(true);
+    for (meas_index_struc* m : results) EXPECT_TRUE(hostMeasOf(*m).tags & host::TagViewed);
+    // Each result that changed counts once; the one viewed already does not.
+    EXPECT_EQ(viewedCountOf(node), before + results.size() - 1);
+    EXPECT_EQ(changed.count(), 1);
+
+    rv->setViewedTag(false);
+    for (meas_index_struc* m : results) EXPECT_FALSE(hostMeasOf(*m).tags & host::TagViewed);
+    EXPECT_EQ(viewedCountOf(node), before);
+
+    // Clearing results that are not viewed moves no count.
+    rv->setViewedTag(false);
+    EXPECT_EQ(viewedCountOf(node), before);
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST_F(ResviewServicesTest, TagsRoundTripThroughTheTagActions) {
+    // Without node results nothing is tagged.
+    QSignalSpy changed(rv, &Resview::measurementChanged);
+    rv->setViewedTag(true);
+    rv->setToBeFixedTag(true);
+    for (const host::Checklist& c : step->checklists)
+        for (const host::Action& a : c.actions)
+            for (const host::Category& cat : a.categories)
+                for (const host::Measurement& m : cat.measurements) ASSERT_EQ(m.tags, 0u);
+    EXPECT_EQ(changed.count(), 0);
+
+    QList<meas_index_struc*> results;
+    const QPersistentModelIndex node = selectNodeWithResults(results);
+    ASSERT_TRUE(node.isValid());
+    meas_index_struc* a = results.first();
+    meas_index_struc* b = results.last();
+    const int viewedBefore = viewedCountOf(node);
+    rv->setToBeFixedTag(true);
+    rv->setIgnoredTag(true);
+    rv->updateMeasTagActions(b);
+    EXPECT_FALSE(rv->form().actionSetViewed->isChecked());
+    EXPECT_TRUE(rv->form().actionTo_be_Fixed->isChecked());
+    EXPECT_TRUE(rv->form().actionIgnore_Result->isChecked());
+    EXPECT_EQ(viewedCountOf(node), viewedBefore);   // only the viewed tag moves the page's counts
+    rv->setIgnoredTag(false);
+    rv->updateMeasTagActions(a);
+    EXPECT_TRUE(rv->form().actionTo_be_Fixed->isChecked());
+    EXPECT_FALSE(rv->form().actionIgnore_Result->isChecked());
+    rv->setViewedTag(true);
+    rv->updateMeasTagActions(a);
+    EXPECT_TRUE(rv->form().actionSetViewed->isChecked());
+    EXPECT_EQ(changed.count(), 4);
+}
+
 
 
 // ---- Display and distribution ----
@@ -567,3 +809,4 @@ TEST_F(ResviewServicesTest, RotationNeedsAComponentOnABoardSide) {
 }
 
 }  // namespace
+
