@@ -13,6 +13,7 @@
 #include "model/jov_iresultwindow.h"
 #include "model/jov_resviewfilterproxy.h"
 #include "testing.h"
+#include "testing_boardview.h"
 #include "world/HostInstall.h"
 #include "world/HostWorld.h"
 #include "world/JobLoader.h"
@@ -36,22 +37,7 @@
 
 namespace {
 
-class NullUser : public IBoardViewUser {
-public:
-    void layersChanged(LayerViewState*, int) override {}
-    void netLayersChanged(LayerViewState*, int) override {}
-    void measurementSelected(meas_text_info_struc*) override {}
-    void showStatusMessage(QString) override {}
-    void getDisplayedLayers(int** ids, int* n) override {
-        *ids = nullptr;
-        *n = 0;
-    }
-    void filterAreaSelected(int, int, int, int) override {}
-    void setMpnPkgToggleEnabled(bool) override {}
-    void clearNetHighlight() override {}
-    QString viewerTitle() override { return QString(); }
-    void reloadActionResults(int, QString, int) override {}
-};
+using NullUser = host::testing::NullBoardViewUser;
 
 // The page services forwarded to the board viewer, as the result window will.
 class Window : public jov::PageServices, public IResultWindow {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host_fixture.h"
+#include "testing_boardview.h"
 #include "world/HostInstall.h"
 #include "world/HostWorld.h"
 
@@ -27,21 +28,9 @@
 #include <string>
 #include <vector>
 
-class NullBoardUser : public IBoardViewUser {
+class NullBoardUser : public host::testing::NullBoardViewUser {
 public:
-    void layersChanged(LayerViewState*, int) override {}
-    void netLayersChanged(LayerViewState*, int) override {}
-    void measurementSelected(meas_text_info_struc*) override {}
-    void showStatusMessage(QString) override {}
-    void getDisplayedLayers(int** ids, int* n) override {
-        *ids = nullptr;
-        *n = 0;
-    }
-    void filterAreaSelected(int, int, int, int) override {}
-    void setMpnPkgToggleEnabled(bool) override {}
-    void clearNetHighlight() override {}
-    QString viewerTitle() override { return QStringLiteral("Result Viewer"); }
-    void reloadActionResults(int, QString, int) override {}
+    NullBoardUser() { title = QStringLiteral("Result Viewer"); }
 };
 
 // The result window as the pages see it: every loading service forwards to the board viewer and

@@ -2,6 +2,7 @@
 // calls, severity colours and viewed icons, the board viewer's layer states, net mode.
 #include "panes/jov_lyrs.h"
 #include "panes_fixture.h"
+#include "testing_boardview.h"
 
 #include "gen.h"
 
@@ -13,23 +14,11 @@
 namespace {
 
 // Hands the viewer's layer reports to the stack-up, as the result window does.
-class ForwardingUser : public IBoardViewUser {
+class ForwardingUser : public host::testing::NullBoardViewUser {
 public:
     void layersChanged(LayerViewState* s, int n) override {
         if (stack) stack->refreshLayerStates(s, n);
     }
-    void netLayersChanged(LayerViewState*, int) override {}
-    void measurementSelected(meas_text_info_struc*) override {}
-    void showStatusMessage(QString) override {}
-    void getDisplayedLayers(int** ids, int* n) override {
-        *ids = nullptr;
-        *n = 0;
-    }
-    void filterAreaSelected(int, int, int, int) override {}
-    void setMpnPkgToggleEnabled(bool) override {}
-    void clearNetHighlight() override {}
-    QString viewerTitle() override { return QString(); }
-    void reloadActionResults(int, QString, int) override {}
 
     LayerStackup* stack = nullptr;
 };

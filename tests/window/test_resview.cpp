@@ -1,6 +1,6 @@
 // The result window through the exports: open, show, hide, close, the registry, settings per
 // view mode and the report-entity callbacks.
-#include "host_fixture.h"
+#include "window_fixture.h"
 
 #include "RepTree.h"
 #include "bridge/jov_exports.h"
@@ -31,7 +31,6 @@ void answerNextBox(QMessageBox::StandardButton button) {
     });
 }
 
-void destroyLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 int windowCount() {
     const QWidgetList all = QApplication::topLevelWidgets();
@@ -49,30 +48,12 @@ bool inOrder(const std::vector<std::string>& calls, const std::vector<std::strin
     return true;
 }
 
-class ResviewTest : public HostTest {
+class ResviewTest : public WindowTest {
 protected:
     void SetUp() override {
-        HostTest::SetUp();
-        host::testing::setWindowsOff(false);
-        ASSERT_TRUE(user.isValid());
-        QString error;
-        ASSERT_TRUE(host::useInstallFolder(QStringLiteral(JOV_INSTALL_DIR), &error)) << error.toStdString();
-        host::world().productFolders[16] = user.path();
-        loadSampleJob("demo_board");
-        stpid = host::world().jobs.back()->steps.front()->id;
-        const auto callbacks = host::testing::hostCallbacks();
-        table = host::testing::supplierTable();
-        ASSERT_EQ(jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected,
-                                  callbacks.openMatrix, &table),
-                  0);
+        WindowTest::SetUp();
+        stpid = step->id;
         host::testing::clearJournal();
-    }
-    void TearDown() override {
-        for (int i = 0; i < kJovInstanceCount; ++i)
-            if (jov_instances[i].rv) jov__proxy_close_jov(i, 0, nullptr);
-        for (JovInstance& slot : jov_instances) slot.stpid = -1;
-        destroyLater();
-        HostTest::TearDown();
     }
 
     int open(unsigned char quiet = 0) {
@@ -83,8 +64,6 @@ protected:
     Resview* window(int n) const { return jov_instances[n].rv; }
     int kos() const { return host::world().bridge.stepEditors.at(stpid); }
 
-    QTemporaryDir user;
-    Dfm2Proxy table{};
     int stpid = -1;
     int status = -1;
 };

@@ -1,6 +1,6 @@
 // The result window's board services, its board-viewer callbacks and its result loading, on the
 // sample step through an opened window.
-#include "host_fixture.h"
+#include "window_fixture.h"
 
 #include "InternalException.h"
 
@@ -51,22 +51,10 @@ ChecklistInfo* record(int id, const QString& name, const QString& title = {}) {
     return c;
 }
 
-class ResviewServicesTest : public HostTest {
+class ResviewServicesTest : public WindowTest {
 protected:
     void SetUp() override {
-        HostTest::SetUp();
-        host::testing::setWindowsOff(false);
-        ASSERT_TRUE(user.isValid());
-        QString error;
-        ASSERT_TRUE(host::useInstallFolder(QStringLiteral(JOV_INSTALL_DIR), &error)) << error.toStdString();
-        host::world().productFolders[16] = user.path();
-        loadSampleJob("demo_board");
-        step = host::world().jobs.back()->steps.front().get();
-        const auto callbacks = host::testing::hostCallbacks();
-        table = host::testing::supplierTable();
-        ASSERT_EQ(jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected,
-                                  callbacks.openMatrix, &table),
-                  0);
+        WindowTest::SetUp();
         int n = -2;
         ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, ""), 0);
         jovNum = n;
@@ -79,11 +67,7 @@ protected:
     }
     void TearDown() override {
         qApp->removeEventFilter(&canceller);
-        for (int i = 0; i < kJovInstanceCount; ++i)
-            if (jov_instances[i].rv) jov__proxy_close_jov(i, 0, nullptr);
-        for (JovInstance& slot : jov_instances) slot.stpid = -1;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        HostTest::TearDown();
+        WindowTest::TearDown();
     }
 
     int chkid(const char* name) const {
@@ -191,9 +175,6 @@ protected:
             return false;
         }
     } canceller;
-    QTemporaryDir user;
-    Dfm2Proxy table{};
-    host::Step* step = nullptr;
     int jovNum = -1;
     Resview* rv = nullptr;
     JovDashboard* dashboard = nullptr;

@@ -1,0 +1,46 @@
+// Tests that open result windows: windows on, a per-user folder, the built install tree, the sample
+// job and an initialised module; every window still open is closed at the end.
+#pragma once
+
+#include "host_fixture.h"
+
+#include "bridge/jov_exports.h"
+#include "bridge/jov_proxy.h"
+#include "world/HostInstall.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTemporaryDir>
+
+class WindowTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        host::testing::setWindowsOff(false);
+        ASSERT_TRUE(user.isValid());
+        QString error;
+        ASSERT_TRUE(host::useInstallFolder(QStringLiteral(JOV_INSTALL_DIR), &error)) << error.toStdString();
+        host::world().productFolders[16] = user.path();
+        loadSampleJob("demo_board");
+        step = host::world().jobs.back()->steps.front().get();
+        const auto callbacks = host::testing::hostCallbacks();
+        table = host::testing::supplierTable();
+        ASSERT_EQ(jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected,
+                                  callbacks.openMatrix, &table),
+                  0);
+    }
+    void TearDown() override {
+        for (int i = 0; i < kJovInstanceCount; ++i)
+            if (jov_instances[i].rv) jov__proxy_close_jov(i, 0, nullptr);
+        for (JovInstance& slot : jov_instances) slot.stpid = -1;
+        destroyLater();
+        HostTest::TearDown();
+    }
+
+    // Runs the deletions that gui__qt_destroy asked for.
+    static void destroyLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QTemporaryDir user;
+    Dfm2Proxy table{};
+    host::Step* step = nullptr;
+};
