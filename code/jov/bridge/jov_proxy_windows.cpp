@@ -80,14 +80,25 @@ int unregisterSelectionNoticeWhenLast() {
     return jov::kOk;
 }
 
-// The window of a step; 0 with *rv null when the step has none.
-int windowOfStep(int stpid, Resview** window) {
-    *window = nullptr;
+// The registry slot of a step's window; 0 with *slot null when the step has none. The window
+// pointer itself is checked by the callers, each at its own step.
+int slotOfStep(int stpid, JovInstance** slot) {
+    *slot = nullptr;
     int n = -1;
     JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
     if (n == -1) return jov::kOk;
-    JovInstance* jov = jov_proxy_get_instance(n);
+    JovInstance* jov = jov_proxy_get_instance(n);   // the name is part of the check's log text
     JOV_CHECK_PTR(jov, jov::kInvalidState);
+    *slot = jov;
+    return jov::kOk;
+}
+
+// The window of a step; 0 with *window null when the step has none.
+int windowOfStep(int stpid, Resview** window) {
+    *window = nullptr;
+    JovInstance* jov = nullptr;
+    if (const int status = slotOfStep(stpid, &jov)) return status;
+    if (!jov) return jov::kOk;
     Resview* rv = jov->rv;   // the name is part of the check's log text
     JOV_CHECK_PTR(rv, jov::kInvalidState);
     *window = rv;
@@ -326,11 +337,9 @@ int jov__proxy_open_jov_chked(int stpid, int* jov_num_p, const char* checklist, 
 }
 
 int jov_proxy_show_hide(int stpid, int mode) {
-    int n = -1;
-    JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
-    if (n == -1) return jov::kInvalidState;
-    JovInstance* jov = jov_proxy_get_instance(n);
-    JOV_CHECK_PTR(jov, jov::kInvalidState);
+    JovInstance* jov = nullptr;
+    if (const int status = slotOfStep(stpid, &jov)) return status;
+    if (!jov) return jov::kInvalidState;
     Resview* rv = jov->rv;
     JOV_CHECK_PTR(rv, jov::kInvalidState);
     if (mode == 1)
@@ -439,14 +448,12 @@ int jov__proxy_close_jov(int jov_num, int mode, void* zoom_area) {
 
 int jov__proxy_close_jov_from_kos(int stpid) {
     return jov::exportBoundary([&] {
-        int n = -1;
-        JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
-        if (n == -1) return jov::kOk;
-        JovInstance* jov = jov_proxy_get_instance(n);
-        JOV_CHECK_PTR(jov, jov::kInvalidState);
+        JovInstance* jov = nullptr;
+        if (const int status = slotOfStep(stpid, &jov)) return status;
+        if (!jov) return jov::kOk;
         Resview* rv = jov->rv;
         JOV_CHECK_PTR(rv, jov::kInvalidState);
-        if (rv->deferCloseWhileLoading(n, 0, nullptr, true)) return jov::kOk;
+        if (rv->deferCloseWhileLoading(jov->jov_num, 0, nullptr, true)) return jov::kOk;
         rv->closeForStep(false);
         gui__qt_destroy(rv);
         releaseSlot(*jov);
@@ -472,11 +479,9 @@ int jov_proxy_refresh_checklists(int stpid) {
     int kos_num = -1;
     JOV_HOST(kos__data_stpid2kos_num(stpid, &kos_num));
     if (kos_num < 0) return jov::kOk;
-    int n = -1;
-    JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
-    if (n == -1) return jov::kOk;
-    JovInstance* jov = jov_proxy_get_instance(n);
-    JOV_CHECK_PTR(jov, jov::kInvalidState);
+    JovInstance* jov = nullptr;
+    if (const int status = slotOfStep(stpid, &jov)) return status;
+    if (!jov) return jov::kOk;
     QList<ChecklistInfo*> checklists;
     QList<ChecklistInfo*> supplier_checklists;
     bool revision_compare = false;
@@ -495,11 +500,9 @@ int jov_proxy_refresh_checklists(int stpid) {
 
 int jov__proxy_enable_redo_undo(int stpid) {
     return jov::exportBoundary([&] {
-        int n = -1;
-        JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
-        if (n == -1) return jov::kOk;
-        JovInstance* jov = jov_proxy_get_instance(n);
-        JOV_CHECK_PTR(jov, jov::kInvalidState);
+        JovInstance* jov = nullptr;
+        if (const int status = slotOfStep(stpid, &jov)) return status;
+        if (!jov) return jov::kOk;
         int kos_num = -1;
         JOV_HOST(kos__data_stpid2kos_num(stpid, &kos_num));
         if (kos_num < 0) return jov::kOk;
@@ -529,11 +532,9 @@ int jov__proxy_refresh_layers(int jobid) {
             int stpid = -1;
             JOV_HOST(tav__data_exists(TAV_ENT_TYPE_STP, names[i], jobid, 0, &exists, &stpid));
             if (!exists) continue;
-            int n = -1;
-            JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
-            if (n == -1) continue;
-            JovInstance* jov = jov_proxy_get_instance(n);
-            JOV_CHECK_PTR(jov, jov::kInvalidState);
+            JovInstance* jov = nullptr;
+            if (const int status = slotOfStep(stpid, &jov)) return status;
+            if (!jov) continue;
             Resview* rv = jov->rv;
             JOV_CHECK_PTR(rv, jov::kInvalidState);
             rv->refreshLayers();

@@ -139,16 +139,9 @@ void ResultViewer::deleteModels() {
 
 void ResultViewer::buildModels() {
     // A repeated init replaces the models of the previous one; nothing of them stays behind.
-    resetSelectionModel();
-    setTreeModel(nullptr);
-    delete mProxy;
-    mProxy = nullptr;
+    detachTree();
     deleteModels();
-    qDeleteAll(mExpansionStates);
-    mExpansionStates.clear();
-    mNodeResults.clear();
-    mLastShownIndex = QModelIndex();
-    mCurrentResult = -1;
+    forgetNavigation();
     mViewTypes.clear();
     mViewType = 0;
 
@@ -171,22 +164,30 @@ ViewType ResultViewer::initialView() const {
 }
 
 void ResultViewer::clear() {
-    resetSelectionModel();
-    setTreeModel(nullptr);
-    delete mProxy;
-    mProxy = nullptr;
+    detachTree();
     mViewType = 0;
     mCurrentModel = nullptr;
     for (DataModel* model : mModels) model->clear();
     qDeleteAll(mMeasurements);
     mMeasurements.clear();
     mViewed.clear();
+    forgetNavigation();
+    mShownChecklists.clear();
+}
+
+void ResultViewer::detachTree() {
+    resetSelectionModel();
+    setTreeModel(nullptr);
+    delete mProxy;
+    mProxy = nullptr;
+}
+
+void ResultViewer::forgetNavigation() {
     qDeleteAll(mExpansionStates);
     mExpansionStates.clear();
     mNodeResults.clear();
     mLastShownIndex = QModelIndex();
     mCurrentResult = -1;
-    mShownChecklists.clear();
 }
 
 bool ResultViewer::checklistShown(int chkid) {

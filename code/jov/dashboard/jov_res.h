@@ -132,6 +132,10 @@ private:
     QModelIndex restoreExpandedBelow(const QModelIndex& parent, const QSet<int>& expanded, int current);
     void setTreeModel(QAbstractItemModel* model);
     void resetSelectionModel();
+    // Takes the models and the proxy off the tree view.
+    void detachTree();
+    // Forgets the expansion states, the node's results and the current result.
+    void forgetNavigation();
     QModelIndex firstLeaf(QModelIndex index) const;
     QModelIndex lastLeaf(QModelIndex index) const;
     bool hasChildren(const QModelIndex& index) const;
