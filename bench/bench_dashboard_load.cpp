@@ -1,7 +1,7 @@
 // The dashboard over generated jobs of about 10^5 and 10^6 measurements, loaded through the
-// stand-in host's board viewer: the load to ready (time per measurement and peak memory), a
-// click on the largest node, and a filter change on a fully expanded page with its expansion
-// restored.
+// stand-in host's board viewer: the load to ready (time per measurement and peak memory) beside
+// building the same trees alone from recorded load values in the same run, a click on the
+// largest node, and a filter change on a fully expanded page with its expansion restored.
 #include "EBoardView.h"
 #include "IBoardViewUser.h"
 #include "InternalException.h"
@@ -10,6 +10,7 @@
 #include "dashboard/jov_jovdb.h"
 #include "dashboard/jov_pageservices.h"
 #include "dashboard/jov_res.h"
+#include "model/jov_aaman.h"
 #include "model/jov_iresultwindow.h"
 #include "model/jov_resviewfilterproxy.h"
 #include "testing.h"
@@ -27,8 +28,8 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include <malloc.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -40,9 +41,63 @@ namespace {
 using NullUser = host::testing::NullBoardViewUser;
 
 // The page services forwarded to the board viewer, as the result window will.
+// The load values a page receives, recorded from the host's answers in the dashboard's order;
+// the two features of a measurement are kept once per distinct content.
+class Recorder {
+public:
+    struct Action {
+        QString checklistName, text;
+        int index = 0;
+        ActionInfo info;
+        std::vector<categoryInfo> categories;
+    };
+    struct Measurement {
+        int chkid, action, category, layerId, layerInd, measLayerInd, severity;
+        bool viewed;
+        QString layerName;
+        int feature1, feature2;
+    };
+    std::vector<Action> actionList;
+    std::vector<Measurement> measurements;
+    std::vector<sres_meas_feature_info_struc> features;
+
+    void actions(const QString& name, const QList<ActionInfo*>& list) {
+        for (const ActionInfo* a : list) mActionInfo[name].append(*a);
+    }
+    void action(const QString& name, int index, const QString& text, const QList<categoryInfo*>& cats) {
+        Action a{name, text, index, mActionInfo.value(name).value(index), {}};
+        for (const categoryInfo* c : cats) a.categories.push_back(*c);
+        actionList.push_back(std::move(a));
+    }
+    void measurement(int chkid, int cat, int layerId, const QString& layerName, int layerInd, int measLayerInd,
+                     int severity, bool viewed, const sres_meas_feature_info_struc& f1,
+                     const sres_meas_feature_info_struc& f2) {
+        measurements.push_back({chkid, int(actionList.size()) - 1, cat, layerId, layerInd, measLayerInd, severity,
+                                viewed, layerName, feature(f1), feature(f2)});
+    }
+
+private:
+    int feature(const sres_meas_feature_info_struc& f) {
+        std::string key(f.symbol_name);
+        key += '\0';
+        key += f.net_name;
+        for (const char* p : {f.refdes, f.package_name, f.part_number, f.comp_type}) {
+            key += '\0';
+            key += p ? p : "";
+        }
+        key += char('0' + f.valid);
+        auto [it, added] = mFeatures.emplace(key, int(features.size()));
+        if (added) features.push_back(f);
+        return it->second;
+    }
+    QHash<QString, QList<ActionInfo>> mActionInfo;
+    std::map<std::string, int> mFeatures;
+};
+
 class Window : public jov::PageServices, public IResultWindow {
 public:
-    Window(EBoardView* view, JovDataManager* dm) : mView(view), mDm(dm) {}
+    Window(EBoardView* view, JovDataManager* dm, Recorder* recorder = nullptr)
+        : mView(view), mDm(dm), mRecorder(recorder) {}
     bool isFullFunctionality() const override { return true; }
     bool isDataManagerReady() const override { return true; }
     bool isDfm4Pads() const override { return false; }
@@ -52,9 +107,13 @@ public:
     void applyCategoryDescriptionToggle() override {}
     void getReportActions(QAction*&, QAction*&) override {}
     IResultWindow* resultWindow() override { return this; }
-    void getActions(const QString& name, QList<ActionInfo*>& out) override { check(mDm->getActions(name, out)); }
+    void getActions(const QString& name, QList<ActionInfo*>& out) override {
+        check(mDm->getActions(name, out));
+        if (mRecorder) mRecorder->actions(name, out);
+    }
     void getActionCategories(const QString& name, int a, QString& text, QList<categoryInfo*>& cats, int* n) override {
         check(mView->getActionCategories(name, a, text, cats, n));
+        if (mRecorder) mRecorder->action(name, a, text, cats);
     }
     void setupOrderedMeasCollection(int chkid, int a, ordered_meas_collection_struc** c) override {
         check(mView->setupOrderedMeasCollection(chkid, a, c));
@@ -68,6 +127,8 @@ public:
         uchar found = 0;
         check(mView->getMeasInfo(c, chkid, index, cat, layerId, layerName, layerInd, measLayerInd, severity, viewed,
                                  reported, f1, f2, &found));
+        if (found && mRecorder) mRecorder->measurement(chkid, *cat, *layerId, *layerName, *layerInd, *measLayerInd,
+                                                       *severity, *viewed, *f1, *f2);
         return found != 0;
     }
     bool isTemporarySupplierChecklist(int) override { return false; }
@@ -109,17 +170,14 @@ private:
     }
     EBoardView* mView;
     JovDataManager* mDm;
+    Recorder* mRecorder;
     int mLoading = 0;
 };
 
-// Resident memory now, in MB.
-double rssMb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024.0) / 1024.0;
+// Bytes the heap holds now (freed memory that the process keeps does not count).
+double heapInUseMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 long peakRssKb() {
@@ -151,10 +209,10 @@ struct Loaded {
     std::vector<std::unique_ptr<ChecklistInfo>> checklists;
     int measurements = 0;
     double loadSeconds = 0;
-    double rssBeforeMb = 0;   // the host world with the job, before the dashboard loads
-    double rssAfterMb = 0;
+    double heapBeforeMb = 0;   // the host world with the job, before the dashboard loads
+    double heapAfterMb = 0;
 
-    bool open(int n, bool shown) {
+    bool open(int n, bool shown, Recorder* recorder = nullptr) {
         host::testing::reset();
         host::testing::setWindowsOff(true);
         QString error;
@@ -166,7 +224,7 @@ struct Loaded {
         host::Step* step = host::world().job(jobId)->steps.front().get();
         view = std::make_unique<EBoardView>(nullptr, nullptr, step->id, EBoardView::ZoomByArea, &user);
         dm = std::make_unique<JovDataManager>(step->id);
-        window = std::make_unique<Window>(view.get(), dm.get());
+        window = std::make_unique<Window>(view.get(), dm.get(), recorder);
         dashboard = std::make_unique<JovDashboard>();
         dashboard->resize(400, 800);
         if (shown) dashboard->show();
@@ -183,37 +241,92 @@ struct Loaded {
                 for (const host::Category& cat : a.categories) measurements += int(cat.measurements.size());
         }
         int reported = 0;
-        rssBeforeMb = rssMb();
+        heapBeforeMb = heapInUseMb();
         QElapsedTimer timer;
         timer.start();
         const int outcome = dashboard->init(window.get(), dm.get(), nullptr, list, GEN_UNITS_MICRON, &reported, true,
                                             QStringLiteral("Etch"));
         loadSeconds = timer.nsecsElapsed() / 1e9;
-        rssAfterMb = rssMb();
+        heapAfterMb = heapInUseMb();
         return outcome == JovDashboard::LoadCompleted;
+    }
+
+    // Empties every page and builds the recorded load values into them again, mapping each
+    // category to its page and weight as the loader does; answers the seconds it took.
+    double rebuildTrees(const Recorder& recorded) {
+        AssessmentAreaStore* store = AssessmentAreaStore::instance(true);
+        QHash<int, QString> titles;
+        for (const auto& c : checklists) titles.insert(c->id, c->title);
+        struct Target {
+            AAResultViewer* page;
+            int weight;
+            QString key, name;
+        };
+        std::vector<std::vector<Target>> targets;   // per recorded action, per category
+        for (const Recorder::Action& a : recorded.actionList) {
+            std::vector<Target> perCategory;
+            for (const categoryInfo& c : a.categories) {
+                const int area = store->areaTypeOf(a.info.name, c.name);
+                perCategory.push_back({dashboard->page(area), store->categoryWeight(area, a.info.name, c.name),
+                                       QStringLiteral("%1\n%2\n%3").arg(a.info.name, c.name, a.text), c.title});
+            }
+            targets.push_back(std::move(perCategory));
+        }
+        for (int key = AssessmentArea::Etch; key <= AssessmentArea::Basic; ++key)
+            if (AAResultViewer* page = dashboard->page(key))
+                page->setup(window.get(), dm.get(), GEN_UNITS_MICRON, true, key == AssessmentArea::Netlist);
+        QElapsedTimer timer;
+        timer.start();
+        for (const Recorder::Measurement& m : recorded.measurements) {
+            const Target& t = targets[size_t(m.action)][size_t(m.category)];
+            if (!t.page) continue;
+            const Recorder::Action& a = recorded.actionList[size_t(m.action)];
+            t.page->loadData(m.chkid, titles.value(m.chkid), false, a.index, a.info.title, m.category, t.key, t.name,
+                             t.weight, m.layerId, m.layerName, m.layerInd, m.measLayerInd, m.severity, m.viewed,
+                             &recorded.features[size_t(m.feature1)], &recorded.features[size_t(m.feature2)]);
+        }
+        return timer.nsecsElapsed() / 1e9;
     }
 };
 
+// The whole load through the host (its peak memory read before anything else runs), then the
+// same trees built alone from the values the pages received, recorded in a second load.
 void BM_DashboardLoad(benchmark::State& state) {
     const int n = int(state.range(0));
     for (auto _ : state) {
-        Loaded loaded;
-        if (!loaded.open(n, false)) {
+        int measurements = 0;
+        double loadSeconds = 0;
+        {
+            Loaded loaded;
+            if (!loaded.open(n, false)) {
+                state.SkipWithError("job not loaded");
+                return;
+            }
+            measurements = std::max(1, loaded.measurements);
+            loadSeconds = loaded.loadSeconds;
+            state.counters["measurements"] = loaded.measurements;
+            state.counters["ns_per_measurement"] = loadSeconds * 1e9 / measurements;
+            state.counters["peak_rss_MB"] = peakRssKb() / 1024.0;
+            state.counters["dashboard_bytes_per_measurement"] =
+                (loaded.heapAfterMb - loaded.heapBeforeMb) * 1024 * 1024 / measurements;
+        }
+        Recorder recorded;
+        Loaded recording;
+        if (!recording.open(n, false, &recorded)) {
             state.SkipWithError("job not loaded");
             return;
         }
-        state.SetIterationTime(loaded.loadSeconds);
-        state.counters["measurements"] = loaded.measurements;
-        state.counters["ns_per_measurement"] = loaded.loadSeconds * 1e9 / std::max(1, loaded.measurements);
-        state.counters["peak_rss_MB"] = peakRssKb() / 1024.0;
-        state.counters["dashboard_bytes_per_measurement"] =
-            (loaded.rssAfterMb - loaded.rssBeforeMb) * 1024 * 1024 / std::max(1, loaded.measurements);
+        const double treesSeconds = recording.rebuildTrees(recorded);
+        state.SetIterationTime(loadSeconds);
+        state.counters["trees_ns_per_measurement"] = treesSeconds * 1e9 / measurements;
+        state.counters["load_to_trees"] = loadSeconds / std::max(1e-9, treesSeconds);
     }
 }
 BENCHMARK(BM_DashboardLoad)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The Etch page fully expanded: a click on its largest node, and a severity change with the
-// expansion restored.
+// expansion restored. Jobs of 268000 and 2680000 measurements put about 10^5 and 10^6 results
+// on that page.
 void BM_ExpandedPage(benchmark::State& state) {
     Loaded loaded;
     if (!loaded.open(int(state.range(0)), true)) {
@@ -225,6 +338,7 @@ void BM_ExpandedPage(benchmark::State& state) {
         state.SkipWithError("no result page");
         return;
     }
+    page->expandAll(true);
     ResViewSortFilterProxyModel* proxy = page->proxy();
     QPersistentModelIndex largest;
     for (int row = 0; row < proxy->rowCount(); ++row) {
@@ -247,7 +361,13 @@ void BM_ExpandedPage(benchmark::State& state) {
     state.counters["node_results"] = proxy->visibleMeasurementCount(largest);
     state.counters["page_results"] = page->measurementCount();
 }
-BENCHMARK(BM_ExpandedPage)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandedPage)
+    ->Args({268000, 0})
+    ->Args({268000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({2680000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

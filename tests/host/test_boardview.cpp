@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -171,9 +173,16 @@ TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
                 ASSERT_GE(m.layer, 0);
                 EXPECT_EQ(layerId, step->layers[m.layer].id);
                 EXPECT_EQ(layerName, step->layers[m.layer].name);
+                // Features are shared: a pad shape, one of the step's nets and one of its components.
                 EXPECT_EQ(f1.valid, 1);
-                EXPECT_STREQ(f1.symbol_name, f1.package_name);
-                EXPECT_EQ(QString(f1.net_name), QString("%1 #%2").arg(layerName).arg(2 * pos + 1));
+                EXPECT_GT(std::strlen(f1.symbol_name), 0u);
+                EXPECT_TRUE(std::any_of(step->nets.begin(), step->nets.end(),
+                                        [&](const host::Net& n) { return n.name == f1.net_name; }));
+                ASSERT_NE(f2.refdes, nullptr);
+                const auto component = std::find_if(step->components.begin(), step->components.end(),
+                                                    [&](const host::Component& c) { return c.refdes == f2.refdes; });
+                ASSERT_NE(component, step->components.end());
+                EXPECT_EQ(component->package, QString(f2.package_name));
             }
             size_t total = 0;
             for (const host::Category& cat : chk.actions[a].categories) total += cat.measurements.size();

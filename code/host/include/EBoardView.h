@@ -20,6 +20,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +38,10 @@ enum kos_bview_status {
     KOS_BVIEW_NO_LAYER = 5,          // not a layer of the step
     KOS_BVIEW_NO_VIEWER = 6,         // no viewer for that editor number
 };
+
+namespace host {
+struct Step;
+}
 
 class HOST_API EBoardView : public QWidget {
 public:
@@ -249,7 +254,7 @@ private:
     void notifyLayers();
     void fillLayerStates(std::vector<LayerViewState>& states, bool netLayers) const;
     const char* keepText(const QString& text);
-    void fillFeature(sres_meas_feature_info_struc* feature, const QString& text);
+    void fillFeature(sres_meas_feature_info_struc* feature, const host::Step& step, bool onLayer, int n);
     void drawMarker(class QPainter& p, const meas_index_struc& index, int radius, bool current) const;
     bool pickMeasurement(const QPointF& widgetPos, meas_index_struc* out) const;
     void selectMeasurement(const meas_index_struc& index);
@@ -303,5 +308,6 @@ private:
     QString mTitle;
 
     std::set<std::string> mTexts;                                         // texts handed out by pointer
+    std::vector<std::array<const char*, 4>> mComponentTexts;              // kept refdes, package, part, type
     std::map<std::vector<int>, std::unique_ptr<HistMeasValue>> mHistValues;   // one per measurement
 };

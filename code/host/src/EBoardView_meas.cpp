@@ -68,15 +68,28 @@ const char* EBoardView::keepText(const QString& text) {
     return mTexts.insert(text.toUtf8().toStdString()).first->c_str();
 }
 
-void EBoardView::fillFeature(sres_meas_feature_info_struc* f, const QString& text) {
+// The n-th feature of a layer's results: a pad shape, one of the step's nets and one of its
+// components, so that results share features as a real board's do.
+void EBoardView::fillFeature(sres_meas_feature_info_struc* f, const host::Step& step, bool onLayer, int n) {
+    static const char* const kShapes[] = {"r100", "r150", "s200", "rect120x60", "oval80x160", "r50", "s80"};
     std::memset(f, 0, sizeof(*f));
-    if (text.isEmpty()) return;
-    const QByteArray utf8 = text.toUtf8();
+    if (!onLayer || n < 0) return;
     f->valid = 1;
-    copyText(f->symbol_name, sizeof(f->symbol_name), utf8);
-    copyText(f->net_name, sizeof(f->net_name), utf8);
-    char* kept = const_cast<char*>(keepText(text));
-    f->package_name = f->refdes = f->part_number = f->comp_type = kept;
+    gen__str_ncpy(f->symbol_name, kShapes[n % int(std::size(kShapes))], sizeof(f->symbol_name));
+    if (!step.nets.empty())
+        copyText(f->net_name, sizeof(f->net_name), step.nets[size_t(n) % step.nets.size()].name.toUtf8());
+    if (step.components.empty()) return;
+    if (mComponentTexts.size() != step.components.size()) {
+        mComponentTexts.clear();
+        for (const host::Component& c : step.components)
+            mComponentTexts.push_back({keepText(c.refdes), keepText(c.package), keepText(c.partNumber),
+                                       keepText(c.type)});
+    }
+    const auto& texts = mComponentTexts[(size_t(n) * 7) % mComponentTexts.size()];
+    f->refdes = const_cast<char*>(texts[0]);
+    f->package_name = const_cast<char*>(texts[1]);
+    f->part_number = const_cast<char*>(texts[2]);
+    f->comp_type = const_cast<char*>(texts[3]);
 }
 
 int EBoardView::getActionCategories(const QString& checklistName, int actionIndex, QString& actionText,
@@ -145,9 +158,8 @@ int EBoardView::getMeasInfo(ordered_meas_collection_struc* c, int chkid, int* in
     *severity = m.severity;
     *viewed = (m.tags & host::TagViewed) != 0;
     *reported = (m.tags & host::TagReported) != 0;
-    const QString feature = *layerName;
-    if (feature1) fillFeature(feature1, feature.isEmpty() ? QString() : QStringLiteral("%1 #%2").arg(feature).arg(2 * pos + 1));
-    if (feature2) fillFeature(feature2, feature.isEmpty() ? QString() : QStringLiteral("%1 #%2").arg(feature).arg(2 * pos + 2));
+    if (feature1) fillFeature(feature1, *ref.step, m.layer >= 0, 2 * pos);
+    if (feature2) fillFeature(feature2, *ref.step, m.layer >= 0, 2 * pos + 1);
     *found = 1;
     return 0;
 }
@@ -205,10 +217,9 @@ int EBoardView::getMeasFilterInfo(const meas_index_struc* index, QPoint& point, 
     set(reported, m.tags & host::TagReported);
     set(rcNew, false);      // the stand-in keeps no revision comparison
     set(rcSolved, false);
-    const QString layer = host::measLayerName(*ref.step, m);
     const int pos = index->meas_layer_ind;
-    if (feature1) fillFeature(feature1, layer.isEmpty() ? QString() : QStringLiteral("%1 #%2").arg(layer).arg(2 * pos + 1));
-    if (feature2) fillFeature(feature2, layer.isEmpty() ? QString() : QStringLiteral("%1 #%2").arg(layer).arg(2 * pos + 2));
+    if (feature1) fillFeature(feature1, *ref.step, m.layer >= 0, 2 * pos);
+    if (feature2) fillFeature(feature2, *ref.step, m.layer >= 0, 2 * pos + 1);
     if (name) *name = const_cast<char*>(keepText(ref.category->name));
     return 0;
 }
