@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
     QCommandLineOption jobOption("job", "Job folder to load.", "DIR", samples + "/jobs/demo_board");
     QCommandLineOption libraryOption("library", "Checklist library job folder.", "DIR", samples + "/jobs/library");
     QCommandLineOption stepOption("step", "Step to open.", "NAME", "pcb");
+    QCommandLineOption pageOption("page", "Assessment page to show first (its tab text; empty: the window's choice).",
+                                  "NAME", "Etch");
     QCommandLineOption installOption("install", "Host install folder.", "DIR", QStringLiteral(JOV_INSTALL_DIR));
     QCommandLineOption moduleOption("module", "Path of the module.", "FILE",
                                     QCoreApplication::applicationDirPath() + "/libjov.so");
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
                                         "Open the window offscreen, write a picture of it to FILE, close it and exit "
                                         "(the default where no display exists: jovhost_window.png).",
                                         "FILE");
-    parser.addOptions({jobOption, libraryOption, stepOption, installOption, moduleOption, userOption, logOption, offscreenOption,
+    parser.addOptions({jobOption, libraryOption, stepOption, pageOption, installOption, moduleOption, userOption, logOption, offscreenOption,
                        screenshotOption});
     parser.process(app);
 
@@ -146,7 +148,8 @@ int main(int argc, char** argv) {
     QString screenshot = parser.value(screenshotOption);
     if (screenshot.isEmpty() && headless) screenshot = QStringLiteral("jovhost_window.png");
 
-    const int open = jov.open(step->id, &jovNum, 0, 0, 0, "");
+    const QByteArray page = parser.value(pageOption).toLocal8Bit();
+    const int open = jov.open(step->id, &jovNum, 0, 0, 0, page.constData());
     std::printf("jovhost: jov__proxy_open_jov returned %d, instance %d\n", open, jovNum);
     if (open != 0 || jovNum < 0) return 1;
     int result = 0;
