@@ -154,6 +154,31 @@ TEST_F(ResviewTest, SetUpThatFailsEndsTheOpenWithoutAWindow) {
     EXPECT_EQ(windowCount(), 0);
 }
 
+TEST_F(ResviewTest, LoadThatFailsClosesTheWindowItselfAndEndsTheOpen) {
+    // The first result read fails: the dashboard answers a failed load and the window closes
+    // itself through the host before the open would go on to the editor.
+    host::testing::failCall("getMeasInfo", 1, 4711);
+    QTimer boxes;   // the failure's error box is answered whenever it opens
+    QObject::connect(&boxes, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::Ok)->click();
+    });
+    boxes.start(5);
+
+    EXPECT_EQ(open(), -1);
+    boxes.stop();
+    EXPECT_EQ(jov_instances[0].stpid, -1);
+    const std::vector<std::string> calls = host::testing::callNames();
+    EXPECT_EQ(host::testing::callCount("kos__bviewi_init_zoom"), 0);
+    const auto destroyed = std::find(calls.begin(), calls.end(), "gui__qt_destroy");
+    ASSERT_NE(destroyed, calls.end());
+    for (auto it = destroyed + 1; it != calls.end(); ++it) EXPECT_NE(it->rfind("kos__", 0), 0u) << *it;
+    destroyLater();
+    EXPECT_EQ(windowCount(), 0);
+    // The step opens normally afterwards.
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(ResviewTest, QuietOpenThenShowSetsTheViewUp) {
     const int n = open(1);
     ASSERT_EQ(status, 0);
