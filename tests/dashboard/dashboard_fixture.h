@@ -62,6 +62,7 @@ public:
     std::vector<std::vector<meas_index_struc>> categoryShown;
     std::vector<QString> netDetails;
     int tabChanges = 0;
+    int descriptionToggles = 0;
 
     bool isFullFunctionality() const override { return fullFunctionality; }
     bool isDataManagerReady() const override { return dataManagerReady; }
@@ -69,7 +70,7 @@ public:
     bool suppressesProgress() const override { return suppressProgress; }
     void updateCustomizedTitle(int, const QString&, const QString&) override {}
     void onResultViewerTabChanged() override { ++tabChanges; }
-    void applyCategoryDescriptionToggle() override {}
+    void applyCategoryDescriptionToggle() override { ++descriptionToggles; }
     void getReportActions(QAction*& reportCurrent, QAction*& reportGroup) override {
         reportCurrent = &mReportCurrent;
         reportGroup = &mReportGroup;

@@ -308,6 +308,20 @@ TEST_F(DashboardTest, NetlistAndAssemblyMergeLoadsFillOnlyTheirPages) {
     EXPECT_EQ(dashboard->page(0)->resultViewer()->measurementCount(), etch);
     EXPECT_EQ(dashboard->loadNetlistResults(dataManager.get(), nullptr, GEN_UNITS_MICRON, &reported, true, false),
               JovDashboard::LoadCompleted);
+    // An excluded checklist empties the page and ends the load there: the current page is
+    // neither treated as newly selected nor refreshed.
+    AssessmentAreaStore* store = AssessmentAreaStore::instance(true);
+    store->excludedChecklists() << QStringLiteral("netlist_checks");
+    const int clears = window->clears;
+    const int toggles = window->descriptionToggles;
+    EXPECT_EQ(dashboard->loadNetlistResults(dataManager.get(), named("netlist_checks"), GEN_UNITS_MICRON, &reported,
+                                            true, false),
+              JovDashboard::LoadCompleted);
+    store->excludedChecklists().removeAll(QStringLiteral("netlist_checks"));
+    EXPECT_EQ(dashboard->page(8)->resultViewer()->measurementCount(), 0);
+    EXPECT_EQ(window->clears, clears);
+    EXPECT_EQ(window->descriptionToggles, toggles);
+    EXPECT_EQ(reported, 0);
 
     dashboard->showNetlistTab();
     EXPECT_EQ(dashboard->tabWidget()->currentWidget()->objectName(), QStringLiteral("netlistTab"));

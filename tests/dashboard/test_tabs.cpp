@@ -30,9 +30,9 @@ TEST_F(DashboardTest, LayerCompareTabGoesWithoutRevisionCompareAndNeverComesBack
     EXPECT_EQ(tabs->indexOf(tab(dashboard.get(), "layercompareTab")), -1);
     // Choosing a removed tab's area changes nothing.
     tabs->setCurrentIndex(2);
-    dashboard->on_selectAAWidget_aaSelected(7);
+    dashboard->on_selectAAWidget_aaSelected(AssessmentArea::LayerCompare);
     EXPECT_EQ(tabs->currentIndex(), 2);
-    dashboard->on_selectAAWidget_aaSelected(0);
+    dashboard->on_selectAAWidget_aaSelected(AssessmentArea::Etch);
     EXPECT_EQ(tabs->currentWidget(), tab(dashboard.get(), "etchTab"));
 }
 

@@ -318,6 +318,27 @@ TEST_F(ResviewServicesTest, CancelledLoadDisablesTheNavigation) {
     EXPECT_EQ(host::testing::callCount("begin"), host::testing::callCount("end"));
 }
 
+TEST_F(ResviewServicesTest, TabChangeHandsTheWindowsResultActionsToTheNewPage) {
+    auto& ui = rv->form();
+    for (QAction* a : {ui.actionFirst, ui.actionLast, ui.actionShareList, ui.actionAdd_Measurement_to_Report}) a->setEnabled(true);
+    ui.actionShow_All->setChecked(true);
+    QTabWidget* tabs = dashboard->tabWidget();
+    ASSERT_GE(tabs->count(), 3);
+    tabs->setCurrentIndex(tabs->currentIndex() == 1 ? 2 : 1);
+    for (QAction* a : {ui.actionFirst, ui.actionLast, ui.actionShow_All, ui.actionShareList,
+                       ui.actionAdd_Measurement_to_Report})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(ui.actionShow_All->isChecked());
+    EXPECT_TRUE(ui.actionExpand_All->isEnabled());
+    EXPECT_TRUE(ui.actionCollapse_All->isEnabled());
+    // The page now drives the window's report actions: stepping onto a result enables them.
+    QList<meas_index_struc*> results;
+    selectNodeWithResults(results);
+    dashboard->currentResultViewer()->gotoNextResult();
+    EXPECT_TRUE(ui.actionAdd_Measurement_to_Report->isEnabled());
+    EXPECT_TRUE(ui.actionRemove_Measurement_from_Report->isEnabled());
+}
+
 TEST_F(ResviewServicesTest, ReloadByNamesLoadsStepChecklistsInListOrderWithEverySupplierChecklist) {
     // The dashboard reads the list it is handed from its last checklist to its first.
     struct Case {
@@ -693,8 +714,11 @@ TEST_F(ResviewServicesTest, TagsRoundTripThroughTheTagActions) {
 TEST_F(ResviewServicesTest, ShownMeasurementLeavesTheDistributionFirstThenSwitchesToLayers) {
     BoardNavigator* navigator = rv->form().boardNavigatorWidget;
     rv->form().actionShareList->setVisible(true);
-    ASSERT_TRUE(navigator->showDistribution(false, false));
     meas_index_struc m = index("mask_checks", 0, 0, 0);
+    // The distribution-first flag is module-wide: two displays leave it set whatever it was.
+    rv->showMeasurement({&m});
+    rv->showMeasurement({&m});
+    ASSERT_TRUE(navigator->showDistribution(false, false));
     rv->showMeasurement({&m});
     EXPECT_TRUE(navigator->isDistributionShown());
     EXPECT_EQ(host::testing::lastArgs("setDistributionMode"), "false, false");

@@ -363,11 +363,12 @@ void JovDashboard::loadActionMeasurements(ChecklistInfo* checklist, bool reporta
 
 int JovDashboard::loadSingleChecklist(AAResultViewer* page, JovDataManager* dataManager, ChecklistInfo* checklist,
                                       gen_units_enum units, int* reportedCount, bool revisionCompare,
-                                      bool netlistMode, bool allowCancel) {
+                                      bool netlistMode, bool allowCancel, bool* excluded) {
     page->resultViewer()->clearCategoryFlags();
     page->setup(mWindow, dataManager, units, revisionCompare, netlistMode);
-    const QStringList excluded = mStore ? mStore->excludedChecklists() : QStringList();
-    if (excluded.contains(checklist->name, Qt::CaseSensitive)) {
+    const QStringList excludedChecklists = mStore ? mStore->excludedChecklists() : QStringList();
+    *excluded = excludedChecklists.contains(checklist->name, Qt::CaseSensitive);
+    if (*excluded) {
         if (reportedCount) *reportedCount = 0;
         return LoadCompleted;
     }
@@ -378,8 +379,10 @@ int JovDashboard::loadNetlistResults(JovDataManager* dataManager, ChecklistInfo*
                                      int* reportedCount, bool revisionCompare, bool allowCancel) {
     AAResultViewer* netlistPage = page(AssessmentArea::Netlist);
     if (!checklist || !netlistPage || !netlistPage->resultViewer()) return LoadCompleted;
+    bool excluded = false;
     const int outcome = loadSingleChecklist(netlistPage, dataManager, checklist, units, reportedCount,
-                                            revisionCompare, true, allowCancel);
+                                            revisionCompare, true, allowCancel, &excluded);
+    if (excluded) return outcome;
     if (mDashboardMode) {
         onCurrentTabChanged(mUi.tabWidget->currentIndex());
         refresh(true, false);
@@ -398,8 +401,10 @@ int JovDashboard::loadAssemblyMergeResults(JovDataManager* dataManager, Checklis
     mUi.aaResultViewerWidget->hide();
     mUi.asmMergeAAWidget->show();
     if (!checklist || !mergePage->resultViewer()) return LoadCompleted;
+    bool excluded = false;
     const int outcome = loadSingleChecklist(mergePage, dataManager, checklist, units, reportedCount,
-                                            revisionCompare, false, allowCancel);
+                                            revisionCompare, false, allowCancel, &excluded);
+    if (excluded) return outcome;
     if (mDashboardMode)
         refresh(true, false);
     else
@@ -546,7 +551,7 @@ void JovDashboard::selectTabByText(const QString& text) {
     mUi.tabWidget->setCurrentIndex(0);
 }
 
-void JovDashboard::on_selectAAWidget_aaSelected(int aaType) {
+void JovDashboard::on_selectAAWidget_aaSelected(AssessmentArea::AssessmentAreaType aaType) {
     QWidget* tab = nullptr;
     switch (aaType) {
     case AssessmentArea::Undefined: tab = mUi.otherTab; break;

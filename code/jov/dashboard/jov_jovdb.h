@@ -6,6 +6,7 @@
 #include "gen_units.h"
 #include "kos_bview_records.h"
 #include "meas_index.h"
+#include "model/jov_aaman.h"
 
 #include <QFrame>
 #include <QHash>
@@ -123,7 +124,7 @@ signals:
     void tabChanged(int tabPageIndex);
 
 public slots:
-    void on_selectAAWidget_aaSelected(int aaType);
+    void on_selectAAWidget_aaSelected(AssessmentArea::AssessmentAreaType aaType);
     void on_tabWidget_currentChanged(int index);
 
 private:
@@ -131,9 +132,10 @@ private:
     int pageKeyOf(AAResultViewer* page) const;
     bool isAreaEmpty(int key) const;
     void removeEmptyTabs(bool revisionCompare);
+    // *excluded: the checklist is one the areas exclude, so nothing was loaded.
     int loadSingleChecklist(AAResultViewer* page, JovDataManager* dataManager, ChecklistInfo* checklist,
                             gen_units_enum units, int* reportedCount, bool revisionCompare, bool netlistMode,
-                            bool allowCancel);
+                            bool allowCancel, bool* excluded);
     int loadChecklists(const QList<ChecklistInfo*>& checklists, int* reportedCount, bool allowCancel,
                        class QProgressDialog* dialog);
     void loadActionMeasurements(ChecklistInfo* checklist, bool reportable, int actionIndex, const ActionInfo& action,

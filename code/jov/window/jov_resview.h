@@ -274,6 +274,7 @@ private slots:
     void on_actionReduced_view_triggered();
     void on_actionResults_Only_view_triggered();
     void on_actionRestore_Default_View_triggered();
+    void on_resultViewerWidget_tabChanged(int tabPageIndex);
     void onResultsDockLocationChanged(Qt::DockWidgetArea area);
 
 private:
@@ -298,6 +299,9 @@ private:
     // Loading.
     LoadOutcome finishLoad(int answer, int cancelLine, int cancelTextLine);
     void showLoadCancelled(int titleLine, int textLine);
+    void disableResultNavigation();
+    // Hands the window's result actions to the dashboard's current page.
+    void resetResultActions();
     bool coversAllChecklists(const ChecklistList& checklists, const ChecklistList& supplierChecklists) const;
     void runPendingClose();
     void forgetFilterCaches();

@@ -143,6 +143,10 @@ void Resview::on_actionRestore_Default_View_triggered() {
     jov::guardSlot(this, [&] { restoreDefaultView(); }, mReportTimer);
 }
 
+void Resview::on_resultViewerWidget_tabChanged(int /*tabPageIndex*/) {
+    jov::guardSlot(this, [&] { onResultViewerTabChanged(); }, mReportTimer);
+}
+
 void Resview::on_actionQuit_triggered() {
     jov::guardSlot(this, [&] { close(); }, mReportTimer);
 }

@@ -419,11 +419,23 @@ bool Resview::coversAllChecklists(const ChecklistList& checklists, const Checkli
     return true;
 }
 
-void Resview::showLoadCancelled(int titleLine, int textLine) {
+void Resview::disableResultNavigation() {
     for (QAction* a : {mUi.actionFirst, mUi.actionNext, mUi.actionPrev, mUi.actionLast, mUi.actionShow_All})
         a->setEnabled(false);
     mUi.actionShow_All->setChecked(false);
     mUi.actionShareList->setEnabled(false);
+}
+
+void Resview::resetResultActions() {
+    disableResultNavigation();
+    mUi.resultViewerWidget->setResviewActions(
+        {mUi.actionExpand_All, mUi.actionCollapse_All, mUi.actionAdd_Measurement_to_Report, mUi.actionAdd_to_Report,
+         mUi.actionRemove_Measurement_from_Report, mUi.actionRemove_from_Report,
+         mUi.actionToggle_feature_classification, mUi.actionGoto_KEX_Constraint});
+}
+
+void Resview::showLoadCancelled(int titleLine, int textLine) {
+    disableResultNavigation();
     QeltQMessageBox box;
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(jov::resviewText(titleLine, "Operation Canceled"));
@@ -539,6 +551,7 @@ Resview::LoadOutcome Resview::loadAssemblyMergeResults(bool* loaded) {
     }
     mUi.resultsDockWidget->raise();
     mUi.resultViewerWidget->reapplyOrder();
+    resetResultActions();
     mUi.actionExpand_All->trigger();
     mUi.layerStackupWidget->setAllLayersChecked(true);
     return outcome;
@@ -588,6 +601,7 @@ void Resview::stepLayerList(QStringList& out) {
 }
 
 void Resview::onResultViewerTabChanged() {
+    resetResultActions();
     mUi.layerStackupWidget->setAllLayersChecked(true);
     mUi.resultViewerWidget->reapplyOrder();
 }
