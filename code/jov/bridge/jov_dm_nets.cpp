@@ -9,6 +9,7 @@
 #include "tav.h"
 
 #include <cstring>
+#include <functional>
 
 using jov::fromHost;
 using jov::toHost;
@@ -36,6 +37,19 @@ int openNetlistPage(const jov::HostText& j, const jov::HostText& s) {
     JOV_CHECK((j.get()) != 0, 2);
     JOV_CHECK((s.get()) != 0, 2);
     return send(kPageOpen, {j.get(), s.get(), j.get(), s.get()});
+}
+
+// Opens the step's netlist page, runs `work` with the job and step names and closes the page; a
+// failure stops there and leaves the page as it is.
+int onNetlistPage(const DataManager& dm, const std::function<int(const char* job, const char* step)>& work) {
+    QString job;
+    QString step;
+    dm.jobAndStepNames(job, step);
+    const jov::HostText j(toHost(job));
+    const jov::HostText s(toHost(step));
+    if (const int status = openNetlistPage(j, s)) return status;
+    if (const int status = work(j.get(), s.get())) return status;
+    return send(kPageClose, {});
 }
 
 bool isNetlistAction(const char* name) {
@@ -134,44 +148,29 @@ int JovDataManager::reloadChecklists(const QString& names) {
 }
 
 int JovDataManager::compareNetlists(bool pinPoint) {
-    QString job;
-    QString step;
-    jobAndStepNames(job, step);
-    const jov::HostText j(toHost(job));
-    const jov::HostText s(toHost(step));
-    if (const int status = openNetlistPage(j, s)) return status;
-    if (const int status = send(kRecalcCad, {j.get(), s.get()})) return status;
-    if (const int status = send(kRecalcCurrent, {j.get(), s.get()})) return status;
-    if (const int status = send(kCompare, {j.get(), s.get(), j.get(), s.get(), pinPoint ? "yes" : "no"})) return status;
-    return send(kPageClose, {});
+    return onNetlistPage(*this, [&](const char* j, const char* s) {
+        if (const int status = send(kRecalcCad, {j, s})) return status;
+        if (const int status = send(kRecalcCurrent, {j, s})) return status;
+        return send(kCompare, {j, s, j, s, pinPoint ? "yes" : "no"});
+    });
 }
 
 int JovDataManager::createCadNetsChecklist() {
-    QString job;
-    QString step;
-    jobAndStepNames(job, step);
-    const jov::HostText j(toHost(job));
-    const jov::HostText s(toHost(step));
-    if (const int status = openNetlistPage(j, s)) return status;
-    if (const int status = send(kRecalcCad, {j.get(), s.get()})) return status;
-    int checklistId = -1;
-    JOV_HOST(tav__short_broken_create_all_cad_nets_checklist(getStepID(), &checklistId, 1));
-    return send(kPageClose, {});
+    return onNetlistPage(*this, [&](const char* j, const char* s) {
+        if (const int status = send(kRecalcCad, {j, s})) return status;
+        int checklistId = -1;
+        JOV_HOST(tav__short_broken_create_all_cad_nets_checklist(getStepID(), &checklistId, 1));
+        return 0;
+    });
 }
 
 int JovDataManager::recalcCurrentNetlist() {
     bool active = false;
     if (const int status = jov_proxy_is_net_active(getStepID(), 3, &active)) return status;
     if (active) return jov::kOk;
-    QString job;
-    QString step;
-    jobAndStepNames(job, step);
-    const jov::HostText j(toHost(job));
-    const jov::HostText s(toHost(step));
-    if (const int status = openNetlistPage(j, s)) return status;
-    if (const int status = send("netlist_recalc, job=%.64s, step=%.64s, type=cur_cad, display=bottom", {j.get(), s.get()}))
-        return status;
-    return send(kPageClose, {});
+    return onNetlistPage(*this, [](const char* j, const char* s) {
+        return send("netlist_recalc, job=%.64s, step=%.64s, type=cur_cad, display=bottom", {j, s});
+    });
 }
 
 int JovDataManager::resetReportedFlags(int stepId, QList<ChecklistInfo*> checklists) {

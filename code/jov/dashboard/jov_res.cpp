@@ -512,25 +512,16 @@ QModelIndex ResultViewer::lastLeaf(QModelIndex index) const {
     return index;
 }
 
-void ResultViewer::gotoFirstResult() {
-    const QModelIndex start = mUi.resultTreeView->currentIndex();
-    if (!start.isValid() || !mProxy) return;
-    const QModelIndex node = firstLeaf(start);
-    if (!node.isValid()) return;
-    mUi.resultTreeView->setCurrentIndex(node);
-    mCurrentResult = 0;
-    if (node != start) {
-        mHistogramFilterOn = false;
-        collectNodeResults(node, false, false, 0, 0, -1, false);
-        QApplication::beep();
-    }
-    finishStep(start, node, false);
-}
+void ResultViewer::gotoFirstResult() { gotoEndResult(false); }
 
-void ResultViewer::gotoLastResult() {
+void ResultViewer::gotoLastResult() { gotoEndResult(true); }
+
+// The first or last result below the current node: its leaf becomes current, and its results are
+// collected when it is another node.
+void ResultViewer::gotoEndResult(bool last) {
     const QModelIndex start = mUi.resultTreeView->currentIndex();
     if (!start.isValid() || !mProxy) return;
-    const QModelIndex node = lastLeaf(start);
+    const QModelIndex node = last ? lastLeaf(start) : firstLeaf(start);
     if (!node.isValid()) return;
     mUi.resultTreeView->setCurrentIndex(node);
     if (node != start) {
@@ -538,7 +529,7 @@ void ResultViewer::gotoLastResult() {
         collectNodeResults(node, false, false, 0, 0, -1, false);
         QApplication::beep();
     }
-    mCurrentResult = mNodeResults.size() - 1;
+    mCurrentResult = last ? mNodeResults.size() - 1 : 0;
     finishStep(start, node, false);
 }
 

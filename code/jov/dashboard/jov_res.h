@@ -138,6 +138,7 @@ private:
     void forgetNavigation();
     QModelIndex firstLeaf(QModelIndex index) const;
     QModelIndex lastLeaf(QModelIndex index) const;
+    void gotoEndResult(bool last);
     bool hasChildren(const QModelIndex& index) const;
     void finishStep(const QModelIndex& start, const QModelIndex& node, bool restoreUpdates);
     void showCurrentResult();
