@@ -9,7 +9,19 @@ using host::testing::callCount;
 using host::testing::callNames;
 using host::testing::failCall;
 
-using DmChecklistTest = HostBridgeTest;
+class DmChecklistTest : public HostBridgeTest {
+protected:
+    // The design centre's checklist "stored" (one action, "old_action"), opened into the step as
+    // a temporary copy whose action is then renamed "new_action". Answers the stored folder.
+    QString editStoredChecklist(int* id, QString* tmp) {
+        const QString target = storeDcChecklist("stored", "old_action");
+        qint64 stamp = 0;
+        bool fresh = false;
+        EXPECT_EQ(dm->openTemporaryChecklist("dc1", "stored", id, *tmp, &stamp, &fresh), 0);
+        if (host::Checklist* copy = stepChecklist(*tmp)) copy->actions[0].name = "new_action";
+        return target;
+    }
+};
 
 namespace {
 
@@ -163,13 +175,10 @@ TEST_F(DmChecklistTest, AFailedOpenLeavesNoCopyInTheStep) {
 }
 
 TEST_F(DmChecklistTest, SavingToTheDesignCentreReplacesTheStoredChecklist) {
-    const QString target = storeDcChecklist("stored", "old_action");
     int id = -1;
     QString tmp;
-    qint64 stamp = 0;
-    bool fresh = false;
-    ASSERT_EQ(dm->openTemporaryChecklist("dc1", "stored", &id, tmp, &stamp, &fresh), 0);
-    stepChecklist(tmp)->actions[0].name = "new_action";
+    const QString target = editStoredChecklist(&id, &tmp);
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(dm->saveChecklist(id, "dc1", tmp, "stored"), 0);
     host::Checklist stored;
     EXPECT_EQ(host::readChecklistFolder(target, &stored), 0);
@@ -182,13 +191,10 @@ TEST_F(DmChecklistTest, SavingToTheDesignCentreReplacesTheStoredChecklist) {
 }
 
 TEST_F(DmChecklistTest, ASaveThatFailsHalfWayKeepsTheStoredChecklist) {
-    const QString target = storeDcChecklist("stored", "old_action");
     int id = -1;
     QString tmp;
-    qint64 stamp = 0;
-    bool fresh = false;
-    ASSERT_EQ(dm->openTemporaryChecklist("dc1", "stored", &id, tmp, &stamp, &fresh), 0);
-    stepChecklist(tmp)->actions[0].name = "new_action";
+    const QString target = editStoredChecklist(&id, &tmp);
+    ASSERT_FALSE(HasFailure());
     struct Case {
         const char* call;
         int nth;

@@ -44,6 +44,14 @@ Checklist& addChecklist(Step& step, Checklist checklist) {
     return added;
 }
 
+Checklist blankChecklist(const QString& name) {
+    Checklist chk;
+    chk.name = name;
+    chk.title = name;
+    chk.run = false;
+    return chk;
+}
+
 void removeChecklist(int chkid) {
     Step* step = stepOfChecklist(chkid);
     if (!step) return;

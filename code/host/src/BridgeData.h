@@ -18,6 +18,8 @@ Checklist* checklistByName(Step& step, const QString& name);
 void relinkChecklists(Step& step);
 // Adds a checklist to a step and gives it an entity id.
 Checklist& addChecklist(Step& step, Checklist checklist);
+// A checklist of that name and title with no actions, not run.
+Checklist blankChecklist(const QString& name);
 // Removes a checklist from its step; its entity becomes free.
 void removeChecklist(int chkid);
 

@@ -53,6 +53,18 @@ erf_range_type_enum rangeTypeOf(const host::Category& cat) {
 double inUnits(double mm, gen_units_enum units) { return units == GEN_UNITS_MIL ? mm / 0.0254 : mm * 1000.0; }
 const char* unitsLabel(gen_units_enum units) { return units == GEN_UNITS_MIL ? "mil" : "um"; }
 
+// Every index of the list, or false (and *refs partial) at the first that names no measurement.
+bool resolveAll(int stepId, const QList<meas_index_struc*>& measurements, std::vector<MeasRef>* refs) {
+    refs->clear();
+    refs->reserve(static_cast<size_t>(measurements.size()));
+    for (const meas_index_struc* i : measurements) {
+        MeasRef ref;
+        if (!host::resolveMeas(stepId, i, &ref)) return false;
+        refs->push_back(ref);
+    }
+    return true;
+}
+
 unsigned textFlags(unsigned tags) {
     unsigned flags = 0;
     if (tags & host::TagViewed) flags |= MEAS_TEXT_VIEWED;
@@ -272,12 +284,7 @@ int EBoardView::getMeasurementHistogramInfo(const QList<meas_index_struc*>& meas
     HOST_ENTER(listArgs(measurements), units, direction);
     if (!units || !direction) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
     std::vector<MeasRef> refs;
-    refs.reserve(static_cast<size_t>(measurements.size()));
-    for (const meas_index_struc* i : measurements) {
-        MeasRef ref;
-        if (!host::resolveMeas(mStepId, i, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
-        refs.push_back(ref);
-    }
+    if (!resolveAll(mStepId, measurements, &refs)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
     values.clear();
     counts = {0, 0, 0, 0};
     colors.clear();
@@ -336,12 +343,7 @@ int EBoardView::getMeasTags(const meas_index_struc* index, uchar* viewed, uchar*
 // Every index is checked before any tag changes, so a bad list changes nothing.
 int EBoardView::setTag(const QList<meas_index_struc*>& measurements, unsigned tag, bool on) {
     std::vector<MeasRef> refs;
-    refs.reserve(static_cast<size_t>(measurements.size()));
-    for (const meas_index_struc* i : measurements) {
-        MeasRef ref;
-        if (!host::resolveMeas(mStepId, i, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
-        refs.push_back(ref);
-    }
+    if (!resolveAll(mStepId, measurements, &refs)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
     TagUndo undo;
     for (size_t k = 0; k < refs.size(); ++k) {
         unsigned& tags = refs[k].measurement->tags;

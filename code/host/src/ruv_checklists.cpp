@@ -47,10 +47,7 @@ int ruv__vennor_read_chk_spec(int stpid, const char* name, const char* folder, i
     *chkid = -1;
     const QString wanted = QString::fromLocal8Bit(name);
     if (checklistByName(*step, wanted)) return failWith(kHostExists);
-    Checklist chk;
-    chk.name = wanted;
-    chk.title = wanted;
-    chk.run = false;
+    Checklist chk = blankChecklist(wanted);
     if (const int status = readChecklistFolder(QString::fromLocal8Bit(folder), &chk)) return status;
     *chkid = addChecklist(*step, std::move(chk)).id;
     return 0;

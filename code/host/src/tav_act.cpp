@@ -160,11 +160,7 @@ int tav__act_chklist_create(const char* name, int stpid, int flags, int* id) {
     if (!name || !name[0] || !step || !id) return failWith(kHostBadArgument);
     const QString wanted = QString::fromLocal8Bit(name);
     if (checklistByName(*step, wanted)) return failWith(kHostExists);
-    Checklist chk;
-    chk.name = wanted;
-    chk.title = wanted;
-    chk.run = false;
-    *id = addChecklist(*step, std::move(chk)).id;
+    *id = addChecklist(*step, blankChecklist(wanted)).id;
     return 0;
 }
 

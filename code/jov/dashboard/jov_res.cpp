@@ -523,12 +523,7 @@ void ResultViewer::gotoEndResult(bool last) {
     if (!start.isValid() || !mProxy) return;
     const QModelIndex node = last ? lastLeaf(start) : firstLeaf(start);
     if (!node.isValid()) return;
-    mUi.resultTreeView->setCurrentIndex(node);
-    if (node != start) {
-        mHistogramFilterOn = false;
-        collectNodeResults(node, false, false, 0, 0, -1, false);
-        QApplication::beep();
-    }
+    enterNode(start, node, false);
     mCurrentResult = last ? mNodeResults.size() - 1 : 0;
     finishStep(start, node, false);
 }
@@ -552,13 +547,7 @@ void ResultViewer::gotoNextResult() {
         ++mCurrentResult;
     }
     setUpdatesEnabled(false);
-    mUi.resultTreeView->setCurrentIndex(node);
-    if (node != start) {
-        mHistogramFilterOn = false;
-        collectNodeResults(node, false, true, 0, 0, -1, false);
-        QApplication::beep();
-        if (!mWindow->isDistributionShown()) mCurrentResult = 0;
-    }
+    if (enterNode(start, node, true) && !mWindow->isDistributionShown()) mCurrentResult = 0;
     finishStep(start, node, true);
 }
 
@@ -583,15 +572,22 @@ void ResultViewer::gotoPreviousResult() {
     }
     mCurrentResult = k;
     setUpdatesEnabled(false);
-    mUi.resultTreeView->setCurrentIndex(node);
-    if (node != start) {
-        mHistogramFilterOn = false;
-        collectNodeResults(node, false, true, 0, 0, -1, false);
-        QApplication::beep();
+    if (enterNode(start, node, true)) {
         mCurrentResult = k;
         if (mWindow->isDistributionShown()) ++mCurrentResult;
     }
     finishStep(start, node, true);
+}
+
+// Makes the step's node current; another node than the start has its results collected (the
+// histogram filter off) and is announced with a beep. True when the node changed.
+bool ResultViewer::enterNode(const QModelIndex& start, const QModelIndex& node, bool withinCategory) {
+    mUi.resultTreeView->setCurrentIndex(node);
+    if (node == start) return false;
+    mHistogramFilterOn = false;
+    collectNodeResults(node, false, withinCategory, 0, 0, -1, false);
+    QApplication::beep();
+    return true;
 }
 
 void ResultViewer::finishStep(const QModelIndex& start, const QModelIndex& node, bool restoreUpdates) {

@@ -139,6 +139,7 @@ private:
     QModelIndex firstLeaf(QModelIndex index) const;
     QModelIndex lastLeaf(QModelIndex index) const;
     void gotoEndResult(bool last);
+    bool enterNode(const QModelIndex& start, const QModelIndex& node, bool withinCategory);
     bool hasChildren(const QModelIndex& index) const;
     void finishStep(const QModelIndex& start, const QModelIndex& node, bool restoreUpdates);
     void showCurrentResult();
