@@ -15,10 +15,10 @@
 #include "model/jov_resviewfilterproxy.h"
 #include "testing.h"
 #include "testing_boardview.h"
+#include "window/jov_translator.h"
 #include "world/HostInstall.h"
 #include "world/HostWorld.h"
 #include "world/JobLoader.h"
-#include "window/jov_translator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,14 +121,15 @@ public:
     void deleteOrderedMeasCollection(ordered_meas_collection_struc* c) override {
         check(mView->deleteOrderedMeasCollection(c));
     }
-    bool getMeasInfo(ordered_meas_collection_struc* c, int chkid, int* index, int* cat, int* layerId, QString* layerName,
-                     int* layerInd, int* measLayerInd, int* severity, bool* viewed, bool* reported,
+    bool getMeasInfo(ordered_meas_collection_struc* c, int chkid, int* index, int* cat, int* layerId,
+                     QString* layerName, int* layerInd, int* measLayerInd, int* severity, bool* viewed, bool* reported,
                      sres_meas_feature_info_struc* f1, sres_meas_feature_info_struc* f2) override {
         uchar found = 0;
         check(mView->getMeasInfo(c, chkid, index, cat, layerId, layerName, layerInd, measLayerInd, severity, viewed,
                                  reported, f1, f2, &found));
-        if (found && mRecorder) mRecorder->measurement(chkid, *cat, *layerId, *layerName, *layerInd, *measLayerInd,
-                                                       *severity, *viewed, *f1, *f2);
+        if (found && mRecorder)
+            mRecorder->measurement(chkid, *cat, *layerId, *layerName, *layerInd, *measLayerInd, *severity, *viewed, *f1,
+                                   *f2);
         return found != 0;
     }
     bool isTemporarySupplierChecklist(int) override { return false; }
@@ -193,8 +194,9 @@ QString jobFolder(int n) {
     auto it = folders.find(n);
     if (it != folders.end()) return it->second;
     const QString folder = dir.filePath(QStringLiteral("large_%1").arg(n));
-    const int rc = QProcess::execute(QStringLiteral("python3"), {QStringLiteral(JOV_SAMPLES_DIR "/tools/make_large_job.py"),
-                                                                 QString::number(n), folder});
+    const int rc =
+        QProcess::execute(QStringLiteral("python3"),
+                          {QStringLiteral(JOV_SAMPLES_DIR "/tools/make_large_job.py"), QString::number(n), folder});
     if (rc != 0) return QString();
     return folders[n] = folder;
 }
@@ -209,7 +211,7 @@ struct Loaded {
     std::vector<std::unique_ptr<ChecklistInfo>> checklists;
     int measurements = 0;
     double loadSeconds = 0;
-    double heapBeforeMb = 0;   // the host world with the job, before the dashboard loads
+    double heapBeforeMb = 0;  // the host world with the job, before the dashboard loads
     double heapAfterMb = 0;
 
     bool open(int n, bool shown, Recorder* recorder = nullptr) {
@@ -262,7 +264,7 @@ struct Loaded {
             int weight;
             QString key, name;
         };
-        std::vector<std::vector<Target>> targets;   // per recorded action, per category
+        std::vector<std::vector<Target>> targets;  // per recorded action, per category
         for (const Recorder::Action& a : recorded.actionList) {
             std::vector<Target> perCategory;
             for (const categoryInfo& c : a.categories) {

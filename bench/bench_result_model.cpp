@@ -26,8 +26,8 @@ namespace {
 class BenchWindow : public IResultWindow {
 public:
     void measurementFilterInfo(meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed, bool* ignored,
-                               bool* reported, bool* solved, bool* previouslyFound, bool* showChklist, int,
-                               QString*, QString*, int* processDirection) override {
+                               bool* reported, bool* solved, bool* previouslyFound, bool* showChklist, int, QString*,
+                               QString*, int* processDirection) override {
         const int m = index->meas_layer_ind;
         point = QPoint(m % 1000, m / 1000);
         *viewed = m % 3 == 0;
@@ -105,12 +105,12 @@ void buildView(DataModel& model, const Step& step, Views& views, bool shared) {
     const bool create = !shared;
     for (size_t i = 0; i < step.rows.size(); ++i) {
         const Step::Row& r = step.rows[i];
-        MeasData* m = model.addMeasurement(
-            ViewType::Default, r.checklist, step.checklistNames.at(r.checklist), true, r.action,
-            step.actionNames.at(r.action), r.category, step.innerNames.at(r.category), step.categoryNames.at(r.category),
-            r.category % 100, r.layer, step.layerNames.at(r.layer), r.layer, r.measLayerIndex, r.severity, false,
-            create ? nullptr : views.payloads[i], &step.features[size_t(r.feature)],
-            &step.features[size_t(r.feature + 8)]);
+        MeasData* m = model.addMeasurement(ViewType::Default, r.checklist, step.checklistNames.at(r.checklist), true,
+                                           r.action, step.actionNames.at(r.action), r.category,
+                                           step.innerNames.at(r.category), step.categoryNames.at(r.category),
+                                           r.category % 100, r.layer, step.layerNames.at(r.layer), r.layer,
+                                           r.measLayerIndex, r.severity, false, create ? nullptr : views.payloads[i],
+                                           &step.features[size_t(r.feature)], &step.features[size_t(r.feature + 8)]);
         if (create) views.payloads.push_back(m);
     }
 }
@@ -123,7 +123,8 @@ struct StandardTree {
     QHash<QStandardItem*, QHash<QString, QStandardItem*>> children;
 
     QStandardItem* childNamed(QStandardItem* parent, const QString& name, int level) {
-        if (size_t(level) < chain.size() && chain[size_t(level)] && chain[size_t(level)]->parent() == (parent == model.invisibleRootItem() ? nullptr : parent) &&
+        if (size_t(level) < chain.size() && chain[size_t(level)] &&
+            chain[size_t(level)]->parent() == (parent == model.invisibleRootItem() ? nullptr : parent) &&
             chain[size_t(level)]->text() == name)
             return chain[size_t(level)];
         QHash<QString, QStandardItem*>& known = children[parent];
@@ -145,9 +146,11 @@ struct StandardTree {
             node = childNamed(node, step.actionNames.at(r.action), 1);
             node = childNamed(node, step.categoryNames.at(r.category), 2);
             node = childNamed(node, step.layerNames.at(r.layer), 3);
-            node = childNamed(node, QStringLiteral("%1 - %2").arg(QString::fromLatin1(step.features[size_t(r.feature)].symbol_name),
-                                                                  QString::fromLatin1(step.features[size_t(r.feature + 8)].symbol_name)),
-                              4);
+            node = childNamed(
+                node,
+                QStringLiteral("%1 - %2").arg(QString::fromLatin1(step.features[size_t(r.feature)].symbol_name),
+                                              QString::fromLatin1(step.features[size_t(r.feature + 8)].symbol_name)),
+                4);
             auto* leaf = new QStandardItem;
             leaf->setData(QVariant::fromValue(payloads[i]), ItemRole);
             leaf->setData(QStringLiteral("Y"), VisibleRole);
@@ -380,9 +383,27 @@ void BM_StepThroughAll(benchmark::State& state) {
 
 BENCHMARK(BM_BuildView)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_BuildView)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FilterPass)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Display50Rows)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(BM_StepThroughAll)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FilterPass)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_Display50Rows)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
+BENCHMARK(BM_StepThroughAll)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

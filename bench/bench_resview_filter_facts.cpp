@@ -64,8 +64,8 @@ struct OpenWindow {
         bool shown = false;
         QString low, high;
         int direction = 0;
-        rv->measurementFilterInfo(&m, at, &flags[0], &flags[1], &flags[2], &flags[3], &flags[4], &flags[5], &shown,
-                                  10, &low, &high, &direction);
+        rv->measurementFilterInfo(&m, at, &flags[0], &flags[1], &flags[2], &flags[3], &flags[4], &flags[5], &shown, 10,
+                                  &low, &high, &direction);
         benchmark::DoNotOptimize(shown);
         benchmark::DoNotOptimize(direction);
     }
@@ -76,7 +76,7 @@ void BM_FilterPassKept(benchmark::State& state) {
     OpenWindow w(static_cast<int>(state.range(0)));
     if (!w.rv) return state.SkipWithError("no window");
     for (auto _ : state) {
-        w.rv->beginResultLoading();   // a new load forgets what it kept
+        w.rv->beginResultLoading();  // a new load forgets what it kept
         for (meas_index_struc& m : w.measurements) w.ask(m);
         w.rv->endResultLoading();
         host::testing::clearJournal();

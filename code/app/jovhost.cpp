@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
-#include <QStandardPaths>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
                                         "Open the window offscreen, write a picture of it to FILE, close it and exit "
                                         "(the default where no display exists: jovhost_window.png).",
                                         "FILE");
-    parser.addOptions({jobOption, libraryOption, stepOption, pageOption, installOption, moduleOption, userOption, logOption, offscreenOption,
-                       screenshotOption});
+    parser.addOptions({jobOption, libraryOption, stepOption, pageOption, installOption, moduleOption, userOption,
+                       logOption, offscreenOption, screenshotOption});
     parser.process(app);
 
     host::World& world = host::world();
@@ -123,8 +123,8 @@ int main(int argc, char** argv) {
 
     const host::testing::HostCallbackSet callbacks = host::testing::hostCallbacks();
     const Dfm2Proxy table = host::testing::supplierTable();
-    const int status = jov.init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected,
-                                callbacks.openMatrix, &table);
+    const int status =
+        jov.init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix, &table);
     std::printf("jovhost: jov__proxy_init returned %d (%zu host calls)\n", status, world.journal.size());
     if (status != 0) return 1;
 

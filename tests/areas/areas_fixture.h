@@ -59,7 +59,9 @@ protected:
     static QByteArray sealedPlain(const QByteArray& text) {
         QByteArray out(static_cast<int>(gen__crypt_encrypt_max_len(GEN_CRYPT_PLAIN, text.size())), '\0');
         size_t length = 0;
-        EXPECT_EQ(gen__crypt_encrypt_buffer(GEN_CRYPT_PLAIN, text.constData(), text.size(), out.size(), out.data(), &length), 0);
+        EXPECT_EQ(
+            gen__crypt_encrypt_buffer(GEN_CRYPT_PLAIN, text.constData(), text.size(), out.size(), out.data(), &length),
+            0);
         out.truncate(static_cast<int>(length));
         return out;
     }

@@ -63,18 +63,22 @@ TEST(AreaTypeText, KeysDisplayTextsAndValues) {
         const char* display;
     };
     const Case cases[] = {
-        {-1, "Undefined", "Undefined"}, {0, "Etch", "Etch"},
-        {3, "ComponentPlacement", "Component Placement"}, {5, "ProcessSetup", "Process Setup"},
-        {7, "LayerCompare", "Layer Compare"}, {9, "AssemblyMerge", "Assembly Merge"},
-        {10, "Basic", "Basic"}, {11, "", ""},
+        {-1, "Undefined", "Undefined"},
+        {0, "Etch", "Etch"},
+        {3, "ComponentPlacement", "Component Placement"},
+        {5, "ProcessSetup", "Process Setup"},
+        {7, "LayerCompare", "Layer Compare"},
+        {9, "AssemblyMerge", "Assembly Merge"},
+        {10, "Basic", "Basic"},
+        {11, "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(assessmentAreaTypeText(c.type, false), c.key) << c.type;
         EXPECT_EQ(assessmentAreaTypeText(c.type, true), c.display) << c.type;
     }
     const std::pair<const char*, int> texts[] = {
-        {"Component Placement", 3}, {"Etch", 0}, {"Basic", 10}, {"etch", -1},
-        {"Undefined", -1}, {"", -1}, {"AssessmentArea::Etch", -1}, {"Nothing", -1},
+        {"Component Placement", 3},   {"Etch", 0},     {"Basic", 10}, {"etch", -1}, {"Undefined", -1}, {"", -1},
+        {"AssessmentArea::Etch", -1}, {"Nothing", -1},
     };
     for (const auto& [text, type] : texts) EXPECT_EQ(assessmentAreaTypeFromText(text), type) << text;
 }
@@ -103,20 +107,34 @@ TEST_F(AreaDefinitionTest, CategoryWeightsOfRegularAndPartialActions) {
     const WeightCase cases[] = {
         // Overwrites by whole name and by pattern, ignoring case; a WeightOverwrite without weight
         // passes on the action's; a stray Category counts for nothing.
-        {"reg", "p2p", 80}, {"reg", "P2P", 80}, {"reg", "l2l", 70}, {"reg", "L2X", 70},
-        {"reg", "ar", 60}, {"reg", "stray", 60}, {"reg", "other", 60},
+        {"reg", "p2p", 80},
+        {"reg", "P2P", 80},
+        {"reg", "l2l", 70},
+        {"reg", "L2X", 70},
+        {"reg", "ar", 60},
+        {"reg", "stray", 60},
+        {"reg", "other", 60},
         // Exclusions by name and by pattern.
-        {"reg", "skip_me", -1}, {"reg", "TMP_1", -1},
-        {"empty_weight", "any", 0}, {"plain", "any", 50},
+        {"reg", "skip_me", -1},
+        {"reg", "TMP_1", -1},
+        {"empty_weight", "any", 0},
+        {"plain", "any", 50},
         // Categories defaults: their own weight, the action's for a negative one, and per category.
-        {"part", "A", 40}, {"part", "b", 45}, {"part", "c", 30}, {"part", "zzz", -1},
+        {"part", "A", 40},
+        {"part", "b", 45},
+        {"part", "c", 30},
+        {"part", "zzz", -1},
         // A name without "*" is compared whole: "?" has no special meaning there.
-        {"part", "q?z", 30}, {"part", "qaz", -1},
+        {"part", "q?z", 30},
+        {"part", "qaz", -1},
         // With "*" the whole wildcard syntax applies.
-        {"part", "DAx", 30}, {"part", "dayzz", 30}, {"part", "dz", -1},
+        {"part", "DAx", 30},
+        {"part", "dayzz", 30},
+        {"part", "dz", -1},
         {"all", "anything", 20},
         // The partial action, read after the regular one of the same name, replaces it.
-        {"dup", "x", 20}, {"dup", "y", -1},
+        {"dup", "x", 20},
+        {"dup", "y", -1},
         {"missing", "x", -1},
     };
     for (const WeightCase& c : cases)
@@ -164,7 +182,7 @@ TEST_F(AreaDefinitionTest, AreaQuestionsByActionKind) {
 
 TEST_F(AreaDefinitionTest, ReadingErrorsAreLoggedWithTheirLines) {
     struct Case {
-        const char* action;   // the failing action element, on line 3 of its area
+        const char* action;  // the failing action element, on line 3 of its area
         const char* message;
     };
     const Case cases[] = {
@@ -193,8 +211,9 @@ TEST_F(AreaDefinitionTest, ReadingErrorsAreLoggedWithTheirLines) {
         EXPECT_FALSE(area.readXml(parseElement(doc, xml))) << c.action;
         EXPECT_TRUE(area.hasAction("good")) << "actions read before the failure stay";
         EXPECT_FALSE(area.hasAction("a"));
-        EXPECT_EQ(internalLines(), (std::vector<std::string>{
-                                       c.message, "Cannot define assessment area at line 1. Error reading regular action"}))
+        EXPECT_EQ(internalLines(),
+                  (std::vector<std::string>{c.message,
+                                            "Cannot define assessment area at line 1. Error reading regular action"}))
             << c.action;
     }
 }
@@ -207,9 +226,9 @@ TEST_F(AreaDefinitionTest, ActionOfAnotherTagIsRefused) {
     EXPECT_FALSE(area.readAction(regular, "PartialAction"));
     EXPECT_FALSE(area.readAction(regular, "Other"));
     EXPECT_TRUE(area.readAction(regular, "RegularAction"));
-    EXPECT_EQ(internalLines(), (std::vector<std::string>{
-                                   "Cannot define PartialAction at line 2.",
-                                   "Cannot define assessment area at line -1. Error reading regular action"}));
+    EXPECT_EQ(internalLines(),
+              (std::vector<std::string>{"Cannot define PartialAction at line 2.",
+                                        "Cannot define assessment area at line -1. Error reading regular action"}));
     // A category can be added to a partial action only.
     EXPECT_FALSE(area.addPartialActionCategory("r", regular));
     EXPECT_FALSE(area.addPartialActionCategory("none", regular));

@@ -3,8 +3,8 @@
 
 #include <QFileInfo>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 using host::testing::failCall;
 using host::testing::lastArgs;
@@ -13,8 +13,9 @@ using AreaFileTest = AreasTest;
 
 namespace {
 
-const QByteArray kSmall = "<aaJOVRoot><AssessmentAreas><Etch><RegularAction name=\"e\" weight=\"33\"/></Etch>"
-                          "</AssessmentAreas><ExcludedChecklists/><Views/></aaJOVRoot>";
+const QByteArray kSmall =
+    "<aaJOVRoot><AssessmentAreas><Etch><RegularAction name=\"e\" weight=\"33\"/></Etch>"
+    "</AssessmentAreas><ExcludedChecklists/><Views/></aaJOVRoot>";
 
 }  // namespace
 
@@ -68,7 +69,7 @@ TEST_F(AreaFileTest, DamagedFilesFailToLoadAndKeepTheAreas) {
     struct Case {
         const char* what;
         QByteArray bytes;
-        const char* message;   // the start of the logged line
+        const char* message;  // the start of the logged line
     };
     const Case cases[] = {
         {"empty", QByteArray(), "Empty assessment area file."},
@@ -76,7 +77,8 @@ TEST_F(AreaFileTest, DamagedFilesFailToLoadAndKeepTheAreas) {
         {"foreign", QByteArray("\x89PNG\r\n\x1a\n0000000000000000000000000000000000000000000000000000", 60),
          "Decryption error 101003."},
         {"plain text", kSmall, "Decryption error 101003."},
-        {"unpacked size beyond the limit", sealedPlain(packedHuge), "Unpacked assessment area file of 4294967296 bytes"},
+        {"unpacked size beyond the limit", sealedPlain(packedHuge),
+         "Unpacked assessment area file of 4294967296 bytes"},
         {"damaged packed stream", sealedPlain(QByteArray("HGZ1") + QByteArray::fromHex("1000000000000000") + "notgzip"),
          "Illegal header of compressed buffer. Error 101003."},
         {"text cut short", sealed(kSmall.left(60)), "Cannot read "},
@@ -100,12 +102,12 @@ TEST_F(AreaFileTest, DamagedFilesFailToLoadAndKeepTheAreas) {
 TEST_F(AreaFileTest, OversizedFileIsNotRead) {
     QFile file(path("huge.xmlz"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(AssessmentAreaStore::kMaxFileSize + 1));   // sparse: no disk space used
+    ASSERT_TRUE(file.resize(AssessmentAreaStore::kMaxFileSize + 1));  // sparse: no disk space used
     file.close();
     AssessmentAreaStore store;
     EXPECT_FALSE(store.load(file.fileName(), builtIn(), true));
-    EXPECT_EQ(internalLines(), (std::vector<std::string>{"File " + file.fileName().toStdString() +
-                                                         " is larger than 16777216 bytes."}));
+    EXPECT_EQ(internalLines(),
+              (std::vector<std::string>{"File " + file.fileName().toStdString() + " is larger than 16777216 bytes."}));
     EXPECT_EQ(host::testing::callCount("gen__crypt_decrypt_buffer"), 0);
 }
 
@@ -131,7 +133,7 @@ TEST_F(AreaFileTest, MissingFileAndDefaultsAreReported) {
     // A defaults file of another root completes nothing.
     host::testing::clearLog();
     const QString foreign = write("foreign.xmlz", sealed("<Other><AssessmentAreas><Solder><RegularAction name=\"s\"/>"
-                                                          "</Solder></AssessmentAreas></Other>"));
+                                                         "</Solder></AssessmentAreas></Other>"));
     AssessmentAreaStore other;
     ASSERT_TRUE(other.load(write("aaJov.xmlz", sealed(kSmall)), foreign, true));
     EXPECT_TRUE(other.isAreaEmpty(1));

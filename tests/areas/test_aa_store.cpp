@@ -17,8 +17,8 @@ std::vector<std::pair<int, bool>> viewList(const AssessmentAreaStore& store, int
 
 TEST(StoreKeys, NameParts) {
     const std::pair<const char*, const char*> cases[] = {
-        {"x:y;z", "y"}, {"y;z", "y"}, {"x:y", "y"}, {";y", ";y"}, {"a;b:c", "c"},
-        {"a:b:c;d", "b:c"}, {"plain", "plain"}, {"", ""}, {"x:", ""},
+        {"x:y;z", "y"},     {"y;z", "y"},       {"x:y", "y"}, {";y", ";y"}, {"a;b:c", "c"},
+        {"a:b:c;d", "b:c"}, {"plain", "plain"}, {"", ""},     {"x:", ""},
     };
     for (const auto& [key, part] : cases) EXPECT_EQ(AssessmentAreaStore::extractKeyPart(key), part) << key;
     EXPECT_EQ(AssessmentAreaStore::extractAssignedKeyPart("x:y = 3"), "y");
@@ -40,13 +40,17 @@ TEST_F(StoreTest, CompletesTheFileFromTheDefaults) {
     };
     const Case cases[] = {
         // A default regular action that the user moved to another area stays there.
-        {0, "signal", "p2p", -1}, {2, "signal", "p2p", 20},
+        {0, "signal", "p2p", -1},
+        {2, "signal", "p2p", 20},
         // A missing default category joins the user's partial action, at that action's weight.
-        {0, "shared", "etch_a", 45}, {0, "shared", "etch_b", 45},
+        {0, "shared", "etch_a", 45},
+        {0, "shared", "etch_b", 45},
         // A default category that a regular action of that name takes elsewhere is not added.
-        {1, "paste", "p1", 35}, {1, "paste", "p2", -1},
+        {1, "paste", "p1", 35},
+        {1, "paste", "p2", -1},
         // Default actions that no area has are added to their area.
-        {1, "mask", "any", 60}, {2, "drill", "any", 55},
+        {1, "mask", "any", 60},
+        {2, "drill", "any", 55},
         // An area missing from the file is copied whole.
         {4, "shared", "q_x", 30},
         // With all areas on the basic area is not read.
@@ -90,8 +94,9 @@ TEST_F(StoreTest, AreaHeldTwiceWithoutDefaultStaysEmpty) {
 }
 
 TEST_F(StoreTest, ForeignRootIsWrappedAndSavedWrapped) {
-    const QString file = write("aaJov.xml", "<Old><AssessmentAreas><Etch><RegularAction name=\"e\"/></Etch>"
-                                            "</AssessmentAreas><Views/></Old>");
+    const QString file = write("aaJov.xml",
+                               "<Old><AssessmentAreas><Etch><RegularAction name=\"e\"/></Etch>"
+                               "</AssessmentAreas><Views/></Old>");
     AssessmentAreaStore store;
     ASSERT_TRUE(store.load(file, fixture("defaults.xml"), false));
     EXPECT_EQ(store.document().documentElement().tagName(), "aaJOVRoot");
@@ -151,8 +156,9 @@ TEST_F(StoreTest, ViewsReadFromTheFile) {
     EXPECT_EQ(viewList(store, 1), (std::vector<std::pair<int, bool>>{{1, true}}));
 
     host::testing::clearLog();
-    const QString bad = write("bad.xml", "<aaJOVRoot><AssessmentAreas/>\n<Views><Etch>\n<View active=\"yes\"/>"
-                                         "</Etch></Views></aaJOVRoot>");
+    const QString bad = write("bad.xml",
+                              "<aaJOVRoot><AssessmentAreas/>\n<Views><Etch>\n<View active=\"yes\"/>"
+                              "</Etch></Views></aaJOVRoot>");
     EXPECT_FALSE(store.load(bad, bad, false));
     EXPECT_EQ(internalLines(), (std::vector<std::string>{"Illegal view name at line 3."}));
 }
@@ -167,14 +173,16 @@ TEST_F(StoreTest, ExcludedChecklists) {
     EXPECT_EQ(store.document().elementsByTagName("ExcludedChecklists").count(), 1);
     EXPECT_EQ(read(file), text);
 
-    const QString listed = write("listed.xml", "<aaJOVRoot><AssessmentAreas/><Views/><ExcludedChecklists>"
-                                               "<Checklist name=\"b\"/><Checklist name=\"A\"/></ExcludedChecklists>"
-                                               "</aaJOVRoot>");
+    const QString listed = write("listed.xml",
+                                 "<aaJOVRoot><AssessmentAreas/><Views/><ExcludedChecklists>"
+                                 "<Checklist name=\"b\"/><Checklist name=\"A\"/></ExcludedChecklists>"
+                                 "</aaJOVRoot>");
     ASSERT_TRUE(store.load(listed, listed, false));
     EXPECT_EQ(store.excludedChecklists(), (QStringList{"b", "A"}));
 
-    const QString bad = write("bad.xml", "<aaJOVRoot><AssessmentAreas/><Views/>\n<ExcludedChecklists>"
-                                         "<Checklist name=\"b\"/>\n<Checklist/></ExcludedChecklists></aaJOVRoot>");
+    const QString bad = write("bad.xml",
+                              "<aaJOVRoot><AssessmentAreas/><Views/>\n<ExcludedChecklists>"
+                              "<Checklist name=\"b\"/>\n<Checklist/></ExcludedChecklists></aaJOVRoot>");
     EXPECT_FALSE(store.load(bad, bad, false));
     EXPECT_EQ(store.excludedChecklists(), (QStringList{"b"}));
     EXPECT_EQ(internalLines(), (std::vector<std::string>{"Illegal excluded checklist name at line 3."}));
@@ -225,14 +233,14 @@ TEST_F(StoreTest, BuiltInFileAssignsTheSampleJob) {
         int weight;
     };
     const Case cases[] = {
-        {"signal_layer_checks", "p2p", 0, 90},     {"signal_layer_checks", "line_width", 0, 40},
-        {"solder_mask_checks", "sm_clearance", 1, 85}, {"solder_mask_checks", "sm_coverage", 4, 40},
-        {"paste_checks", "paste_to_pad", 1, 55},   {"drill_checks", "hole_to_copper", 2, 80},
-        {"drill_checks", "hole_spacing", 2, 45},   {"component_placement", "fiducials", 4, 35},
+        {"signal_layer_checks", "p2p", 0, 90},          {"signal_layer_checks", "line_width", 0, 40},
+        {"solder_mask_checks", "sm_clearance", 1, 85},  {"solder_mask_checks", "sm_coverage", 4, 40},
+        {"paste_checks", "paste_to_pad", 1, 55},        {"drill_checks", "hole_to_copper", 2, 80},
+        {"drill_checks", "hole_spacing", 2, 45},        {"component_placement", "fiducials", 4, 35},
         {"component_placement", "comp_to_comp", 3, 90}, {"process_setup", "etch_compensation", 0, 60},
-        {"process_setup", "copper_balance", 5, 40}, {"board_handling", "copper_to_edge", 6, 60},
-        {"layer_compare", "added_features", 7, 50}, {"netlist_compare", "shorted_nets", 8, 100},
-        {"bom_merge", "missing_parts", 9, 70},     {"unknown_action", "x", -1, 50},
+        {"process_setup", "copper_balance", 5, 40},     {"board_handling", "copper_to_edge", 6, 60},
+        {"layer_compare", "added_features", 7, 50},     {"netlist_compare", "shorted_nets", 8, 100},
+        {"bom_merge", "missing_parts", 9, 70},          {"unknown_action", "x", -1, 50},
     };
     for (const Case& c : cases) {
         const int area = store.areaTypeOf(c.action, c.category);

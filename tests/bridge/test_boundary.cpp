@@ -68,15 +68,18 @@ TEST_F(BoundaryTest, CheckFormsLogTheirConditionFileAndLine) {
     EXPECT_EQ(log[3].level, "ERROR");
     EXPECT_EQ(log[3].text, "To generate JOV report, JOV must be open first.");
     EXPECT_EQ(log[4].text.rfind("(L_PTR(rv)) at tests/bridge/test_boundary.cpp ", 0), 0u);
-    EXPECT_EQ(log[5].level, "ERROR");   // the status check of the L_PTR form
-    EXPECT_EQ(host::world().errSounds, 3);   // plain, report and L_PTR; the quiet form is silent
+    EXPECT_EQ(log[5].level, "ERROR");  // the status check of the L_PTR form
+    EXPECT_EQ(host::world().errSounds, 3);  // plain, report and L_PTR; the quiet form is silent
     EXPECT_EQ(host::testing::callNames("gen__log_"),
               (std::vector<std::string>{"gen__log_disable_stdout", "gen__log_enable_stdout"}));
 }
 
 TEST_F(BoundaryTest, CheckLineCarriesTheSourceLine) {
-    const int line = __LINE__ + 1;
-    [] { JOV_CHECK(1 == 2, 0); return 0; }();
+    const int line = __LINE__ + 2;
+    [] {
+        JOV_CHECK(1 == 2, 0);
+        return 0;
+    }();
     EXPECT_EQ(internalLines().at(0), "(1 == 2) at tests/bridge/test_boundary.cpp " + std::to_string(line));
 }
 

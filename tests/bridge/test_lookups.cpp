@@ -74,12 +74,12 @@ TEST_F(LookupTest, SaveJobWrapper) {
     EXPECT_EQ(jov_proxy_save_job(77, 4), 0);
     EXPECT_EQ(host::testing::lastArgs("saveJob"), "11, 77");
 
-    host::testing::failCall("saveJob", 1, 112042);   // "nothing to save" counts as success
+    host::testing::failCall("saveJob", 1, 112042);  // "nothing to save" counts as success
     EXPECT_EQ(jov_proxy_save_job(77, 4), 0);
     host::testing::failCall("saveJob", 1, 31);
     EXPECT_EQ(jov_proxy_save_job(77, 4), 31);
 
-    EXPECT_EQ(jov_proxy_save_job(77, 5), jov::kInvalidState);   // editor without a page
+    EXPECT_EQ(jov_proxy_save_job(77, 5), jov::kInvalidState);  // editor without a page
     EXPECT_EQ(checkText(internalLines().back()), "kos_page_num >= 0");
     host::testing::failCall("kos__gpage_get_page_num", 1, 66);
     EXPECT_EQ(jov_proxy_save_job(77, 4), 66);
@@ -100,7 +100,7 @@ TEST_F(LookupTest, ViewLogAndRxlWrappers) {
     EXPECT_EQ(checkText(internalLines().back()), "((ullong)(rxl_connected) > 1000)");
     bool connected = false;
     EXPECT_EQ(jov_proxy_is_rxl_connected(&connected), 0);
-    EXPECT_TRUE(connected);   // the host answers 0: connected
+    EXPECT_TRUE(connected);  // the host answers 0: connected
     jov_host_callbacks.isRxlConnected = [] { return static_cast<uchar>(1); };
     EXPECT_EQ(jov_proxy_is_rxl_connected(&connected), 0);
     EXPECT_FALSE(connected);
@@ -124,5 +124,5 @@ TEST_F(LookupTest, OpenMatrixWrapperChecksTheStepEntity) {
               "&& (tav_table[stpid].type) == TAV_ENT_TYPE_STP)");
 
     jov_host_callbacks.openMatrix = nullptr;
-    EXPECT_EQ(jov_proxy_open_matrix(nullptr, -5, 3), 0);   // no callback: nothing is checked
+    EXPECT_EQ(jov_proxy_open_matrix(nullptr, -5, 3), 0);  // no callback: nothing is checked
 }

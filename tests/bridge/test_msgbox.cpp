@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QPushButton>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTimer>
 
 #include <stdexcept>
@@ -38,10 +38,13 @@ TEST_F(MessageBoxTest, GuardEndsTheFailureRemovesTheWaitCursorAndStopsThePoll) {
     for (const Case& c : cases) {
         QTimer poll;
         poll.start(5000);
-        const bool completed = jov::guardSlot(nullptr, [&] {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            c.body();
-        }, &poll);
+        const bool completed = jov::guardSlot(
+            nullptr,
+            [&] {
+                QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+                c.body();
+            },
+            &poll);
         EXPECT_FALSE(completed) << c.what;
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.what;
         EXPECT_FALSE(poll.isActive()) << c.what;
@@ -76,6 +79,7 @@ TEST_F(MessageBoxTest, GuardShowsTheExceptionsMessageOrTheDefaultMessage) {
     EXPECT_EQ(answerBox([] { jov::guardSlot(nullptr, [] { throw InternalException(4711); }); }), "Layer not found");
     EXPECT_EQ(answerBox([] { jov::guardSlot(nullptr, [] { throw std::bad_alloc(); }); }),
               "An internal error occurred.");
-    EXPECT_EQ(answerBox([] { showErrorMessageLocal8Bit(nullptr, "Gr\xfc\xdf"); }), QString::fromLocal8Bit("Gr\xfc\xdf"));
+    EXPECT_EQ(answerBox([] { showErrorMessageLocal8Bit(nullptr, "Gr\xfc\xdf"); }),
+              QString::fromLocal8Bit("Gr\xfc\xdf"));
     EXPECT_STREQ(InternalException(5, "custom").getMessage(), "custom");
 }

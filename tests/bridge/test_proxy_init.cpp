@@ -7,11 +7,9 @@ using host::testing::callNames;
 namespace {
 
 const std::vector<std::string> kRegistrations = {
-    "tav__data_set_jvp_free_cb",        "tav__data_set_jvp_val_cb",
-    "tav__data_set_jvp_create_cb",      "ruv__vennor_set_jvp_read_cb",
-    "ruv__vennor_set_jvp_write_cb",     "kos__gpage_set_open_jov_cb",
-    "kos__gpage_set_close_jov_cb",      "kos__data_set_close_jov_cb",
-    "kos__gdisp_set_jov_enable_redo_undo_cb",
+    "tav__data_set_jvp_free_cb",   "tav__data_set_jvp_val_cb",     "tav__data_set_jvp_create_cb",
+    "ruv__vennor_set_jvp_read_cb", "ruv__vennor_set_jvp_write_cb", "kos__gpage_set_open_jov_cb",
+    "kos__gpage_set_close_jov_cb", "kos__data_set_close_jov_cb",   "kos__gdisp_set_jov_enable_redo_undo_cb",
 };
 
 }  // namespace
@@ -53,7 +51,7 @@ TEST_F(InitTest, FailedRegistrationStopsAndStoresNothing) {
         EXPECT_EQ(callNames(), made);
         EXPECT_EQ(jov_host_callbacks.saveJob, nullptr);
         EXPECT_EQ(jov_proxy_dfm2.close, nullptr);
-        EXPECT_EQ(host::testing::logLines("ERROR").size(), 1u);   // the status check of the failing call
+        EXPECT_EQ(host::testing::logLines("ERROR").size(), 1u);  // the status check of the failing call
     }
 }
 
@@ -68,8 +66,8 @@ TEST_F(InitTest, NullTableIsAMissingArgument) {
 
 TEST_F(InitTest, TableCheckReportsTheFirstMissingEntryInCheckOrder) {
     struct Case {
-        std::vector<size_t> missing;   // entry numbers
-        const char* reported;          // null: accepted
+        std::vector<size_t> missing;  // entry numbers
+        const char* reported;  // null: accepted
     } cases[] = {
         {{1}, "dfm2_proxy->close != 0"},
         {{4, 3}, "dfm2_proxy->is_ok != 0"},

@@ -8,8 +8,8 @@
 #include "world/HostWorld.h"
 
 #include "EBoardView.h"
-#include "InternalException.h"
 #include "IBoardViewUser.h"
+#include "InternalException.h"
 #include "bridge/jov_dm.h"
 #include "dashboard/jov_aares.h"
 #include "dashboard/jov_jovdb.h"
@@ -93,10 +93,9 @@ public:
         ++collectionsReleased;
         throwOnFailure(mView->deleteOrderedMeasCollection(collection));
     }
-    bool getMeasInfo(ordered_meas_collection_struc* collection, int chkid, int* index, int* categoryInd,
-                     int* layerId, QString* layerName, int* layerInd, int* measLayerInd, int* severity, bool* viewed,
-                     bool* reported, sres_meas_feature_info_struc* feature1,
-                     sres_meas_feature_info_struc* feature2) override {
+    bool getMeasInfo(ordered_meas_collection_struc* collection, int chkid, int* index, int* categoryInd, int* layerId,
+                     QString* layerName, int* layerInd, int* measLayerInd, int* severity, bool* viewed, bool* reported,
+                     sres_meas_feature_info_struc* feature1, sres_meas_feature_info_struc* feature2) override {
         uchar found = 0;
         throwOnFailure(mView->getMeasInfo(collection, chkid, index, categoryInd, layerId, layerName, layerInd,
                                           measLayerInd, severity, viewed, reported, feature1, feature2, &found));
@@ -125,8 +124,7 @@ public:
                                    bool, int) override {}
     void updateLayerViewedIcons(const QHash<int, int>&, CategoryFlagsInfo*, const QList<meas_index_struc*>&,
                                 int) override {}
-    void showCategoryDescription(const QString&, const QString&, const QList<meas_index_struc*>& list,
-                                 bool) override {
+    void showCategoryDescription(const QString&, const QString&, const QList<meas_index_struc*>& list, bool) override {
         categoryShown.push_back(copy(list));
     }
     int currentSeverityFilter() override { return 1; }
@@ -136,8 +134,8 @@ public:
 
     // IResultWindow
     void measurementFilterInfo(meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed, bool* ignored,
-                               bool* reported, bool* solved, bool* previouslyFound, bool* showChklist, int,
-                               QString*, QString*, int* processDirection) override {
+                               bool* reported, bool* solved, bool* previouslyFound, bool* showChklist, int, QString*,
+                               QString*, int* processDirection) override {
         mView->getMeasFilterInfo(index, point, viewed, toBeFixed, ignored, reported, previouslyFound, solved, nullptr,
                                  nullptr, nullptr);
         if (showChklist) *showChklist = !hiddenChecklists.contains(index->chkid);

@@ -42,9 +42,9 @@ TEST_F(DashboardTest, LoadListIsReversedWithoutExcludedOrMissingChecklists) {
     window->actionsAsked.clear();
     const size_t lookupsBefore = host::testing::callNames("tav__data_exists").size();
 
-    const int outcome = dashboard->loadResults(dataManager.get(),
-                                               {named("signal_checks"), named("mask_checks"), named("drill_checks"), &ghost},
-                                               GEN_UNITS_MICRON, &reported, true, false);
+    const int outcome = dashboard->loadResults(
+        dataManager.get(), {named("signal_checks"), named("mask_checks"), named("drill_checks"), &ghost},
+        GEN_UNITS_MICRON, &reported, true, false);
     store->excludedChecklists().removeAll(QStringLiteral("mask_checks"));
 
     EXPECT_EQ(outcome, JovDashboard::LoadCompleted);
@@ -67,7 +67,7 @@ TEST_F(DashboardTest, ChecklistWhoseHostIdChangedLoadsUnderTheNewId) {
 
 TEST_F(DashboardTest, FailedLookupKeepsTheRecordAndAFailedReadEndsTheLoadAsFailed) {
     ChecklistInfo* drill = named("drill_checks");
-    drill->id = 4242;   // the look-up fails, so this stale id is used and the host refuses it
+    drill->id = 4242;  // the look-up fails, so this stale id is used and the host refuses it
     host::testing::failCall("tav__data_exists", 1, 7);
     EXPECT_EQ(init({drill}), JovDashboard::LoadFailed);
     EXPECT_EQ(drill->id, 4242);

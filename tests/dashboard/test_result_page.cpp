@@ -68,7 +68,7 @@ TEST_F(ResultPageTest, ViewsAreTheAreasActiveViewsReversedAndShareOnePayloadPerR
     const meas_index_struc* record = page->nodeResults().first();
     for (int viewType : expected) {
         const QList<ResViewItem*> nodes = page->model(viewType)->measurementNodes(*record);
-        ASSERT_FALSE(nodes.isEmpty()) << viewType;   // an entity view may list a result under both features
+        ASSERT_FALSE(nodes.isEmpty()) << viewType;  // an entity view may list a result under both features
         for (ResViewItem* node : nodes) EXPECT_EQ(node->itemData()->measInfo(), record) << viewType;
     }
 }
@@ -268,8 +268,8 @@ TEST_F(ResultPageTest, WindowActionsTakeOverAndFollowTheCurrentResult) {
     for (int i = 2; i < 8; ++i) EXPECT_FALSE(actions[i]->isEnabled()) << i;
     click(leaves[0]);
     page->gotoNextResult();
-    EXPECT_TRUE(actions[2]->isEnabled());   // Report Current
-    EXPECT_TRUE(actions[4]->isEnabled());   // Remove Current
+    EXPECT_TRUE(actions[2]->isEnabled());  // Report Current
+    EXPECT_TRUE(actions[4]->isEnabled());  // Remove Current
 }
 
 TEST_F(ResultPageTest, ViewedResultsStayCountedThroughARecount) {

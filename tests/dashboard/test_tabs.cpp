@@ -38,8 +38,8 @@ TEST_F(DashboardTest, LayerCompareTabGoesWithoutRevisionCompareAndNeverComesBack
 
 TEST_F(DashboardTest, TabsInTheFormsOrderWithRevisionCompare) {
     ASSERT_EQ(init(all(), true), JovDashboard::LoadCompleted);
-    const char* order[] = {"selectAATab", "etchTab", "solderTab", "mechanicalTab", "componentTab", "qualityTab",
-                           "processTab", "handlingTab", "netlistTab", "layercompareTab", "otherTab"};
+    const char* order[] = {"selectAATab", "etchTab",     "solderTab",  "mechanicalTab",   "componentTab", "qualityTab",
+                           "processTab",  "handlingTab", "netlistTab", "layercompareTab", "otherTab"};
     ASSERT_EQ(dashboard->tabWidget()->count(), 11);
     for (int i = 0; i < 11; ++i) EXPECT_EQ(dashboard->tabWidget()->widget(i)->objectName(), order[i]) << i;
 }
@@ -73,7 +73,7 @@ TEST_F(DashboardTest, CurrentPageFollowsTheVisibleTabOrTheAssemblyMergePage) {
     dashboard->showAssemblyMergePage(true);
     EXPECT_EQ(dashboard->currentViewer(), dashboard->page(9));
     dashboard->showAssemblyMergePage(false);
-    EXPECT_EQ(dashboard->currentViewer(), nullptr);   // back on the Summary
+    EXPECT_EQ(dashboard->currentViewer(), nullptr);  // back on the Summary
 }
 
 TEST_F(DashboardTest, SingleModeShowsOnlyTheBasicPageWithoutFilterBar) {

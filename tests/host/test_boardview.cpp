@@ -27,8 +27,14 @@ QRgb severityRgb(int severity) {
 // Records what the viewer tells its user.
 class FakeUser : public IBoardViewUser {
 public:
-    void layersChanged(LayerViewState* s, int n) override { layerStates.assign(s, s + n); ++layerCalls; }
-    void netLayersChanged(LayerViewState* s, int n) override { netStates.assign(s, s + (s ? n : 0)); ++netCalls; }
+    void layersChanged(LayerViewState* s, int n) override {
+        layerStates.assign(s, s + n);
+        ++layerCalls;
+    }
+    void netLayersChanged(LayerViewState* s, int n) override {
+        netStates.assign(s, s + (s ? n : 0));
+        ++netCalls;
+    }
     void measurementSelected(meas_text_info_struc* info) override {
         picked = *info;
         ++pickCalls;
@@ -42,7 +48,10 @@ public:
         *ids = static_cast<int*>(gen__mem_calloc(chosen.size(), sizeof(int)));
         for (size_t i = 0; i < chosen.size(); ++i) (*ids)[i] = chosen[i];
     }
-    void filterAreaSelected(int x1, int y1, int x2, int y2) override { filterArea = {x1, y1, x2, y2}; ++filterCalls; }
+    void filterAreaSelected(int x1, int y1, int x2, int y2) override {
+        filterArea = {x1, y1, x2, y2};
+        ++filterCalls;
+    }
     void setMpnPkgToggleEnabled(bool e) override { mpnEnabled.push_back(e); }
     void clearNetHighlight() override { ++netClears; }
     QString viewerTitle() override {
@@ -90,7 +99,9 @@ protected:
     }
     host::Measurement& meas(const meas_index_struc& i) {
         return const_cast<host::Checklist&>(checklist(i.chkid))
-            .actions[i.action_ind].categories[i.category_ind].measurements[i.meas_layer_ind];
+            .actions[i.action_ind]
+            .categories[i.category_ind]
+            .measurements[i.meas_layer_ind];
     }
     const host::Checklist& checklist(int id) const {
         for (const host::Checklist& c : step->checklists)
@@ -154,8 +165,9 @@ TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
                 bool viewed, reported;
                 sres_meas_feature_info_struc f1, f2;
                 uchar found = 9;
-                ASSERT_EQ(view->getMeasInfo(c, chk.id, &index, &cat, &layerId, &layerName, &layerInd, &pos,
-                                            &severity, &viewed, &reported, &f1, &f2, &found), 0);
+                ASSERT_EQ(view->getMeasInfo(c, chk.id, &index, &cat, &layerId, &layerName, &layerInd, &pos, &severity,
+                                            &viewed, &reported, &f1, &f2, &found),
+                          0);
                 if (!found) break;
                 EXPECT_EQ(index, expectedIndex++);
                 ASSERT_GE(cat, lastCat);
@@ -194,7 +206,7 @@ TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
 
 TEST_F(BoardViewTest, CollectionRefusesBadArguments) {
     ordered_meas_collection_struc* c = reinterpret_cast<ordered_meas_collection_struc*>(1);
-    EXPECT_EQ(view->setupOrderedMeasCollection(step->layers[0].id, 0, &c), KOS_BVIEW_NO_CHECKLIST);   // not a checklist
+    EXPECT_EQ(view->setupOrderedMeasCollection(step->layers[0].id, 0, &c), KOS_BVIEW_NO_CHECKLIST);  // not a checklist
     EXPECT_EQ(c, nullptr);
     const int chk = checklist("drill_checks").id;
     EXPECT_EQ(view->setupOrderedMeasCollection(chk, 5, &c), KOS_BVIEW_NO_CHECKLIST);
@@ -235,7 +247,8 @@ TEST_F(BoardViewTest, MeasurementAnswersComeFromTheWorld) {
     bool reported = true;
     char* name = nullptr;
     ASSERT_EQ(view->getMeasFilterInfo(&i, point, nullptr, nullptr, nullptr, &reported, nullptr, nullptr, nullptr,
-                                      nullptr, &name), 0);
+                                      nullptr, &name),
+              0);
     EXPECT_EQ(point, QPoint(qRound(m.location.x() * 400000), qRound(m.location.y() * 400000)));
     EXPECT_FALSE(reported);
     EXPECT_STREQ(name, "p2p");
@@ -313,7 +326,8 @@ TEST_F(BoardViewTest, TagsRoundTripThroughTheWorld) {
     EXPECT_FALSE(changed);
     bool reported = false;
     QPoint point;
-    view->getMeasFilterInfo(&a, point, nullptr, nullptr, nullptr, &reported, nullptr, nullptr, nullptr, nullptr, nullptr);
+    view->getMeasFilterInfo(&a, point, nullptr, nullptr, nullptr, &reported, nullptr, nullptr, nullptr, nullptr,
+                            nullptr);
     EXPECT_TRUE(reported);
 
     ASSERT_EQ(view->setViewedTag({&a, &b}, false), 0);
@@ -339,7 +353,7 @@ TEST_F(BoardViewTest, UndoRestoresTagsAndAsksForAReload) {
     EXPECT_EQ(user.reloads[0].count, 2);
     view->undo();
     EXPECT_EQ(meas(a).tags, unsigned(host::TagReported));
-    EXPECT_EQ(view->undo(), 0);   // nothing left
+    EXPECT_EQ(view->undo(), 0);  // nothing left
     EXPECT_EQ(user.reloads.size(), 2u);
 }
 
@@ -381,7 +395,8 @@ TEST_F(BoardViewTest, InjectedFailuresStopTheCall) {
     bool v, r;
     uchar found = 0;
     EXPECT_EQ(view->getMeasInfo(c, a.chkid, &i, &cat, &lid, &ln, &li, &pos, &sev, &v, &r, nullptr, nullptr, &found), 0);
-    EXPECT_EQ(view->getMeasInfo(c, a.chkid, &i, &cat, &lid, &ln, &li, &pos, &sev, &v, &r, nullptr, nullptr, &found), 4712);
+    EXPECT_EQ(view->getMeasInfo(c, a.chkid, &i, &cat, &lid, &ln, &li, &pos, &sev, &v, &r, nullptr, nullptr, &found),
+              4712);
     view->deleteOrderedMeasCollection(c);
 }
 
@@ -391,7 +406,7 @@ TEST_F(BoardViewTest, ZoomHomeFitsTheProfileInTheMiddle) {
     EXPECT_EQ(view->viewCentre(), QPointF(80, 50));
     const QPointF bottomLeft = view->boardToWidget(QPointF(0, 0));
     EXPECT_NEAR(bottomLeft.x(), 200 - 80 * view->scale(), 1e-9);
-    EXPECT_NEAR(bottomLeft.y(), 125 + 50 * view->scale(), 1e-9);   // board y grows upwards
+    EXPECT_NEAR(bottomLeft.y(), 125 + 50 * view->scale(), 1e-9);  // board y grows upwards
     const QPointF p(12.5, 77.25);
     EXPECT_NEAR((view->widgetToBoard(view->boardToWidget(p)) - p).manhattanLength(), 0, 1e-9);
     area a{};
@@ -407,7 +422,7 @@ TEST_F(BoardViewTest, PanAndZoomMoveTheView) {
     EXPECT_EQ(view->viewCentre(), QPointF(80, 50));
     struct Step {
         int direction;
-        QPointF move;   // in quarters of the visible extent
+        QPointF move;  // in quarters of the visible extent
     };
     for (const Step& k : {Step{EBoardView::PanUp, {0, 1}}, Step{EBoardView::PanDown, {0, -1}},
                           Step{EBoardView::PanRight, {1, 0}}, Step{EBoardView::PanLeft, {-1, 0}}}) {
@@ -456,12 +471,13 @@ TEST_F(BoardViewTest, DragPansAndRubberBandFiltersTheArea) {
     QApplication::sendEvent(view.get(), &drag);
     QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, to);
     ASSERT_EQ(user.filterCalls, 1);
-    const QPointF lo = view->widgetToBoard(QPointF(from.x(), from.y())), hi = view->widgetToBoard(QPointF(to.x(), to.y()));
+    const QPointF lo = view->widgetToBoard(QPointF(from.x(), from.y())),
+                  hi = view->widgetToBoard(QPointF(to.x(), to.y()));
     EXPECT_EQ(user.filterArea.x1, qRound(lo.x() * 400000));
     EXPECT_EQ(user.filterArea.y1, qRound(lo.y() * 400000));
     EXPECT_EQ(user.filterArea.x2, qRound(hi.x() * 400000));
     EXPECT_EQ(user.filterArea.y2, qRound(hi.y() * 400000));
-    EXPECT_EQ(view->viewCentre(), QPointF(80, 50));   // the rubber band does not pan
+    EXPECT_EQ(view->viewCentre(), QPointF(80, 50));  // the rubber band does not pan
 }
 
 // After zoom home every shown marker sits at its location in its severity's colour.
@@ -488,8 +504,7 @@ TEST_F(BoardViewTest, PaintingShowsMarkersInSeverityColours) {
     for (meas_index_struc& i : picked) list.append(&i);
     ASSERT_EQ(view->showAllMeas(list, false), 0);
     const QImage image = paint();
-    for (const meas_index_struc& i : picked)
-        EXPECT_EQ(pixelAt(image, meas(i).location), severityRgb(meas(i).severity));
+    for (const meas_index_struc& i : picked) EXPECT_EQ(pixelAt(image, meas(i).location), severityRgb(meas(i).severity));
 
     // The outline is drawn, the background outside it stays black.
     const QPoint edge = view->boardToWidget(QPointF(80, 0)).toPoint();
@@ -696,7 +711,7 @@ TEST_F(BoardViewTest, BracketHoldsPaintingUntilItsEnd) {
     view->end();
     EXPECT_EQ(user.titleCalls, 1);
     EXPECT_EQ(pixelAt(paint(), meas(i).location), severityRgb(meas(i).severity));
-    view->end();   // unbalanced: harmless
+    view->end();  // unbalanced: harmless
 }
 
 TEST_F(BoardViewTest, ShareListSquareFollowsTheMeasurement) {

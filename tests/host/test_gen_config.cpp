@@ -68,7 +68,8 @@ TEST_F(GenConfigTest, PackedFormRoundTripAndTest) {
               GEN_ST_BAD_DATA);
     std::vector<char> lying = packed;
     lying[4] = static_cast<char>(lying[4] - 1);
-    EXPECT_EQ(gen__compress_gunzip_buffer(lying.data(), lying.size(), out.size(), out.data(), &length), GEN_ST_BAD_DATA);
+    EXPECT_EQ(gen__compress_gunzip_buffer(lying.data(), lying.size(), out.size(), out.data(), &length),
+              GEN_ST_BAD_DATA);
     std::vector<char> small(20);
     EXPECT_EQ(gen__compress_gzip_buffer(-1, 1, text.data(), text.size(), small.size(), small.data(), &length),
               GEN_ST_BUFFER_SMALL);
@@ -129,7 +130,7 @@ TEST_F(GenConfigTest, ProductFoldersOfTheLevels) {
         {16, "other", dir.filePath("user/other"), false},
         {16, "", dir.filePath("user"), true},
         {2, "", dir.filePath("missing_system"), false},
-        {8, "", "", false},     // no current design centre
+        {8, "", "", false},  // no current design centre
         {1, "aaJov.xmlz", "", false},
     };
     char path[512];
@@ -162,7 +163,9 @@ TEST_F(GenConfigTest, InstallTreeAndConfigurationValues) {
     EXPECT_EQ(host::world().productFolders[1], dir.path() + "/all");
 
     const std::tuple<const char*, bool, int> cases[] = {
-        {"kex_no_yellow", true, 1}, {"width", true, 12}, {"absent", false, -7},
+        {"kex_no_yellow", true, 1},
+        {"width", true, 12},
+        {"absent", false, -7},
     };
     for (const auto& [name, known, value] : cases) {
         int v = -7;

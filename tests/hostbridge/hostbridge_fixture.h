@@ -27,8 +27,8 @@ protected:
         stepId = host::world().job(jobId)->steps.front()->id;
         host::world().bridge.stepEditors[stepId] = kEditor;
         QDir().mkpath(mTemp.path() + "/library");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(JOV_SAMPLES_DIR "/jobs/library/job.json"),
-                                mTemp.path() + "/library/job.json"));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(JOV_SAMPLES_DIR "/jobs/library/job.json"), mTemp.path() + "/library/job.json"));
         QString error;
         libraryJobId = host::loadJob(mTemp.path() + "/library", &error);
         ASSERT_GE(libraryJobId, 1) << error.toStdString();

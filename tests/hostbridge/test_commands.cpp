@@ -66,10 +66,10 @@ TEST_F(CommandTest, FormatterRefusesValuesThatWouldChangeTheCommand) {
 TEST_F(CommandTest, ActionSelector) {
     struct Case {
         const char* nact;
-        const char* selector;   // null: refused
+        const char* selector;  // null: refused
     };
-    const Case cases[] = {{nullptr, "a"}, {"", "a"},       {"a", "a"},       {"7", "7"},      {"12", "12"},
-                          {"x", nullptr}, {"ab", nullptr}, {"0", nullptr},   {"-1", nullptr}, {"1a", nullptr}};
+    const Case cases[] = {{nullptr, "a"}, {"", "a"},       {"a", "a"},     {"7", "7"},      {"12", "12"},
+                          {"x", nullptr}, {"ab", nullptr}, {"0", nullptr}, {"-1", nullptr}, {"1a", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nact ? c.nact : "null");
         QByteArray selector;
@@ -224,8 +224,7 @@ TEST_F(CommandTest, FlushingComesBackOnWhenAHostCallFails) {
 
 TEST_F(CommandTest, LayerPairSelection) {
     EXPECT_EQ(jov_proxy_select_layer_pair(stepId, "top", -1, "", 2), 0);
-    EXPECT_EQ(lastArgs("kos__comm_name_exec_params"),
-              "7, \"sel_layer_feat\", 3, layer=\"top\", index=2, operation=0");
+    EXPECT_EQ(lastArgs("kos__comm_name_exec_params"), "7, \"sel_layer_feat\", 3, layer=\"top\", index=2, operation=0");
     EXPECT_EQ(host::world().bridge.selectedFeatures.count({step().layers[3].id, 1}), 1u);
     // Selected already: no second command.
     EXPECT_EQ(jov_proxy_select_layer_pair(stepId, "top", 2, "", -1), 0);
@@ -249,7 +248,7 @@ TEST_F(CommandTest, PopupCallbacksReachTheStepsWindow) {
     sFakeWindow = &window;
     jov::setPopupResolver([](Resview*) -> jov::JovPopupTarget* { return sFakeWindow; });
     for (JovInstance& slot : jov_instances) slot.stpid = -1;
-    EXPECT_EQ(jov_proxy_snap_popup_cb(stepId, 1, 2), 0);          // no window
+    EXPECT_EQ(jov_proxy_snap_popup_cb(stepId, 1, 2), 0);  // no window
     EXPECT_EQ(jov_proxy_edit_components_popup_cb(-1), 0);
     jov_instances[4] = {4, stepId, reinterpret_cast<Resview*>(0x10000), false};
     EXPECT_EQ(jov_proxy_snap_popup_cb(stepId, 1, 2), 0);

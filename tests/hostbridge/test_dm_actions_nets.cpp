@@ -45,7 +45,7 @@ TEST_F(DmActionTest, RuleModelsAndActionEdits) {
     EXPECT_EQ(current, "erf_quick_fine");
 
     host::testing::clearJournal();
-    EXPECT_EQ(dm->replaceAction(info.id, 0, "quick_spacing"), 0);   // the name it has
+    EXPECT_EQ(dm->replaceAction(info.id, 0, "quick_spacing"), 0);  // the name it has
     EXPECT_EQ(callCount("tav__act_create"), 0);
     EXPECT_EQ(dm->replaceAction(info.id, 0, "other_action"), 0);
     EXPECT_EQ(dm->addAction(info.id, "added"), 0);
@@ -75,9 +75,9 @@ TEST_F(DmActionTest, ParameterTextAndRefusedValues) {
     const int id = checklistId("signal_checks");
     EXPECT_EQ(dm->updateActionParams(id, 0, "", "pp_tests", "Spacing"), 0);
     EXPECT_EQ(lastArgs("tav__act_upd_act_params"), std::to_string(id) + ", 0, \"((pp_tests=Spacing))\", 0, 1, 1");
-    const std::pair<QString, QString> refused[] = {
-        {"pp_tests", "a(b"}, {"pp_tests", "x)"}, {"pp(x", "v"}, {"a=b", "v"}, {"", "v"},
-        {"pp_tests", QString(1100, 'v')}};
+    const std::pair<QString, QString> refused[] = {{"pp_tests", "a(b"}, {"pp_tests", "x)"},
+                                                   {"pp(x", "v"},       {"a=b", "v"},
+                                                   {"", "v"},           {"pp_tests", QString(1100, 'v')}};
     for (const auto& r : refused) {
         SCOPED_TRACE(r.first.toStdString() + "=" + r.second.left(8).toStdString());
         EXPECT_EQ(dm->updateActionParams(id, 0, "", r.first, r.second), jov::kUnknownException);
@@ -92,7 +92,7 @@ TEST_F(DmActionTest, LayerOrSideParameterForARun) {
     struct Case {
         int action;
         QStringList layers;
-        QString name;       // empty: nothing written
+        QString name;  // empty: nothing written
         QString written;
         QString previous;
     };
@@ -227,7 +227,7 @@ TEST_F(DmNetTest, NetlistChecklistStateAndRecalculation) {
     EXPECT_EQ(dm->recalcCurrentNetlist(), 0);
     ASSERT_EQ(lineTexts().size(), 3u);
     EXPECT_EQ(lineTexts()[1], "netlist_recalc, job=demo_board, step=pcb, type=cur_cad, display=bottom");
-    EXPECT_EQ(dm->recalcCurrentNetlist(), 0);   // the current netlist is active now
+    EXPECT_EQ(dm->recalcCurrentNetlist(), 0);  // the current netlist is active now
     EXPECT_EQ(lineTexts().size(), 3u);
 }
 

@@ -50,7 +50,7 @@ TEST_F(DmChecklistTest, ListsOnlyTheCurrentDesignCentre) {
     QStringList names;
     QString dc;
     makeDesignCentre();
-    EXPECT_EQ(dm->getLibraryChecklists(names, dc), 0);   // no "checklib" folder yet
+    EXPECT_EQ(dm->getLibraryChecklists(names, dc), 0);  // no "checklib" folder yet
     EXPECT_EQ(dc, "dc1");
     EXPECT_TRUE(names.isEmpty());
     storeDcChecklist("Signal_Checks");
@@ -156,10 +156,14 @@ TEST_F(DmChecklistTest, AFailedOpenLeavesNoCopyInTheStep) {
         const char* call;
         const char* dc;
     };
-    const Case cases[] = {{"tav__act_generate_temporary_acm_name", ""}, {"tav__act_chklist_create", ""},
-                          {"tav__act_chklist_copy", ""},               {"tav__act_reread_chklist_erfs", ""},
-                          {"tav__act_chklist_set_read", ""},           {"ruv__vennor_read_chk_spec", "dc1"},
-                          {"tav__data_change_create", "dc1"},          {"gen__kardo_get_dc_path", "dc1"}};
+    const Case cases[] = {{"tav__act_generate_temporary_acm_name", ""},
+                          {"tav__act_chklist_create", ""},
+                          {"tav__act_chklist_copy", ""},
+                          {"tav__act_reread_chklist_erfs", ""},
+                          {"tav__act_chklist_set_read", ""},
+                          {"ruv__vennor_read_chk_spec", "dc1"},
+                          {"tav__data_change_create", "dc1"},
+                          {"gen__kardo_get_dc_path", "dc1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         int id = 5;
@@ -167,7 +171,8 @@ TEST_F(DmChecklistTest, AFailedOpenLeavesNoCopyInTheStep) {
         qint64 stamp = 5;
         bool fresh = true;
         failCall(c.call, 1, 777);
-        EXPECT_EQ(dm->openTemporaryChecklist(c.dc, c.dc[0] ? "stored" : "signal_checks", &id, tmp, &stamp, &fresh), 777);
+        EXPECT_EQ(dm->openTemporaryChecklist(c.dc, c.dc[0] ? "stored" : "signal_checks", &id, tmp, &stamp, &fresh),
+                  777);
         EXPECT_EQ(id, -1);
         EXPECT_EQ(tmp, "kept");
         EXPECT_EQ(step().checklists.size(), before);
@@ -186,7 +191,9 @@ TEST_F(DmChecklistTest, SavingToTheDesignCentreReplacesTheStoredChecklist) {
     EXPECT_EQ(folderEntries(mTemp.path() + "/dc1/checklib"), QStringList{"stored"});
     // The new folder was complete before the old one moved aside.
     const auto calls = callNames("");
-    const auto pos = [&](const std::string& name) { return std::find(calls.begin(), calls.end(), name) - calls.begin(); };
+    const auto pos = [&](const std::string& name) {
+        return std::find(calls.begin(), calls.end(), name) - calls.begin();
+    };
     EXPECT_LT(pos("ruv__vennor_write_chk_spec"), pos("gen__fs_rename"));
 }
 
@@ -265,7 +272,7 @@ TEST_F(DmChecklistTest, ReopenCopiesUnderTheChecklistsOwnName) {
     EXPECT_EQ(info.count, 2);
     EXPECT_TRUE(info.flag);
 
-    EXPECT_EQ(dm->reopenDcChecklist("dc_checks", &info, false), jov::kUnknownException);   // no design centre
+    EXPECT_EQ(dm->reopenDcChecklist("dc_checks", &info, false), jov::kUnknownException);  // no design centre
     storeDcChecklist("dc_checks");
     EXPECT_EQ(dm->reopenDcChecklist("dc_checks", &info, false), 0);
     EXPECT_EQ(info.count, 1);

@@ -132,11 +132,10 @@ protected:
 
     // Adds a measurement to a model; the test owns the payload, as the page does.
     MeasData* add(DataModel* model, ViewType view, const Load& l, MeasData* shared = nullptr) {
-        MeasData* m = model->addMeasurement(view, l.checklistId, l.checklistName, l.reportable, l.actionIndex,
-                                            l.actionName, l.categoryIndex, l.innerName, l.categoryName, l.weight,
-                                            l.layerId, l.layerName, l.layerIndex, l.measLayerIndex, l.severity, false,
-                                            shared, l.first ? l.first->record() : nullptr,
-                                            l.second ? l.second->record() : nullptr);
+        MeasData* m = model->addMeasurement(
+            view, l.checklistId, l.checklistName, l.reportable, l.actionIndex, l.actionName, l.categoryIndex,
+            l.innerName, l.categoryName, l.weight, l.layerId, l.layerName, l.layerIndex, l.measLayerIndex, l.severity,
+            false, shared, l.first ? l.first->record() : nullptr, l.second ? l.second->record() : nullptr);
         if (!shared && m) payloads.append(m);
         return m;
     }

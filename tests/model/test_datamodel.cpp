@@ -404,9 +404,9 @@ TEST_F(DataModelTest, NameConflictsLoseNoPayload) {
 
 // Every view in both category modes, through filter passes, toggles, sorting and resets.
 TEST_F(DataModelTest, EveryViewPassesTheModelTester) {
-    const ViewType views[] = {ViewType::Default, ViewType::Package, ViewType::RefDes, ViewType::Padstack,
-                              ViewType::Net, ViewType::CompType, ViewType::PartNum, ViewType::Category,
-                              ViewType::NetlistCategory};
+    const ViewType views[] = {ViewType::Default,  ViewType::Package,  ViewType::RefDes,
+                              ViewType::Padstack, ViewType::Net,      ViewType::CompType,
+                              ViewType::PartNum,  ViewType::Category, ViewType::NetlistCategory};
     Feature g1, g2;
     g1.symbol("r30").package("P3").refdes("R3").net("SIG").partNumber("PN3").compType("ind");
     for (ViewType view : views) {

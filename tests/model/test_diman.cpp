@@ -21,31 +21,42 @@ struct RegistrationCase {
 
 TEST_F(DiManTest, RegisterItemFollowsItsFiveCases) {
     const std::vector<RegistrationCase> cases = {
-        {"by name answers the known id", {{Package, -1, "A", 0}, {Package, -1, "B", 1}, {Package, -1, "A", 0}},
+        {"by name answers the known id",
+         {{Package, -1, "A", 0}, {Package, -1, "B", 1}, {Package, -1, "A", 0}},
          {{Package, 0, "A"}, {Package, 1, "B"}}},
         {"a type without names", {{Measurement, -1, "x", -1}, {ItemDataType(15), 3, "x", -1}}, {}},
-        {"new ids skip taken ones", {{Net, 1, "n1", 1}, {Net, -1, "n2", 2}, {Net, -1, "n3", 3}},
+        {"new ids skip taken ones",
+         {{Net, 1, "n1", 1}, {Net, -1, "n2", 2}, {Net, -1, "n3", 3}},
          {{Net, 1, "n1"}, {Net, 2, "n2"}, {Net, 3, "n3"}}},
         {"a known id with its own name", {{Net, 4, "a", 4}, {Net, 4, "a", 4}}, {{Net, 4, "a"}}},
         {"a known id with another name", {{Net, 4, "a", 4}, {Net, 4, "b", 824002}}, {{Net, 4, "a"}}},
-        {"layer name moves to a new id", {{Layer, 7, "top", 7}, {Layer, 9, "top", 9}}, {{Layer, 7, ""}, {Layer, 9, "top"}}},
-        {"other kinds refuse a second id", {{Package, 0, "P", 0}, {Package, 5, "P", 824002}},
+        {"layer name moves to a new id",
+         {{Layer, 7, "top", 7}, {Layer, 9, "top", 9}},
+         {{Layer, 7, ""}, {Layer, 9, "top"}}},
+        {"other kinds refuse a second id",
+         {{Package, 0, "P", 0}, {Package, 5, "P", 824002}},
          {{Package, 0, "P"}, {Package, 5, ""}}},
-        {"checklist id renamed", {{Checklist, 3, "old", 3}, {Checklist, 4, "keep", 4}, {Checklist, 3, "new", 3}},
+        {"checklist id renamed",
+         {{Checklist, 3, "old", 3}, {Checklist, 4, "keep", 4}, {Checklist, 3, "new", 3}},
          {{Checklist, 3, "new"}, {Checklist, 4, "keep"}}},
-        {"checklist name moves between known ids", {{Checklist, 1, "A", 1}, {Checklist, 2, "B", 2}, {Checklist, 2, "A", 2}},
+        {"checklist name moves between known ids",
+         {{Checklist, 1, "A", 1}, {Checklist, 2, "B", 2}, {Checklist, 2, "A", 2}},
          {{Checklist, 1, ""}, {Checklist, 2, "A"}}},
-        {"checklist name moves to a new id", {{Checklist, 1, "A", 1}, {Checklist, 8, "A", 8}}, {{Checklist, 1, ""}, {Checklist, 8, "A"}}},
+        {"checklist name moves to a new id",
+         {{Checklist, 1, "A", 1}, {Checklist, 8, "A", 8}},
+         {{Checklist, 1, ""}, {Checklist, 8, "A"}}},
     };
     for (const RegistrationCase& c : cases) {
         SCOPED_TRACE(c.title);
         DiMan names;
         for (const Registration& r : c.steps) {
             int answer = 0;
-            const int status = statusOf([&] { answer = names.registerItem(r.type, r.id, QString::fromLatin1(r.name)); });
+            const int status =
+                statusOf([&] { answer = names.registerItem(r.type, r.id, QString::fromLatin1(r.name)); });
             EXPECT_EQ(status ? status : answer, r.expected) << r.name;
         }
-        for (const auto& [type, id, name] : c.names) EXPECT_EQ(names.itemName(type, id), QString::fromLatin1(name)) << id;
+        for (const auto& [type, id, name] : c.names)
+            EXPECT_EQ(names.itemName(type, id), QString::fromLatin1(name)) << id;
     }
 }
 

@@ -83,9 +83,10 @@ TEST_F(ItemsTest, CountersAndFlagsOfNamedPayloads) {
 }
 
 TEST_F(ItemsTest, LayerReportNamesOnlyForExactComponentLayers) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"comp_+_top", "Top Components"}, {"comp_+_bottom", "Bottom Components"},
-        {"COMP_+_TOP", "COMP_+_TOP"}, {"signal_1", "signal_1"}};
+    const std::pair<const char*, const char*> cases[] = {{"comp_+_top", "Top Components"},
+                                                         {"comp_+_bottom", "Bottom Components"},
+                                                         {"COMP_+_TOP", "COMP_+_TOP"},
+                                                         {"signal_1", "signal_1"}};
     int id = 0;
     for (const auto& [layerName, reported] : cases) {
         diMan.registerItem(Layer, id, QString::fromLatin1(layerName));
@@ -186,8 +187,18 @@ TEST_F(ItemsTest, MeasurementPassesAppliesItsTestsInOrder) {
     const std::vector<Case> cases = {
         {"defaults pass", none, none, 1, 2, true, true},
         {"severity above threshold", none, none, 2, 2, false, false},
-        {"layer not listed", [](ResultFilterState& f) { f.layerIds = {5}; f.layerFilterOn = true; }, none, 0, 2, false, false},
-        {"layer listed", [](ResultFilterState& f) { f.layerIds = {2}; f.layerFilterOn = true; }, none, 0, 2, true, true},
+        {"layer not listed",
+         [](ResultFilterState& f) {
+             f.layerIds = {5};
+             f.layerFilterOn = true;
+         },
+         none, 0, 2, false, false},
+        {"layer listed",
+         [](ResultFilterState& f) {
+             f.layerIds = {2};
+             f.layerFilterOn = true;
+         },
+         none, 0, 2, true, true},
         {"negative layer passes any list", [](ResultFilterState& f) { f.layerIds = {5}; }, none, 0, -1, true, true},
         {"empty list with filter on", [](ResultFilterState& f) { f.layerFilterOn = true; }, none, 0, 2, false, false},
         {"checklist hidden", none, [](MeasFacts& m) { m.checklistShown = false; }, 0, 2, false, true},
@@ -195,7 +206,8 @@ TEST_F(ItemsTest, MeasurementPassesAppliesItsTestsInOrder) {
          [](MeasFacts& m) { m.processDirection = 2; }, 0, 2, false, true},
         {"directions share a bit", [](ResultFilterState& f) { f.processDirections = 3; },
          [](MeasFacts& m) { m.processDirection = 2; }, 0, 2, true, true},
-        {"no direction of the measurement", [](ResultFilterState& f) { f.processDirections = 1; }, none, 0, 2, true, true},
+        {"no direction of the measurement", [](ResultFilterState& f) { f.processDirections = 1; }, none, 0, 2, true,
+         true},
         {"current rejects solved", none, [](MeasFacts& m) { m.solved = true; }, 0, 2, false, true},
         {"new rejects previously found", [](ResultFilterState& f) { f.revisionCompareMode = New; },
          [](MeasFacts& m) { m.previouslyFound = true; }, 0, 2, false, true},
@@ -217,16 +229,35 @@ TEST_F(ItemsTest, MeasurementPassesAppliesItsTestsInOrder) {
          [](MeasFacts& m) { m.toBeFixed = true; }, 0, 2, true, true},
         {"ignored must be off", [](ResultFilterState& f) { f.flagFilters[FilterIgnored] = FlagOff; },
          [](MeasFacts& m) { m.ignored = true; }, 0, 2, false, true},
-        {"flag option 3 rejects", [](ResultFilterState& f) { f.flagFilters[FilterViewed] = 3; }, none, 0, 2, false, true},
-        {"star passes empty names", [](ResultFilterState& f) { f.entityType = Package; f.setEntityPattern("*"); }, none,
-         0, 2, true, true},
+        {"flag option 3 rejects", [](ResultFilterState& f) { f.flagFilters[FilterViewed] = 3; }, none, 0, 2, false,
+         true},
+        {"star passes empty names",
+         [](ResultFilterState& f) {
+             f.entityType = Package;
+             f.setEntityPattern("*");
+         },
+         none, 0, 2, true, true},
         {"pattern matches the second name in any case",
-         [](ResultFilterState& f) { f.entityType = Package; f.setEntityPattern("ab*"); },
-         [](MeasFacts& m) { m.firstName = "xab"; m.secondName = "ABc"; }, 0, 2, true, true},
+         [](ResultFilterState& f) {
+             f.entityType = Package;
+             f.setEntityPattern("ab*");
+         },
+         [](MeasFacts& m) {
+             m.firstName = "xab";
+             m.secondName = "ABc";
+         },
+         0, 2, true, true},
         {"pattern must match a whole name",
-         [](ResultFilterState& f) { f.entityType = Package; f.setEntityPattern("ab*"); },
+         [](ResultFilterState& f) {
+             f.entityType = Package;
+             f.setEntityPattern("ab*");
+         },
          [](MeasFacts& m) { m.firstName = "xab"; }, 0, 2, false, true},
-        {"star matches slashes", [](ResultFilterState& f) { f.entityType = Net; f.setEntityPattern("n*9"); },
+        {"star matches slashes",
+         [](ResultFilterState& f) {
+             f.entityType = Net;
+             f.setEntityPattern("n*9");
+         },
          [](MeasFacts& m) { m.firstName = "n/a/9"; }, 0, 2, true, true},
     };
     for (const Case& c : cases) {
@@ -253,7 +284,8 @@ TEST_F(ItemsTest, FilterPassNeedsAMeasurementIndex) {
     std::unique_ptr<ResViewItemData> layer(ResViewItemData::create(Layer, 0, 0));
     ResultFilterState filter;
     bool viewed = false, reported = false;
-    EXPECT_EQ(statusOf([&] { ResViewItem::measurementPasses(&window, layer.get(), &filter, viewed, reported); }), 824001);
+    EXPECT_EQ(statusOf([&] { ResViewItem::measurementPasses(&window, layer.get(), &filter, viewed, reported); }),
+              824001);
 }
 
 TEST_F(ItemsTest, FilterPassSumsVisibleCountsUpTheTree) {

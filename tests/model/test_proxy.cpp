@@ -55,9 +55,16 @@ QRgb iconColour(const QVariant& icon) { return icon.value<QIcon>().pixmap(4, 4).
 
 TEST_F(ProxyTest, LeadTypeSuffixes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"SMD;Pad_ww", "SMD;Pad_lead_to_lead"}, {"Pad_ww", "Pad_ww"}, {"A;B_w_n", "A;B_lead_n"},
-        {"A;B_nn", "A;B_no_lead_to_no_lead"}, {"A;B_wn", "A;B_lead_to_no_lead"}, {"A;B_nw_x_nw", "A;B_no_lead_to_lead_x_no_lead_to_lead"},
-        {"A;B_n", "A;B_no_lead"}, {"_ww;A", "_ww;A"}, {"A\nB;C_w", "A B;C_lead"}, {"%1;%2_w", "%1;%2_lead"},
+        {"SMD;Pad_ww", "SMD;Pad_lead_to_lead"},
+        {"Pad_ww", "Pad_ww"},
+        {"A;B_w_n", "A;B_lead_n"},
+        {"A;B_nn", "A;B_no_lead_to_no_lead"},
+        {"A;B_wn", "A;B_lead_to_no_lead"},
+        {"A;B_nw_x_nw", "A;B_no_lead_to_lead_x_no_lead_to_lead"},
+        {"A;B_n", "A;B_no_lead"},
+        {"_ww;A", "_ww;A"},
+        {"A\nB;C_w", "A B;C_lead"},
+        {"%1;%2_w", "%1;%2_lead"},
     };
     for (const auto& [name, shown] : cases) {
         SCOPED_TRACE(name);
@@ -81,8 +88,10 @@ TEST_F(ProxyTest, CountsAndReportedIcon) {
         proxy.refilter();
         EXPECT_EQ(proxy.data(category()).toString(), QStringLiteral("Spacing (5 / 2)"));
         const QVariant icon = proxy.data(category(), Qt::DecorationRole);
-        if (c.colour) EXPECT_EQ(iconColour(icon), c.colour);
-        else EXPECT_FALSE(icon.isValid());
+        if (c.colour)
+            EXPECT_EQ(iconColour(icon), c.colour);
+        else
+            EXPECT_FALSE(icon.isValid());
     }
     EXPECT_FALSE(proxy.data(QModelIndex()).isValid());
     EXPECT_EQ(proxy.data(category(), ToolTipRole).toString(), QStringLiteral("Category: Spacing"));

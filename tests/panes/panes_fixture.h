@@ -36,7 +36,7 @@ public:
     }
 
     EBoardView* viewer = nullptr;
-    int failWith = 0;   // clearAffectedLayers throws this status when not 0
+    int failWith = 0;  // clearAffectedLayers throws this status when not 0
     QStringList calls;
 };
 

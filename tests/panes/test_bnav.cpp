@@ -51,8 +51,8 @@ TEST_F(NavigatorTest, ModeRequestsFollowTheLock) {
     struct Case {
         bool distribution, locked;
         Input input;
-        const char* call;   // the setDistributionMode call, or "" for none
-        bool answer;        // of a window request
+        const char* call;  // the setDistributionMode call, or "" for none
+        bool answer;  // of a window request
         bool distributionAfter, lockedAfter;
     };
     const Case cases[] = {
@@ -81,18 +81,30 @@ TEST_F(NavigatorTest, ModeRequestsFollowTheLock) {
         SCOPED_TRACE(testing::Message() << "distribution " << c.distribution << " locked " << c.locked << " input "
                                         << c.input);
         if (nav.isLocked()) lock()->trigger();
-        if (c.distribution) nav.showDistribution(false, false);
-        else nav.showLayer(false);
+        if (c.distribution)
+            nav.showDistribution(false, false);
+        else
+            nav.showLayer(false);
         if (c.locked) lock()->trigger();
         services.calls.clear();
 
         bool answer = true;
         switch (c.input) {
-        case UserDistribution: distribution()->trigger(); break;
-        case UserLayer: layer()->trigger(); break;
-        case WindowDistribution: answer = nav.showDistribution(false, true); break;
-        case WindowLayer: answer = nav.showLayer(false); break;
-        case Lock: lock()->trigger(); break;
+            case UserDistribution:
+                distribution()->trigger();
+                break;
+            case UserLayer:
+                layer()->trigger();
+                break;
+            case WindowDistribution:
+                answer = nav.showDistribution(false, true);
+                break;
+            case WindowLayer:
+                answer = nav.showLayer(false);
+                break;
+            case Lock:
+                lock()->trigger();
+                break;
         }
         EXPECT_EQ(services.calls, *c.call ? QStringList{c.call} : QStringList{});
         EXPECT_EQ(answer, c.answer);

@@ -59,12 +59,12 @@ protected:
 };
 
 TEST_F(BoardViewTest, ArrowKeysPanOneStepWithOrWithoutShift) {
-    EXPECT_EQ(stepsOf(Qt::Key_Right, Qt::NoModifier), QPointF(0, 0));   // no keys before the viewer is set
+    EXPECT_EQ(stepsOf(Qt::Key_Right, Qt::NoModifier), QPointF(0, 0));  // no keys before the viewer is set
     frame->setBoardView(viewer);
     EXPECT_EQ(frame->findChildren<QShortcut*>().size(), 8);
     struct Case {
         int key;
-        QPointF steps;   // board axes: y grows upwards
+        QPointF steps;  // board axes: y grows upwards
     };
     const Case cases[] = {
         {Qt::Key_Right, {1, 0}}, {Qt::Key_Left, {-1, 0}}, {Qt::Key_Up, {0, 1}}, {Qt::Key_Down, {0, -1}}};

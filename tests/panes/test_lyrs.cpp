@@ -106,7 +106,7 @@ protected:
     QAction* action(const char* name) const { return stack->findChild<QAction*>(QLatin1String(name)); }
 
     ForwardingUser user;
-    QList<QColor> layerColours;   // the viewer's board colours, by row
+    QList<QColor> layerColours;  // the viewer's board colours, by row
     std::unique_ptr<EBoardView> viewer;
     std::unique_ptr<LayerStackup> stack;
 };
@@ -160,7 +160,7 @@ TEST_F(LayersTest, NameCellShowsIconsForComponentAndBoardSideLayers) {
     struct Case {
         int type, cls, side;
         uchar defImage;
-        const char* icon;   // null: the name is shown as text
+        const char* icon;  // null: the name is shown as text
     };
     const Case cases[] = {
         {KOS_LYR_COMPONENT, 0, 1, 0, ":/resview/Resources/CompTop.png"},
@@ -195,7 +195,7 @@ TEST_F(LayersTest, LongNamesGetAToolTipByTheConfiguredLength) {
     fill({layer(7, "ab"), layer(8, "a_very_long_layer_name")});
     EXPECT_TRUE(cell(0, NameCol)->toolTip().isEmpty());
     EXPECT_EQ(cell(1, NameCol)->toolTip(), "a_very_long_layer_name");
-    EXPECT_EQ(t()->columnWidth(NameCol), 95);   // narrowed to the limit, then widened to the icons
+    EXPECT_EQ(t()->columnWidth(NameCol), 95);  // narrowed to the limit, then widened to the icons
 
     host::world().config["kos_matrix_layer_name_length"] = "200";
     fill({layer(7, "ab"), layer(8, "a_very_long_layer_name")});
@@ -223,15 +223,16 @@ TEST_F(LayersTest, ClicksActByColumn) {
     struct Case {
         bool mainLayout;
         int column;
-        const char* effect;   // "filter", "toggle", "affected", "work" or "" for nothing
+        const char* effect;  // "filter", "toggle", "affected", "work" or "" for nothing
     };
     const Case cases[] = {
-        {true, SeeCol, "filter"}, {true, KeepCol, ""},     {true, AffectedCol, "affected"}, {true, RefCol, "ref"},
-        {true, ColourCol, "work"}, {true, NameCol, "toggle"}, {true, ViewedCol, "toggle"},
-        {false, 0, "filter"},      {false, 1, ""},         {false, 2, "affected"},        {false, 3, "work"},
-        {false, 4, "toggle"},      {false, 5, "toggle"},
+        {true, SeeCol, "filter"},    {true, KeepCol, ""},       {true, AffectedCol, "affected"},
+        {true, RefCol, "ref"},       {true, ColourCol, "work"}, {true, NameCol, "toggle"},
+        {true, ViewedCol, "toggle"}, {false, 0, "filter"},      {false, 1, ""},
+        {false, 2, "affected"},      {false, 3, "work"},        {false, 4, "toggle"},
+        {false, 5, "toggle"},
     };
-    services.viewer = nullptr;   // the ids here are not the step's
+    services.viewer = nullptr;  // the ids here are not the step's
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "main " << c.mainLayout << " column " << c.column);
         stack = std::make_unique<LayerStackup>();
@@ -265,13 +266,13 @@ TEST_F(LayersTest, ClicksActByColumn) {
 TEST_F(LayersTest, ClicksOnCellsWithoutAnIdDoNothing) {
     fill({layer(7, "top")});
     QSignalSpy toggled(stack.get(), &LayerStackup::layerToggled);
-    click(0, RefCol);                                   // reference id -1
+    click(0, RefCol);  // reference id -1
     cell(0, NameCol)->setData(LayerIdRole, QVariant());
     click(0, NameCol);
     cell(0, NameCol)->setData(LayerIdRole, "seven");
     click(0, ViewedCol);
     click(0, ColourCol);
-    click(5, NameCol);                                  // no such row
+    click(5, NameCol);  // no such row
     EXPECT_EQ(toggled.size(), 0);
     EXPECT_TRUE(services.calls.isEmpty());
 }
@@ -290,14 +291,14 @@ TEST_F(LayersTest, ARightPressPicksTheHistogramAndHoldsBackTheNextClick) {
     QSignalSpy histogram(stack.get(), &LayerStackup::showFeatureHistogram);
     QSignalSpy toggled(stack.get(), &LayerStackup::layerToggled);
 
-    action("actionFeature_Histogram")->trigger();   // nothing remembered yet
+    action("actionFeature_Histogram")->trigger();  // nothing remembered yet
     EXPECT_EQ(histogram.size(), 0);
 
     press(1, NameCol, Qt::RightButton);
     EXPECT_FALSE(action("actionFeature_Histogram")->isVisible());
     EXPECT_TRUE(action("actionComponent_Histogram")->isVisible());
     click(1, NameCol);
-    EXPECT_EQ(toggled.size(), 0);   // the click of the right press
+    EXPECT_EQ(toggled.size(), 0);  // the click of the right press
     action("actionComponent_Histogram")->trigger();
     ASSERT_EQ(histogram.size(), 1);
     EXPECT_EQ(histogram[0][0].toInt(), 8);
@@ -311,7 +312,7 @@ TEST_F(LayersTest, ARightPressPicksTheHistogramAndHoldsBackTheNextClick) {
     EXPECT_FALSE(histogram.last()[1].toBool());
 
     toggled.clear();
-    press(0, NameCol, Qt::LeftButton);   // a left press ends the hold; its click acts
+    press(0, NameCol, Qt::LeftButton);  // a left press ends the hold; its click acts
     EXPECT_EQ(toggled.size(), 1);
 }
 
@@ -324,10 +325,11 @@ TEST_F(LayersTest, ContextMenuAndAffectedActionsCallTheWindow) {
     EXPECT_EQ(action("actionAffected_Filter")->text(), "Affected Filter...");
     EXPECT_EQ(action("actionAffected_Filter")->toolTip(), "Open layer filter");
 
-    for (const char* name : {"actionAffected_None", "actionAffected_All", "actionAffected_Board", "actionAffected_Filter"})
+    for (const char* name :
+         {"actionAffected_None", "actionAffected_All", "actionAffected_Board", "actionAffected_Filter"})
         action(name)->trigger();
-    EXPECT_EQ(services.calls, QStringList({"clearAffectedLayers", "setAffectedLayer 1", "setAffectedLayer 2",
-                                           "setAffectedLayer 3"}));
+    EXPECT_EQ(services.calls,
+              QStringList({"clearAffectedLayers", "setAffectedLayer 1", "setAffectedLayer 2", "setAffectedLayer 3"}));
 
     // A failing service is shown by the guard and does not leave the slot.
     services.failWith = 824000;
@@ -345,10 +347,14 @@ TEST_F(LayersTest, SeverityColoursAndViewedIcons) {
         const char* icon;
     };
     const Case cases[] = {
-        {1, 0, 0.0f, ":/resview/Resources/View0.png"},    {2, 1, 0.2499f, ":/resview/Resources/View0.png"},
-        {3, 2, 0.25f, ":/resview/Resources/View25.png"},  {4, 3, 0.7499f, ":/resview/Resources/View50.png"},
-        {5, 0, 0.75f, ":/resview/Resources/View75.png"},  {6, 1, 1.0f, ":/resview/Resources/View100.png"},
-        {7, 4, 1.0f, nullptr},                            {8, -1, 1.0f, nullptr},
+        {1, 0, 0.0f, ":/resview/Resources/View0.png"},
+        {2, 1, 0.2499f, ":/resview/Resources/View0.png"},
+        {3, 2, 0.25f, ":/resview/Resources/View25.png"},
+        {4, 3, 0.7499f, ":/resview/Resources/View50.png"},
+        {5, 0, 0.75f, ":/resview/Resources/View75.png"},
+        {6, 1, 1.0f, ":/resview/Resources/View100.png"},
+        {7, 4, 1.0f, nullptr},
+        {8, -1, 1.0f, nullptr},
     };
     QHash<int, int> worst;
     FakeFlags flags;
@@ -356,7 +362,7 @@ TEST_F(LayersTest, SeverityColoursAndViewedIcons) {
         worst[c.layer] = c.severity;
         flags.ratios[c.layer] = c.ratio;
     }
-    worst[99] = 0;   // not in the table
+    worst[99] = 0;  // not in the table
     ASSERT_NE(iconImage(":/resview/Resources/View75.png"), iconImage(":/resview/Resources/View50.png"));
     stack->updateViewedIcons(worst, colours, &flags, 2);
     const QColor base = t()->palette().color(QPalette::Base);
@@ -411,13 +417,13 @@ TEST_F(LayersTest, AllLayersCheckedAndKeptOnLayers) {
 TEST_F(LayersTest, BoardStatesPaintColoursMarkersAndAffectedBoxes) {
     fillFromViewer();
     const QColor base = t()->palette().color(QPalette::Base);
-    viewer->setLayerDisplayed(layerId(3), true);    // reports the states to the table
+    viewer->setLayerDisplayed(layerId(3), true);  // reports the states to the table
     viewer->setWorkLayer(layerId(3));
     viewer->toggleAffectedLayer(layerId(5));
     EXPECT_EQ(cell(3, ColourCol)->background().color().rgb(), layerColours[3].rgb());
     EXPECT_EQ(cell(3, ColourCol)->data(CentreIconRole).toString(), ":/resview/Resources/BallBlack.png");
     EXPECT_EQ(cell(3, NameCol)->data(RightIconRole).toString(), ":/resview/Resources/kos_lyr_snap");
-    EXPECT_EQ(cell(4, ColourCol)->background().color(), base);   // not shown
+    EXPECT_EQ(cell(4, ColourCol)->background().color(), base);  // not shown
     EXPECT_EQ(cell(5, AffectedCol)->checkState(), Qt::Checked);
     EXPECT_EQ(cell(3, AffectedCol)->checkState(), Qt::Unchecked);
 
@@ -433,9 +439,9 @@ TEST_F(LayersTest, BoardStatesOfReferenceAndUnknownLayers) {
     fill({layer(7, "top", KOS_LYR_SIGNAL, 17), layer(8, "bot")});
     LayerViewState states[4] = {};
     states[0] = {7, 1, 1, 0, 0, 0x112233, 0, 0, 1};
-    states[1] = {17, 1, 0, 0, 0, 0x445566, 0, 0, 0};   // the reference layer of row 0
+    states[1] = {17, 1, 0, 0, 0, 0x445566, 0, 0, 0};  // the reference layer of row 0
     states[2] = {8, 0, 0, 0, 0, 0x778899, 0, 0, 0};
-    states[3] = {55, 1, 0, 0, 0, 0x000000, 0, 0, 0};   // unknown to the table
+    states[3] = {55, 1, 0, 0, 0, 0x000000, 0, 0, 0};  // unknown to the table
     stack->refreshLayerStates(states, 3);
     EXPECT_EQ(cell(0, ColourCol)->background().color(), QColor(0x11, 0x22, 0x33));
     EXPECT_EQ(cell(0, RefCol)->background().color(), QColor(0x44, 0x55, 0x66));
@@ -478,7 +484,7 @@ TEST_F(LayersTest, NetModeListsTheLayersOfANet) {
     QSignalSpy toggled(stack.get(), &LayerStackup::layerToggled);
     FilterRecorder filter(stack.get());
     click(0, 2);
-    click(0, 1);   // the colour column does nothing
+    click(0, 1);  // the colour column does nothing
     click(0, 0);
     ASSERT_EQ(toggled.size(), 1);
     EXPECT_EQ(toggled[0][0].toInt(), 7);

@@ -3,10 +3,10 @@
 #include "window_fixture.h"
 
 #include "RepTree.h"
+#include "bridge/jov_dm.h"
 #include "bridge/jov_exports.h"
 #include "bridge/jov_proxy.h"
 #include "window/jov_resview.h"
-#include "bridge/jov_dm.h"
 #include "world/HostInstall.h"
 
 #include <QApplication>
@@ -31,10 +31,10 @@ void answerNextBox(QMessageBox::StandardButton button) {
     });
 }
 
-
 int windowCount() {
     const QWidgetList all = QApplication::topLevelWidgets();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [](QWidget* w) { return qobject_cast<Resview*>(w); }));
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [](QWidget* w) { return qobject_cast<Resview*>(w); }));
 }
 
 // Whether `wanted` appears in `calls` in this order (other calls between are allowed).
@@ -78,16 +78,31 @@ TEST_F(ResviewTest, OpenPreparesTheEditorBuildsTheWindowAndHandsBackTheEditorSta
     EXPECT_TRUE(rv->isOpen());
     EXPECT_TRUE(rv->isVisible());
     EXPECT_GE(rv->viewerPage(), 0);
-    EXPECT_TRUE(inOrder(host::testing::callNames(),
-                        {"vwr__proxy_stpid2vwr_num", "kos__data_stpid2kos_num", "kos__gpage_show_stp",
-                         "kos__gdisp_try_get_main_da_access", "kos__data_get_units", "kos__chk_create_predefined",
-                         "tav__jov_get_chklists", "EBoardView", "getLayers", "setMouseState", "setFeatureEnabled",
-                         "getEDASyncMode", "wfl__proxy_add_remove_mainwindow",
-                         "kos__ffilter_set_notify_selected_component", "begin", "end", "createViewerPageNum",
-                         "createFeatureInfoPopup", "createPanXYPopup", "zoomByProfile",
-                         "kos__cres_reset_adaptive_zoom_session", "kos__data_is_opaque_mode",
-                         "kos__comm_name_exec_params", "kos__bviewi_init_zoom"}));
-    EXPECT_EQ(host::world().windows.scriptEnv, -1);   // set on activation, not at open
+    EXPECT_TRUE(inOrder(host::testing::callNames(), {"vwr__proxy_stpid2vwr_num",
+                                                     "kos__data_stpid2kos_num",
+                                                     "kos__gpage_show_stp",
+                                                     "kos__gdisp_try_get_main_da_access",
+                                                     "kos__data_get_units",
+                                                     "kos__chk_create_predefined",
+                                                     "tav__jov_get_chklists",
+                                                     "EBoardView",
+                                                     "getLayers",
+                                                     "setMouseState",
+                                                     "setFeatureEnabled",
+                                                     "getEDASyncMode",
+                                                     "wfl__proxy_add_remove_mainwindow",
+                                                     "kos__ffilter_set_notify_selected_component",
+                                                     "begin",
+                                                     "end",
+                                                     "createViewerPageNum",
+                                                     "createFeatureInfoPopup",
+                                                     "createPanXYPopup",
+                                                     "zoomByProfile",
+                                                     "kos__cres_reset_adaptive_zoom_session",
+                                                     "kos__data_is_opaque_mode",
+                                                     "kos__comm_name_exec_params",
+                                                     "kos__bviewi_init_zoom"}));
+    EXPECT_EQ(host::world().windows.scriptEnv, -1);  // set on activation, not at open
     ASSERT_EQ(host::world().windows.mainWindows.size(), 1u);
     EXPECT_EQ(host::world().windows.mainWindows[0], rv);
     // The dock tool bars were built: the results dock holds an inner main window.
@@ -158,9 +173,10 @@ TEST_F(ResviewTest, LoadThatFailsClosesTheWindowItselfAndEndsTheOpen) {
     // The first result read fails: the dashboard answers a failed load and the window closes
     // itself through the host before the open would go on to the editor.
     host::testing::failCall("getMeasInfo", 1, 4711);
-    QTimer boxes;   // the failure's error box is answered whenever it opens
+    QTimer boxes;  // the failure's error box is answered whenever it opens
     QObject::connect(&boxes, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::Ok)->click();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
     });
     boxes.start(5);
 
@@ -187,7 +203,7 @@ TEST_F(ResviewTest, QuietOpenThenShowSetsTheViewUp) {
     EXPECT_EQ(rv->viewerPage(), -1);
     EXPECT_EQ(rv->form().resultsDockWidget->findChild<QMainWindow*>(), nullptr);
     EXPECT_EQ(host::testing::callCount("kos__bviewi_init_zoom"), 0);
-    rv->closeForStep(true);   // nothing of an unshown layout is saved
+    rv->closeForStep(true);  // nothing of an unshown layout is saved
     EXPECT_FALSE(QSettings(user.filePath("jovSettings.ini"), QSettings::IniFormat).contains("geometry.normal"));
 
     EXPECT_EQ(jov__proxy_show_jov(stpid), 0);
@@ -227,11 +243,10 @@ TEST_F(ResviewTest, CloseReturnsTheEditorAndDestroysTheWindow) {
     EXPECT_EQ(jov_instances[n].stpid, -1);
     EXPECT_TRUE(inOrder(host::testing::callNames(),
                         {"kos__ffilter_set_notify_selected_component", "kos__data_stpid2kos_num",
-                         "kos__gdi_mouse_state", "kos__gdisp_set_ov_display_mode",
-                         "kos__gdisp_set_ov_draw_area_filter", "kos__bviewi_undisplay_ref_lyrs",
-                         "kos__bviewi_reset_curr_rlmid", "kos__gdisp_set_hidden_mode", "kos__gpage_show",
-                         "kos__gdisp_refresh_all", "kos__gdisp_zoom_home", "gui__qt_destroy"}));
-    EXPECT_EQ(host::testing::callCount("kos__comm_name_exec_params"), 0);   // not opaque at open
+                         "kos__gdi_mouse_state", "kos__gdisp_set_ov_display_mode", "kos__gdisp_set_ov_draw_area_filter",
+                         "kos__bviewi_undisplay_ref_lyrs", "kos__bviewi_reset_curr_rlmid", "kos__gdisp_set_hidden_mode",
+                         "kos__gpage_show", "kos__gdisp_refresh_all", "kos__gdisp_zoom_home", "gui__qt_destroy"}));
+    EXPECT_EQ(host::testing::callCount("kos__comm_name_exec_params"), 0);  // not opaque at open
     destroyLater();
     EXPECT_EQ(windowCount(), 0);
     EXPECT_TRUE(host::world().windows.mainWindows.empty());
@@ -254,7 +269,7 @@ TEST_F(ResviewTest, CloseWhoseHostCallsFailStillDestroysTheWindow) {
 }
 
 TEST_F(ResviewTest, SelectionNoticeStaysWhileAnotherWindowIsOpen) {
-    jov_instances[7].stpid = 99999;   // another step's window
+    jov_instances[7].stpid = 99999;  // another step's window
     const int n = open();
     ASSERT_EQ(status, 0);
     EXPECT_EQ(jov__proxy_close_jov(n, 0, nullptr), 0);
@@ -264,7 +279,7 @@ TEST_F(ResviewTest, SelectionNoticeStaysWhileAnotherWindowIsOpen) {
     EXPECT_EQ(open(), n);
     EXPECT_EQ(jov__proxy_close_jov_from_kos(stpid), 0);
     EXPECT_EQ(host::world().windows.selectedComponentCb, nullptr);
-    EXPECT_EQ(jov__proxy_close_jov_from_kos(stpid), 0);   // the second callback finds no window
+    EXPECT_EQ(jov__proxy_close_jov_from_kos(stpid), 0);  // the second callback finds no window
 }
 
 TEST_F(ResviewTest, CloseQuestionAndRefusals) {
@@ -332,9 +347,9 @@ TEST_F(ResviewTest, ReportEntityCallbacks) {
     auto* data = new TavJvpData{nullptr, stpid};
     const int jvpid = host::world().addEntity(TAV_ENT_TYPE_JVP, stpid, data);
     RepModel* report = reinterpret_cast<RepModel*>(0x1);
-    EXPECT_EQ(jov__proxy_jvp_create(stpid, "jov_report", &report), 0);   // no window: untouched
+    EXPECT_EQ(jov__proxy_jvp_create(stpid, "jov_report", &report), 0);  // no window: untouched
     EXPECT_EQ(report, reinterpret_cast<RepModel*>(0x1));
-    EXPECT_EQ(jov__proxy_jvp_write(jvpid, "/nonexistent/x.xml"), 0);     // no model: nothing written
+    EXPECT_EQ(jov__proxy_jvp_write(jvpid, "/nonexistent/x.xml"), 0);  // no model: nothing written
 
     const int n = open();
     ASSERT_EQ(status, 0);
@@ -345,7 +360,7 @@ TEST_F(ResviewTest, ReportEntityCallbacks) {
     EXPECT_EQ(again, report);
     data->report = report;
 
-    EXPECT_EQ(jov_proxy_jvp_validate(jvpid), 820001);   // read not yet: not this window's entity
+    EXPECT_EQ(jov_proxy_jvp_validate(jvpid), 820001);  // read not yet: not this window's entity
     QTemporaryDir dir;
     const QString path = dir.filePath("jov_report.xml");
     EXPECT_EQ(jov__proxy_jvp_read(jvpid, path.toLocal8Bit().constData(), stpid), 0);
@@ -353,7 +368,7 @@ TEST_F(ResviewTest, ReportEntityCallbacks) {
     EXPECT_EQ(jov__proxy_jvp_write(jvpid, path.toLocal8Bit().constData()), 0);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(jov__proxy_jvp_write(jvpid, "/nonexistent/dir/x.xml"), 820001);
-    EXPECT_EQ(jov__proxy_jvp_write(1, path.toLocal8Bit().constData()), 820001);   // not a report entity
+    EXPECT_EQ(jov__proxy_jvp_write(1, path.toLocal8Bit().constData()), 820001);  // not a report entity
 
     // Free: the window forgets the model, the entity is marked changed, a second free still marks.
     EXPECT_EQ(jov_proxy_jvp_free(jvpid), 0);
@@ -387,9 +402,9 @@ TEST_F(ResviewTest, ReportEntityCallbacksNameAnAbsentWindowInTheirCheck) {
 TEST_F(ResviewTest, SupplierChecklistsGiveTheirSupplierNamesOnce) {
     host::Step& step = *host::world().jobs.back()->steps.front();
     ASSERT_GE(step.checklists.size(), 2u);
-    step.checklists[0].supplier = "AB";   // "AB::Fine": contributes "AB"
+    step.checklists[0].supplier = "AB";  // "AB::Fine": contributes "AB"
     step.checklists[0].classification = "Fine";
-    step.checklists[1].supplier = "C";    // "C::Coarse": too short a name
+    step.checklists[1].supplier = "C";  // "C::Coarse": too short a name
     step.checklists[1].classification = "Coarse";
     const int n = open();
     ASSERT_EQ(status, 0);
@@ -403,7 +418,7 @@ TEST_F(ResviewTest, SupplierChecklistsGiveTheirSupplierNamesOnce) {
 TEST_F(ResviewTest, RevisionCompareNeedsValidReferenceData) {
     host::world().windows.revisionCompareSteps.insert(stpid);
     EXPECT_EQ(open(), -1);
-    EXPECT_EQ(status, 820001);   // no reference entity
+    EXPECT_EQ(status, 820001);  // no reference entity
 
     static TavJvpData none{nullptr, -1};
     const int rlm = host::world().addEntity(TAV_ENT_TYPE_ILC_RLM, stpid, &none);
@@ -415,11 +430,12 @@ TEST_F(ResviewTest, RevisionCompareNeedsValidReferenceData) {
 
     host::world().windows.invalidReferenceData.clear();
     EXPECT_EQ(open(), 0);
-    EXPECT_EQ(host::testing::lastArgs("kos__bviewi_set_curr_rlmid"), std::to_string(kos()) + ", " + std::to_string(rlm));
+    EXPECT_EQ(host::testing::lastArgs("kos__bviewi_set_curr_rlmid"),
+              std::to_string(kos()) + ", " + std::to_string(rlm));
 }
 
 TEST_F(ResviewTest, ChecklistEditorOpenGathersNoChecklists) {
-    host::world().windows.revisionCompareSteps.insert(stpid);   // never checked on this road
+    host::world().windows.revisionCompareSteps.insert(stpid);  // never checked on this road
     int n = -2;
     EXPECT_EQ(jov__proxy_open_jov_chked(stpid, &n, "any", 1, 0), 0);
     ASSERT_EQ(n, 0);
@@ -428,7 +444,7 @@ TEST_F(ResviewTest, ChecklistEditorOpenGathersNoChecklists) {
     const auto built = std::find(calls.begin(), calls.end(), "EBoardView");
     EXPECT_EQ(std::find(calls.begin(), built, "tav__jov_get_chklists"), built);
     EXPECT_EQ(host::testing::callCount("tav__rlm_is_valid"), 0);
-    EXPECT_EQ(window(n)->windowModality(), Qt::ApplicationModal);   // the dialog flag
+    EXPECT_EQ(window(n)->windowModality(), Qt::ApplicationModal);  // the dialog flag
 }
 
 TEST_F(ResviewTest, EditorRequestsReachTheOpenWindow) {

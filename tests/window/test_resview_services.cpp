@@ -115,7 +115,9 @@ protected:
     host::Measurement& hostMeasOf(const meas_index_struc& m) {
         for (host::Checklist& c : step->checklists)
             if (c.id == m.chkid)
-                return c.actions[size_t(m.action_ind)].categories[size_t(m.category_ind)].measurements[size_t(m.meas_layer_ind)];
+                return c.actions[size_t(m.action_ind)]
+                    .categories[size_t(m.category_ind)]
+                    .measurements[size_t(m.meas_layer_ind)];
         throw std::runtime_error("no such measurement");
     }
     // Loads the step again with no result tagged, shows each page's results of every severity and
@@ -194,7 +196,6 @@ TEST_F(ResviewServicesTest, LoadsNestAndTheCounterNeverGoesBelowZero) {
     EXPECT_EQ(rv->endResultLoading(), 0);
 }
 
-
 TEST_F(ResviewServicesTest, AFailingLoadClosesTheCounterAndTheBoardBracket) {
     host::testing::failCall("setupOrderedMeasCollection", 1, 823001);
     EXPECT_EQ(rv->loadResults(rv->stepChecklists(), rv->supplierChecklists(), false), Resview::LoadOutcome::Failed);
@@ -226,7 +227,7 @@ TEST_F(ResviewServicesTest, CloseAskedForDuringALoadWaitsForItsEnd) {
     EXPECT_EQ(jov__proxy_close_jov_from_kos(step->id), 0);
     EXPECT_EQ(jov_instances[jovNum].rv, rv);
     rv->endResultLoading();
-    EXPECT_EQ(jov_instances[jovNum].rv, rv);   // runs once control is back in the event loop
+    EXPECT_EQ(jov_instances[jovNum].rv, rv);  // runs once control is back in the event loop
     QCoreApplication::processEvents();
     EXPECT_EQ(jov_instances[jovNum].rv, nullptr);
     EXPECT_EQ(host::testing::callCount("gui__qt_destroy"), 1);
@@ -236,7 +237,7 @@ TEST_F(ResviewServicesTest, WaitingCloseLeavesAWindowThatTookOverTheSlot) {
     rv->beginResultLoading();
     EXPECT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
     rv->endResultLoading();
-    ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);   // closed at once on another road
+    ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);  // closed at once on another road
     EXPECT_EQ(jov_instances[jovNum].rv, nullptr);
 
     // The step opens again in the same slot before the waiting close comes round.
@@ -258,7 +259,7 @@ TEST_F(ResviewServicesTest, OnlyACompletedFullLoadMayResetTheReport) {
         std::function<void()> arrange;
         std::function<void()> load;
         bool resets;
-        bool reads = true;   // the load read results before it ended
+        bool reads = true;  // the load read results before it ended
     };
     const std::vector<Case> cases = {
         {"partial reload", [] {}, [&] { rv->reloadAllResults(QStringLiteral("mask_checks")); }, false},
@@ -311,7 +312,8 @@ TEST_F(ResviewServicesTest, CancelledLoadDisablesTheNavigation) {
     rv->form().actionShow_All->setChecked(true);
     cancelTheNextLoad();
     EXPECT_EQ(rv->loadResults(rv->stepChecklists(), {}, true), Resview::LoadOutcome::Cancelled);
-    for (QAction* a : {rv->form().actionFirst, rv->form().actionNext, rv->form().actionShow_All, rv->form().actionShareList})
+    for (QAction* a :
+         {rv->form().actionFirst, rv->form().actionNext, rv->form().actionShow_All, rv->form().actionShareList})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(rv->form().actionShow_All->isChecked());
     EXPECT_FALSE(rv->isLoadingResults());
@@ -320,13 +322,14 @@ TEST_F(ResviewServicesTest, CancelledLoadDisablesTheNavigation) {
 
 TEST_F(ResviewServicesTest, TabChangeHandsTheWindowsResultActionsToTheNewPage) {
     auto& ui = rv->form();
-    for (QAction* a : {ui.actionFirst, ui.actionLast, ui.actionShareList, ui.actionAdd_Measurement_to_Report}) a->setEnabled(true);
+    for (QAction* a : {ui.actionFirst, ui.actionLast, ui.actionShareList, ui.actionAdd_Measurement_to_Report})
+        a->setEnabled(true);
     ui.actionShow_All->setChecked(true);
     QTabWidget* tabs = dashboard->tabWidget();
     ASSERT_GE(tabs->count(), 3);
     tabs->setCurrentIndex(tabs->currentIndex() == 1 ? 2 : 1);
-    for (QAction* a : {ui.actionFirst, ui.actionLast, ui.actionShow_All, ui.actionShareList,
-                       ui.actionAdd_Measurement_to_Report})
+    for (QAction* a :
+         {ui.actionFirst, ui.actionLast, ui.actionShow_All, ui.actionShareList, ui.actionAdd_Measurement_to_Report})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(ui.actionShow_All->isChecked());
     EXPECT_TRUE(ui.actionExpand_All->isEnabled());
@@ -347,7 +350,7 @@ TEST_F(ResviewServicesTest, ReloadByNamesLoadsStepChecklistsInListOrderWithEvery
     };
     const Case cases[] = {
         {"drill_checks;signal_checks", {"fabrication_checks", "assembly_checks", "drill_checks", "signal_checks"}},
-        {"MASK_CHECKS", {"fabrication_checks", "assembly_checks"}},   // names match with letter case
+        {"MASK_CHECKS", {"fabrication_checks", "assembly_checks"}},  // names match with letter case
         {"mask_checks;x;y;z", {"fabrication_checks", "assembly_checks", "mask_checks"}},
     };
     for (const Case& c : cases) {
@@ -362,10 +365,6 @@ TEST_F(ResviewServicesTest, ReloadByNamesLoadsStepChecklistsInListOrderWithEvery
     }
 }
 
-
-
-
-
 TEST_F(ResviewServicesTest, ReloadWithoutNamesGathersTheListsAgain) {
     setLists({record(11, "stale")}, {});
     rv->reloadAllResults(QString());
@@ -376,7 +375,8 @@ TEST_F(ResviewServicesTest, ReloadWithoutNamesGathersTheListsAgain) {
 TEST_F(ResviewServicesTest, NetlistReloadLoadsTheFirstNetlistChecklistOnly) {
     setLists({record(chkid("netlist_checks"), "kardo_netlist"), record(99, "kardo_netlist")}, {});
     rv->reloadAllResults(QStringLiteral("kardo_netlist"));
-    EXPECT_EQ(host::testing::lastArgs("tav__rep_adjust_netlist_action_titles"), std::to_string(chkid("netlist_checks")) + ", 1");
+    EXPECT_EQ(host::testing::lastArgs("tav__rep_adjust_netlist_action_titles"),
+              std::to_string(chkid("netlist_checks")) + ", 1");
 }
 
 TEST_F(ResviewServicesTest, AssemblyMergeLoadNeedsItsChecklist) {
@@ -409,7 +409,7 @@ TEST_F(ResviewServicesTest, StepBomListReplacesTheOutputOnlyOnSuccess) {
     step->boms = QStringList{QStringLiteral("bom_b"), QStringLiteral("bom_a")};
     QStringList out{QStringLiteral("old")};
     host::testing::failCall("tav__data_list", 1, 5);
-    rv->stepLayerList(out);   // shown in the error box
+    rv->stepLayerList(out);  // shown in the error box
     EXPECT_EQ(out, QStringList{QStringLiteral("old")});
     rv->stepLayerList(out);
     EXPECT_EQ(out, (QStringList{QStringLiteral("bom_b"), QStringLiteral("bom_a")}));
@@ -467,7 +467,7 @@ TEST_F(ResviewServicesTest, PickedMeasurementGetsItsColumnTextsAndYellowRule) {
     setLists({record(chkid("mask_checks"), "mask_checks")}, {record(supplier, "drill_checks", "Vendor::Class A")});
     struct Case {
         const char* checklist;
-        const char* config;   // kex_no_yellow, or null
+        const char* config;  // kex_no_yellow, or null
         const char* name;
         const char* label;
         const char* model;
@@ -576,9 +576,17 @@ TEST_F(ResviewServicesTest, ProcessDirectionFromCategoryNames) {
         int direction;
     };
     const Case cases[] = {
-        {"spacing_l2r", 2},       {"spacing_left_right", 2}, {"spacing_r2l", 1}, {"x_right_left", 1},
-        {"x_t2b", 4},             {"x_top_bottom", 4},       {"x_b2t", 8},       {"x_bottom_top", 8},
-        {"spacing_L2R", 0},       {"plain", 0},              {"", 0},
+        {"spacing_l2r", 2},
+        {"spacing_left_right", 2},
+        {"spacing_r2l", 1},
+        {"x_right_left", 1},
+        {"x_t2b", 4},
+        {"x_top_bottom", 4},
+        {"x_b2t", 8},
+        {"x_bottom_top", 8},
+        {"spacing_L2R", 0},
+        {"plain", 0},
+        {"", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(rv->processDirectionFromName(c.name), c.direction) << c.name;
     EXPECT_EQ(rv->processDirectionFromName(nullptr), 0);
@@ -611,7 +619,8 @@ TEST_F(ResviewServicesTest, ActionMeasurementsReadThroughTheCollection) {
     EXPECT_EQ(total, 65);
     qDeleteAll(categories);
     categories.clear();
-    EXPECT_TRUE(throwsWith(824001, [&] { rv->getActionCategories(QStringLiteral("mask_checks"), 0, text, categories, nullptr); }));
+    EXPECT_TRUE(throwsWith(
+        824001, [&] { rv->getActionCategories(QStringLiteral("mask_checks"), 0, text, categories, nullptr); }));
 
     ordered_meas_collection_struc* collection = nullptr;
     rv->setupOrderedMeasCollection(chkid("mask_checks"), 0, &collection);
@@ -624,7 +633,8 @@ TEST_F(ResviewServicesTest, ActionMeasurementsReadThroughTheCollection) {
         ++count;
     rv->deleteOrderedMeasCollection(collection);
     EXPECT_EQ(count, 65);
-    EXPECT_TRUE(throwsWith(KOS_BVIEW_NO_CHECKLIST, [&] { rv->setupOrderedMeasCollection(chkid("mask_checks"), 9, &collection); }));
+    EXPECT_TRUE(throwsWith(KOS_BVIEW_NO_CHECKLIST,
+                           [&] { rv->setupOrderedMeasCollection(chkid("mask_checks"), 9, &collection); }));
 }
 
 TEST_F(ResviewServicesTest, ForwardersPassTheIndexParts) {
@@ -653,7 +663,7 @@ TEST_F(ResviewServicesTest, ViewedTagMarksEachChangedResultOfTheNode) {
     const QPersistentModelIndex node = selectNodeWithResults(results);
     ASSERT_TRUE(node.isValid());
     ASSERT_GE(results.size(), 3);
-    hostMeasOf(*results[1]).tags = host::TagViewed;   // viewed in the host, not yet on the page
+    hostMeasOf(*results[1]).tags = host::TagViewed;  // viewed in the host, not yet on the page
     const int before = viewedCountOf(node);
     QSignalSpy changed(rv, &Resview::measurementChanged);
 
@@ -696,7 +706,7 @@ TEST_F(ResviewServicesTest, TagsRoundTripThroughTheTagActions) {
     EXPECT_FALSE(rv->form().actionSetViewed->isChecked());
     EXPECT_TRUE(rv->form().actionTo_be_Fixed->isChecked());
     EXPECT_TRUE(rv->form().actionIgnore_Result->isChecked());
-    EXPECT_EQ(viewedCountOf(node), viewedBefore);   // only the viewed tag moves the page's counts
+    EXPECT_EQ(viewedCountOf(node), viewedBefore);  // only the viewed tag moves the page's counts
     rv->setIgnoredTag(false);
     rv->updateMeasTagActions(a);
     EXPECT_TRUE(rv->form().actionTo_be_Fixed->isChecked());
@@ -706,8 +716,6 @@ TEST_F(ResviewServicesTest, TagsRoundTripThroughTheTagActions) {
     EXPECT_TRUE(rv->form().actionSetViewed->isChecked());
     EXPECT_EQ(changed.count(), 4);
 }
-
-
 
 // ---- Display and distribution ----
 
@@ -765,8 +773,12 @@ TEST_F(ResviewServicesTest, SnapIconFollowsGridAndMode) {
         int grid, mode;
         const char* tip;
     };
-    const Case cases[] = {{1, 3, "Snap by grid"}, {2, 3, "Snap off"}, {0, 9, "Snap off"}, {0, -1, "Snap off"},
-                          {0, 2, "Snap by feature skeleton"}, {0, 7, "Snap between features"}};
+    const Case cases[] = {{1, 3, "Snap by grid"},
+                          {2, 3, "Snap off"},
+                          {0, 9, "Snap off"},
+                          {0, -1, "Snap off"},
+                          {0, 2, "Snap by feature skeleton"},
+                          {0, 7, "Snap between features"}};
     for (const Case& c : cases) {
         rv->updateSnapModeIcon(c.grid, c.mode);
         EXPECT_EQ(rv->form().actionSnap->toolTip(), QString::fromLatin1(c.tip)) << c.grid << " " << c.mode;
@@ -783,7 +795,7 @@ TEST_F(ResviewServicesTest, DisplayedLayerNamesAreReplacedAndFailuresShownInside
     for (const QString& n : qAsConst(names)) EXPECT_FALSE(n.isEmpty());
     ASSERT_FALSE(names.isEmpty());
     host::testing::failCall("tav__data_id2name", 1, 5);
-    rv->getDisplayedLayerNames(names);   // shown in the error box, not thrown
+    rv->getDisplayedLayerNames(names);  // shown in the error box, not thrown
     EXPECT_TRUE(names.isEmpty());
 }
 
@@ -814,4 +826,3 @@ TEST_F(ResviewServicesTest, RotationNeedsAComponentOnABoardSide) {
 }
 
 }  // namespace
-

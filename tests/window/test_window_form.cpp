@@ -27,7 +27,7 @@ enum ActionFlag { kCheckable = 1, kChecked = 2, kDisabled = 4, kHidden = 8 };
 
 struct ActionRow {
     const char* name;
-    const char* icon;   // below ":/resview/Resources/"; "" for none
+    const char* icon;  // below ":/resview/Resources/"; "" for none
     int flags;
 };
 
@@ -164,20 +164,65 @@ const ActionRow kActions[] = {
     {"actionComponent_filter", "comp_filter.xpm", kCheckable},
 };
 
-const char* const kObjects[] = {
-    "centralWidget", "gridLayout_4", "boardViewerWidget", "statusBar", "mainToolBar", "menuBar",
-    "layersDockWidget", "layersDockWidgetContents", "gridLayout_2", "layerStackupWidget",
-    "bviewDockWidget", "bviewDockWidgetContents", "gridLayout", "boardNavigatorWidget",
-    "resultsDockWidget", "resultsDockWidgetContents", "gridLayout_3", "scrollArea_3", "scrollAreaWidgetContents_3",
-    "gridLayout_10", "resultViewerWidget",
-    "assemblyMergeDockWidget", "assemblyMergeDockWidgetContents", "gridLayout_5", "scrollArea_2",
-    "scrollAreaWidgetContents_2", "gridLayout_9", "assemblyMergeWidget",
-    "checklistRunStatusDockWidget", "checklistRunstatusDockWidgetContents", "gridLayout_8", "scrollArea",
-    "scrollAreaWidgetContents", "gridLayout_6", "checklistRunStatusTreeWidget", "checklistRunStatusBottomWidget",
-    "gridLayout_7", "label", "showFailedRadioButton", "showAllRadioButton", "performanceReporrtButtonGroup",
-    "menuFile", "menuScript", "menuEdit", "menuMeasure_Mode", "menuView", "menuZoom_mode", "menuNetlist_Zoom_Mode",
-    "menuView_mode", "menuDock_Widgets", "menuResults", "menuSeverity", "menuRun", "menuRun_Checklist", "runModeMenu",
-    "menuActions", "menuEdit_Components", "menuEDA_Sync_Mode", "menuHelp"};
+const char* const kObjects[] = {"centralWidget",
+                                "gridLayout_4",
+                                "boardViewerWidget",
+                                "statusBar",
+                                "mainToolBar",
+                                "menuBar",
+                                "layersDockWidget",
+                                "layersDockWidgetContents",
+                                "gridLayout_2",
+                                "layerStackupWidget",
+                                "bviewDockWidget",
+                                "bviewDockWidgetContents",
+                                "gridLayout",
+                                "boardNavigatorWidget",
+                                "resultsDockWidget",
+                                "resultsDockWidgetContents",
+                                "gridLayout_3",
+                                "scrollArea_3",
+                                "scrollAreaWidgetContents_3",
+                                "gridLayout_10",
+                                "resultViewerWidget",
+                                "assemblyMergeDockWidget",
+                                "assemblyMergeDockWidgetContents",
+                                "gridLayout_5",
+                                "scrollArea_2",
+                                "scrollAreaWidgetContents_2",
+                                "gridLayout_9",
+                                "assemblyMergeWidget",
+                                "checklistRunStatusDockWidget",
+                                "checklistRunstatusDockWidgetContents",
+                                "gridLayout_8",
+                                "scrollArea",
+                                "scrollAreaWidgetContents",
+                                "gridLayout_6",
+                                "checklistRunStatusTreeWidget",
+                                "checklistRunStatusBottomWidget",
+                                "gridLayout_7",
+                                "label",
+                                "showFailedRadioButton",
+                                "showAllRadioButton",
+                                "performanceReporrtButtonGroup",
+                                "menuFile",
+                                "menuScript",
+                                "menuEdit",
+                                "menuMeasure_Mode",
+                                "menuView",
+                                "menuZoom_mode",
+                                "menuNetlist_Zoom_Mode",
+                                "menuView_mode",
+                                "menuDock_Widgets",
+                                "menuResults",
+                                "menuSeverity",
+                                "menuRun",
+                                "menuRun_Checklist",
+                                "runModeMenu",
+                                "menuActions",
+                                "menuEdit_Components",
+                                "menuEDA_Sync_Mode",
+                                "menuHelp"};
 
 QString installDir() { return QStringLiteral(JOV_INSTALL_DIR); }
 
@@ -211,7 +256,9 @@ protected:
         form.setupUi(window.get());
     }
     template <class T = QObject>
-    T* find(const char* name) const { return window->findChild<T*>(QLatin1String(name)); }
+    T* find(const char* name) const {
+        return window->findChild<T*>(QLatin1String(name));
+    }
     QStringList entries(QWidget* container) const {
         QStringList names;
         for (QAction* a : container->actions())
@@ -270,8 +317,8 @@ TEST_F(FormTest, PerformanceReportButtonsAreOneExclusiveGroup) {
 
 TEST_F(FormTest, MenusHoldTheirEntriesInOrder) {
     build();
-    EXPECT_EQ(entries(form.menuBar), QStringList({"menuFile", "menuEdit", "menuView", "menuResults", "menuRun",
-                                                  "menuActions", "menuHelp"}));
+    EXPECT_EQ(entries(form.menuBar),
+              QStringList({"menuFile", "menuEdit", "menuView", "menuResults", "menuRun", "menuActions", "menuHelp"}));
     EXPECT_EQ(entries(form.menuFile).join(' '),
               "actionSave_Report | actionAdministrator_Login actionChange_Administrator_Password "
               "actionAdministrator_Logout | actionPrint actionCreate_PDF | menuScript actionQuit");
@@ -312,11 +359,14 @@ TEST_F(FormTest, EveryTextIsADistinctCatalogueKey) {
 }
 
 TEST_F(FormTest, TextsComeFromTheHostCatalogue) {
-    host::testing::setTranslation("@$@#jov_resview@$@#GENERAL@$@#1400@$@#Zoom In", "Vergr\xf6\xdf" "ern");
+    host::testing::setTranslation("@$@#jov_resview@$@#GENERAL@$@#1400@$@#Zoom In",
+                                  "Vergr\xf6\xdf"
+                                  "ern");
     host::testing::setTranslation("@$@#jov_resview@$@#GENERAL@$@#1407@$@#Left", "Ctrl+L");
     host::testing::setTranslation("@$@#jov_resview@$@#GENERAL@$@#1813@$@#JOV Results", "Ergebnisse");
     build();
-    EXPECT_EQ(form.actionZoom_In->text(), QString::fromLocal8Bit("Vergr\xf6\xdf" "ern"));
+    EXPECT_EQ(form.actionZoom_In->text(), QString::fromLocal8Bit("Vergr\xf6\xdf"
+                                                                 "ern"));
     EXPECT_EQ(form.actionLeft->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     EXPECT_EQ(form.resultsDockWidget->windowTitle(), "Ergebnisse");
     // Untranslated keys give their default text.

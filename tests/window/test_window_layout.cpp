@@ -7,8 +7,8 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QMenu>
 #include <QMainWindow>
+#include <QMenu>
 #include <QToolBar>
 
 #include <memory>
@@ -41,8 +41,15 @@ protected:
 };
 
 TEST(ViewModeTable, SuffixesAndUnknownModes) {
-    const struct { int mode; const char* suffix; bool known; } cases[] = {
-        {0, "normal", true}, {1, "reduced", true}, {2, "results_only", true}, {-1, "normal", false}, {3, "normal", false}};
+    const struct {
+        int mode;
+        const char* suffix;
+        bool known;
+    } cases[] = {{0, "normal", true},
+                 {1, "reduced", true},
+                 {2, "results_only", true},
+                 {-1, "normal", false},
+                 {3, "normal", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(jov::viewModeSuffix(c.mode), c.suffix) << c.mode;
         EXPECT_EQ(jov::viewModeLayout(c.mode) != nullptr, c.known) << c.mode;
@@ -50,8 +57,11 @@ TEST(ViewModeTable, SuffixesAndUnknownModes) {
 }
 
 TEST_F(LayoutTest, ModesEnableBoardAndAreaFilterActions) {
-    const struct { int mode; bool board; bool area; } cases[] = {{1, false, true}, {2, false, false}, {0, true, true},
-                                                                 {2, false, false}, {9, true, true}};
+    const struct {
+        int mode;
+        bool board;
+        bool area;
+    } cases[] = {{1, false, true}, {2, false, false}, {0, true, true}, {2, false, false}, {9, true, true}};
     for (const auto& c : cases) {
         jov::enableActionsForViewMode(*window, c.mode);
         for (const char* name : jov::boardActionNames()) EXPECT_EQ(enabled(name), c.board) << c.mode << " " << name;
@@ -129,8 +139,8 @@ TEST_F(LayoutTest, ListsResolveSeparatorsAndRowBreaks) {
 
 TEST_F(LayoutTest, DockToolBarsTakeTheirActionsOffTheMainToolBar) {
     const QList<QAction*> actions = jov::resolveDockToolBarList(*window, jov::dockToolBarTables().layers);
-    QMainWindow* inner = jov::buildDockToolBars(form.layersDockWidget, form.layersDockWidgetContents,
-                                                form.mainToolBar, {}, actions, {});
+    QMainWindow* inner =
+        jov::buildDockToolBars(form.layersDockWidget, form.layersDockWidgetContents, form.mainToolBar, {}, actions, {});
     ASSERT_TRUE(inner);
     EXPECT_EQ(form.layersDockWidget->widget(), inner);
     EXPECT_EQ(inner->centralWidget(), form.layersDockWidgetContents);
@@ -142,7 +152,8 @@ TEST_F(LayoutTest, DockToolBarsTakeTheirActionsOffTheMainToolBar) {
     // Menus keep them.
     EXPECT_TRUE(form.menuActions->actions().contains(form.actionFilterOutAllLayers));
 
-    EXPECT_EQ(jov::buildDockToolBars(nullptr, form.bviewDockWidgetContents, form.mainToolBar, {}, actions, {}), nullptr);
+    EXPECT_EQ(jov::buildDockToolBars(nullptr, form.bviewDockWidgetContents, form.mainToolBar, {}, actions, {}),
+              nullptr);
     EXPECT_EQ(jov::buildDockToolBars(form.bviewDockWidget, nullptr, form.mainToolBar, {}, actions, {}), nullptr);
     EXPECT_EQ(form.bviewDockWidget->widget(), form.bviewDockWidgetContents);
 }
@@ -154,9 +165,9 @@ TEST_F(LayoutTest, ResultsDockRowsFollowTheDockArea) {
     const auto& tables = jov::dockToolBarTables();
     jov::DockToolBarList list = tables.results;
     list.insert(list.end(), tables.resultsFullTail.begin(), tables.resultsFullTail.end());
-    QMainWindow* inner = jov::buildDockToolBars(
-        form.resultsDockWidget, form.resultsDockWidgetContents, form.mainToolBar, {label},
-        jov::resolveDockToolBarList(*window, list), jov::resolveDockToolBarList(*window, tables.resultsExtra));
+    QMainWindow* inner = jov::buildDockToolBars(form.resultsDockWidget, form.resultsDockWidgetContents,
+                                                form.mainToolBar, {label}, jov::resolveDockToolBarList(*window, list),
+                                                jov::resolveDockToolBarList(*window, tables.resultsExtra));
     ASSERT_TRUE(inner);
     const QList<QToolBar*> rows = bars(inner);
     ASSERT_EQ(rows.size(), 3);
@@ -164,10 +175,10 @@ TEST_F(LayoutTest, ResultsDockRowsFollowTheDockArea) {
     EXPECT_EQ(rows[0]->contentsMargins(), QMargins(0, 4, 0, 2));
     EXPECT_EQ(names(rows[1]).first(), "actionExpand_All");
     EXPECT_EQ(names(rows[1]).last(), "actionToggleCategoryDescription");
-    EXPECT_EQ(names(rows[2]), QStringList({"actionAdd_Measurement_to_Report", "actionAdd_to_Report",
-                                           "actionRemove_Measurement_from_Report", "actionRemove_from_Report", "|",
-                                           "actionZoomMode", "actionToggle_feature_classification",
-                                           "actionGoto_KEX_Constraint"}));
+    EXPECT_EQ(names(rows[2]),
+              QStringList({"actionAdd_Measurement_to_Report", "actionAdd_to_Report",
+                           "actionRemove_Measurement_from_Report", "actionRemove_from_Report", "|", "actionZoomMode",
+                           "actionToggle_feature_classification", "actionGoto_KEX_Constraint"}));
     EXPECT_FALSE(form.mainToolBar->actions().contains(form.actionFirst));
     EXPECT_TRUE(form.menuResults->actions().contains(form.actionFirst));
 

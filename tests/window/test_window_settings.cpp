@@ -186,11 +186,15 @@ TEST(ResviewShortcuts, ActionsGetFixedKeysAndPansWorkApplicationWide) {
     std::array<QShortcut*, 4> pans{};
     jov::setUpResviewShortcuts(window, pans);
 
-    const struct { QAction* action; QKeySequence key; } keys[] = {
-        {form.actionFirst, QKeySequence("Ctrl+Shift+Space")}, {form.actionPrev, QKeySequence("Shift+Space")},
-        {form.actionNext, QKeySequence("Space")}, {form.actionLast, QKeySequence("Ctrl+Space")},
-        {form.actionAdd_to_Report, QKeySequence("Ctrl+Shift+R")},
-        {form.actionAdd_Measurement_to_Report, QKeySequence("Ctrl+R")}};
+    const struct {
+        QAction* action;
+        QKeySequence key;
+    } keys[] = {{form.actionFirst, QKeySequence("Ctrl+Shift+Space")},
+                {form.actionPrev, QKeySequence("Shift+Space")},
+                {form.actionNext, QKeySequence("Space")},
+                {form.actionLast, QKeySequence("Ctrl+Space")},
+                {form.actionAdd_to_Report, QKeySequence("Ctrl+Shift+R")},
+                {form.actionAdd_Measurement_to_Report, QKeySequence("Ctrl+R")}};
     for (const auto& k : keys) {
         EXPECT_EQ(k.action->shortcut(), k.key) << k.action->objectName().toStdString();
         EXPECT_EQ(k.action->shortcutContext(), Qt::WindowShortcut);

@@ -25,8 +25,8 @@ protected:
         step = host::world().jobs.back()->steps.front().get();
         const auto callbacks = host::testing::hostCallbacks();
         table = host::testing::supplierTable();
-        ASSERT_EQ(jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected,
-                                  callbacks.openMatrix, &table),
+        ASSERT_EQ(jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix,
+                                  &table),
                   0);
     }
     void TearDown() override {

@@ -32,11 +32,11 @@ typedef int (*kos_edit_components_popup_cb)(int kos_num);
 
 // Host statuses of the viewer.
 enum kos_bview_status {
-    KOS_BVIEW_BAD_ARGUMENT = 1,      // an absent or malformed argument
-    KOS_BVIEW_NO_MEASUREMENT = 3,    // the index names no measurement of the step
-    KOS_BVIEW_NO_CHECKLIST = 4,      // no checklist or action of that name or index
-    KOS_BVIEW_NO_LAYER = 5,          // not a layer of the step
-    KOS_BVIEW_NO_VIEWER = 6,         // no viewer for that editor number
+    KOS_BVIEW_BAD_ARGUMENT = 1,  // an absent or malformed argument
+    KOS_BVIEW_NO_MEASUREMENT = 3,  // the index names no measurement of the step
+    KOS_BVIEW_NO_CHECKLIST = 4,  // no checklist or action of that name or index
+    KOS_BVIEW_NO_LAYER = 5,  // not a layer of the step
+    KOS_BVIEW_NO_VIEWER = 6,  // no viewer for that editor number
 };
 
 namespace host {
@@ -47,9 +47,18 @@ class HOST_API EBoardView : public QWidget {
 public:
     enum ZoomMode { AutoZoom = 0, PanOnly = 1, NoZoom = 3, CloseZoom = 4 };
     enum MouseState {
-        ZoomByArea = 0, Select = 2, AreaFilter = 8, SelectByRectangle = 9, SelectConnected = 10,
-        SelectCadNet = 11, Move = 12, Rotate = 13, MeasureContours = 14, MeasurePoints = 15,
-        MeasureNets = 16, AnnularRing = 17,
+        ZoomByArea = 0,
+        Select = 2,
+        AreaFilter = 8,
+        SelectByRectangle = 9,
+        SelectConnected = 10,
+        SelectCadNet = 11,
+        Move = 12,
+        Rotate = 13,
+        MeasureContours = 14,
+        MeasurePoints = 15,
+        MeasureNets = 16,
+        AnnularRing = 17,
     };
     enum EDASyncMode { EDASyncOff = -1, EDASyncManual = 0, EDASyncAutomatic = 1 };
     enum ViewMode { NormalView = 0, ReducedView = 1, ResultsOnlyView = 2 };
@@ -63,7 +72,7 @@ public:
     // --- Identity ---
     int getStepID() const;
     int getJobID() const;
-    int getKosNum() const;            // the editor number: the step id unless set
+    int getKosNum() const;  // the editor number: the step id unless set
     void setKosNum(int kosNum);
     bool getDeadKos() const;
     void setDeadKos(bool dead);
@@ -75,20 +84,18 @@ public:
                             QList<categoryInfo*>& categories, int* numMeas);
     int setupOrderedMeasCollection(int chkid, int actionIndex, ordered_meas_collection_struc** out);
     // The next measurement of the collection; *found is 0 when there is none left.
-    int getMeasInfo(ordered_meas_collection_struc* collection, int chkid, int* index, int* categoryInd,
-                    int* layerId, QString* layerName, int* layerInd, int* measLayerInd, int* severity,
-                    bool* viewed, bool* reported, sres_meas_feature_info_struc* feature1,
-                    sres_meas_feature_info_struc* feature2, uchar* found);
+    int getMeasInfo(ordered_meas_collection_struc* collection, int chkid, int* index, int* categoryInd, int* layerId,
+                    QString* layerName, int* layerInd, int* measLayerInd, int* severity, bool* viewed, bool* reported,
+                    sres_meas_feature_info_struc* feature1, sres_meas_feature_info_struc* feature2, uchar* found);
     int deleteOrderedMeasCollection(ordered_meas_collection_struc* collection);
     // The texts of one measurement and its location ("%.3f" millimetres).
     int getOneMeasInfo(const meas_index_struc* index, meas_text_info_struc* info, QString& x, QString& y);
-    double getMeasValue(const meas_index_struc* index);   // 0 for an unknown index
+    double getMeasValue(const meas_index_struc* index);  // 0 for an unknown index
     // Location (internal units), the six tag flags (viewed, to be fixed, ignored, reported, and
     // the two revision-compare flags new and solved), both feature records and the category name.
-    int getMeasFilterInfo(const meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed,
-                          bool* ignored, bool* reported, bool* rcNew, bool* rcSolved,
-                          sres_meas_feature_info_struc* feature1, sres_meas_feature_info_struc* feature2,
-                          char** name);
+    int getMeasFilterInfo(const meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed, bool* ignored,
+                          bool* reported, bool* rcNew, bool* rcSolved, sres_meas_feature_info_struc* feature1,
+                          sres_meas_feature_info_struc* feature2, char** name);
     int getCategoryRange(int chkid, int actionIndex, int categoryIndex, gen_units_enum units, QString& out);
     int getModelName(int chkid, int actionIndex, QString& out);
     int getRangeType(int chkid, int actionIndex, int categoryIndex, erf_range_type_enum* out);
@@ -165,9 +172,9 @@ public:
     int zoomHome();
     int zoomByProfile();
     int zoom(double factor);
-    int zoomToArea(const QRectF& boardArea);   // millimetres
-    int pan(int direction);                     // PanDirection
-    bool displayedArea(area& out) const;        // internal units
+    int zoomToArea(const QRectF& boardArea);  // millimetres
+    int pan(int direction);  // PanDirection
+    bool displayedArea(area& out) const;  // internal units
     int setMouseState(int state);
     int mouseState() const;
     // Brackets of work that changes much: painting waits for the outermost end, which also asks
@@ -198,13 +205,12 @@ public:
     int createSnapPopup(int pageNum, const char* ownerName, kos_snap_popup_cb cb, int* popupNum);
     int createRXLMatchPopup(int pageNum, const char* ownerName, int* popupNum);
     int createLayerFilterPopup(int pageNum, const char* ownerName, int* popupNum);
-    int createEditComponentsPopup(int pageNum, const char* ownerName, kos_edit_components_popup_cb cb,
-                                  int* popupNum);
+    int createEditComponentsPopup(int pageNum, const char* ownerName, kos_edit_components_popup_cb cb, int* popupNum);
     int createElectronicNotesPopup(int pageNum, const char* ownerName, int* popupNum);
     int createPanXYPopup(int pageNum, const char* ownerName, int* popupNum);
-    int restoreFeaturePopupPages(int pageNum, int featureInfo, int componentInfo, int filter1, int filter2,
-                                 int filter3, int spare1, int spare2, int snap, int rxlMatch, int layerFilter,
-                                 int editComponents, int electronicNotes, int panXY);
+    int restoreFeaturePopupPages(int pageNum, int featureInfo, int componentInfo, int filter1, int filter2, int filter3,
+                                 int spare1, int spare2, int snap, int rxlMatch, int layerFilter, int editComponents,
+                                 int electronicNotes, int panXY);
     int setFeatureEnabled(bool enabled);
     int deactivate();
     int getEDASyncMode(int* mode);
@@ -227,9 +233,9 @@ public:
     int LocalBoardMerge(int pageNum);
 
     // --- Geometry (for tests and the demo host) ---
-    QPointF boardToWidget(const QPointF& board) const;   // millimetres to widget pixels
+    QPointF boardToWidget(const QPointF& board) const;  // millimetres to widget pixels
     QPointF widgetToBoard(const QPointF& widget) const;
-    double scale() const { return mScale; }               // pixels per millimetre
+    double scale() const { return mScale; }  // pixels per millimetre
     QPointF viewCentre() const { return mCentre; }
     QList<meas_index_struc> shownMeasurements() const;
     bool currentMeasurement(meas_index_struc* out) const;
@@ -307,7 +313,7 @@ private:
     bool mMpnShown = false;
     QString mTitle;
 
-    std::set<std::string> mTexts;                                         // texts handed out by pointer
-    std::vector<std::array<const char*, 4>> mComponentTexts;              // kept refdes, package, part, type
-    std::map<std::vector<int>, std::unique_ptr<HistMeasValue>> mHistValues;   // one per measurement
+    std::set<std::string> mTexts;  // texts handed out by pointer
+    std::vector<std::array<const char*, 4>> mComponentTexts;  // kept refdes, package, part, type
+    std::map<std::vector<int>, std::unique_ptr<HistMeasValue>> mHistValues;  // one per measurement
 };

@@ -6,32 +6,26 @@
 class QWidget;
 
 HOST_EXTERN_C {
-
-// Whether the host runs without windows (batch mode): message boxes answer without showing.
-HOST_API int gui__x_windows_off(void);
-// Destroys a widget later, from the event loop, so windows may close from inside their own calls.
-HOST_API void gui__qt_destroy(QWidget* widget);
-
+    // Whether the host runs without windows (batch mode): message boxes answer without showing.
+    HOST_API int gui__x_windows_off(void);
+    // Destroys a widget later, from the event loop, so windows may close from inside their own calls.
+    HOST_API void gui__qt_destroy(QWidget * widget);
 }
 
 // ---- Display flushing, plane colours, help and about ----
 HOST_EXTERN_C {
-
-HOST_API void gui__x_enable_flush_planes(bool on);
-HOST_API void gui__x_enable_flushing(bool on);
-HOST_API void gui__x_flush_planes(void);
-HOST_API void gui__x_flush(void);
-// The plane's colour as "rrggbb" into colour (size bytes, always terminated).
-HOST_API int gui__x_plane2rrggbb(int plane, char* colour, int size);
-HOST_API int gui__util_help_show(QWidget* parent, const char* topic);
-HOST_API void gui__qt_show_about_window(QWidget* parent, const char* text);
-
+    HOST_API void gui__x_enable_flush_planes(bool on);
+    HOST_API void gui__x_enable_flushing(bool on);
+    HOST_API void gui__x_flush_planes(void);
+    HOST_API void gui__x_flush(void);
+    // The plane's colour as "rrggbb" into colour (size bytes, always terminated).
+    HOST_API int gui__x_plane2rrggbb(int plane, char* colour, int size);
+    HOST_API int gui__util_help_show(QWidget * parent, const char* topic);
+    HOST_API void gui__qt_show_about_window(QWidget * parent, const char* text);
 }
 
 // ---- Message page of the result windows ----
 HOST_EXTERN_C {
-
-// The host's message box with an Ok button on a graphic page (answers at once without windows).
-HOST_API int gui__page_ok_msg_box(int page, const char* message);
-
+    // The host's message box with an Ok button on a graphic page (answers at once without windows).
+    HOST_API int gui__page_ok_msg_box(int page, const char* message);
 }

@@ -17,8 +17,8 @@ enum erf_range_type_enum {
     ERF_RANGE_TYPE_ALL_YELLOW = 3,
     ERF_RANGE_TYPE_ALL_GREEN = 4,
     ERF_RANGE_TYPE_ALL_BLUE = 5,
-    ERF_RANGE_TYPE_RED_BELOW = 6,   // smaller values are worse
-    ERF_RANGE_TYPE_RED_ABOVE = 7,   // larger values are worse
+    ERF_RANGE_TYPE_RED_BELOW = 6,  // smaller values are worse
+    ERF_RANGE_TYPE_RED_ABOVE = 7,  // larger values are worse
 };
 
 enum eda_side_enum {
@@ -29,9 +29,9 @@ enum eda_side_enum {
 
 // One category of an action, in the action's order; the caller deletes the records.
 struct categoryInfo {
-    QString name;     // the category's name (what assessment areas match)
-    QString title;    // the text shown for it
-    int count = 0;    // its number of measurements
+    QString name;  // the category's name (what assessment areas match)
+    QString title;  // the text shown for it
+    int count = 0;  // its number of measurements
 };
 
 // Layer type codes of `layerInfo::type`.
@@ -49,19 +49,19 @@ enum kos_layer_type {
 
 // One layer of a step as the viewer lists it; the list and its records belong to the caller.
 struct layerInfo {
-    int id = -1;              // layer entity id
-    int ref_id = -1;          // reference layer id, -1 for none
-    int row = 0;              // position in the step's layer list
-    int context = 0;          // 0 board, 1 misc
+    int id = -1;  // layer entity id
+    int ref_id = -1;  // reference layer id, -1 for none
+    int row = 0;  // position in the step's layer list
+    int context = 0;  // 0 board, 1 misc
     QString name;
     int reserved = 0;
-    int type = 0;             // kos_layer_type
-    int cls = 0;              // second class value
-    int side = 0;             // 1 top, 2 bottom, 0 inner or none
-    int displayed = 0;        // 1 when shown on the board
-    int affected = 0;         // 1 when affected
-    uchar def_image = 0;      // board-side icon: 1 the "_def" image, else the "_ok" image
-    QColor color;             // the layer's board colour
+    int type = 0;  // kos_layer_type
+    int cls = 0;  // second class value
+    int side = 0;  // 1 top, 2 bottom, 0 inner or none
+    int displayed = 0;  // 1 when shown on the board
+    int affected = 0;  // 1 when affected
+    uchar def_image = 0;  // board-side icon: 1 the "_def" image, else the "_ok" image
+    QColor color;  // the layer's board colour
 };
 static_assert(offsetof(layerInfo, id) == 0, "host record layout");
 static_assert(offsetof(layerInfo, ref_id) == 4, "host record layout");
@@ -74,15 +74,15 @@ static_assert(offsetof(layerInfo, color) == 52, "host record layout");
 
 // One layer's display state as the viewer reports it to its user.
 struct LayerViewState {
-    int id;            // layer entity id
-    uchar shown;       // 1 when shown on the board
-    uchar affected;    // 1 when affected
-    uchar work;        // 1 for the work layer
-    uchar snap;        // 1 for the snap layer
-    int color;         // 0xRRGGBB
-    int row;           // position in the step's layer list
-    int net;           // 1 for a net layer
-    int grey;          // above 0: the affected cell is painted grey
+    int id;  // layer entity id
+    uchar shown;  // 1 when shown on the board
+    uchar affected;  // 1 when affected
+    uchar work;  // 1 for the work layer
+    uchar snap;  // 1 for the snap layer
+    int color;  // 0xRRGGBB
+    int row;  // position in the step's layer list
+    int net;  // 1 for a net layer
+    int grey;  // above 0: the affected cell is painted grey
 };
 static_assert(sizeof(LayerViewState) == 24, "host record layout");
 static_assert(offsetof(LayerViewState, shown) == 4, "host record layout");
@@ -99,13 +99,13 @@ struct HistMeasValue {
 // What the viewer knows of one of the two features of a measurement. Pointed-to texts belong to
 // the viewer and stay valid while it lives.
 struct sres_meas_feature_info_struc {
-    int valid;                  // non-zero: the record describes a feature
-    char symbol_name[84];       // padstack (symbol) name
-    const char* refdes;         // reference designator
-    const char* package_name;   // package name
-    const char* part_number;    // part number
-    char net_name[1408];        // net name
-    const char* comp_type;      // component type
+    int valid;  // non-zero: the record describes a feature
+    char symbol_name[84];  // padstack (symbol) name
+    const char* refdes;  // reference designator
+    const char* package_name;  // package name
+    const char* part_number;  // part number
+    char net_name[1408];  // net name
+    const char* comp_type;  // component type
 };
 static_assert(offsetof(sres_meas_feature_info_struc, valid) == 0, "host record layout");
 static_assert(offsetof(sres_meas_feature_info_struc, symbol_name) == 4, "host record layout");
@@ -117,7 +117,7 @@ static_assert(offsetof(sres_meas_feature_info_struc, comp_type) == 1520, "host r
 
 // One element of a picked measurement: a net, a part or a change list.
 struct meas_element_entry {
-    int kind;   // 1 net, 2 part, 3 change list, 0 none
+    int kind;  // 1 net, 2 part, 3 change list, 0 none
     union {
         struct {
             char name[256];
@@ -133,13 +133,13 @@ struct meas_element_entry {
             int deleted_count;
             char** deleted;
             int modified_count;
-            char** modified;   // modified_count triples
+            char** modified;  // modified_count triples
         } changes;
         struct {
-            int result_kind;   // 0 short, 1 broken net, else another net result
-            int* first_ids;    // EDA (CAD) nets
+            int result_kind;  // 0 short, 1 broken net, else another net result
+            int* first_ids;  // EDA (CAD) nets
             int first_count;
-            int* second_ids;   // net numbers of the current netlist
+            int* second_ids;  // net numbers of the current netlist
             int second_count;
             char* description;
         } net_result;
@@ -157,11 +157,11 @@ enum meas_text_flag {
 // The viewer's texts of one measurement (also handed to the user when one is picked). Texts are
 // zero-terminated 8-bit, UTF-8 except the checklist label (local 8-bit).
 struct meas_text_info_struc {
-    int id;                        // checklist id
+    int id;  // checklist id
     char layer_name[256];
     char value[128];
     char element_names[2][208];
-    int element_count;             // 0 to 2
+    int element_count;  // 0 to 2
     char chk_label[65];
     char chk_name[1401];
     char action[65];
@@ -170,7 +170,7 @@ struct meas_text_info_struc {
     int severity;
     char range[256];
     meas_element_entry elements[2];
-    int flags;                     // meas_text_flag bits
+    int flags;  // meas_text_flag bits
 };
 static_assert(offsetof(meas_text_info_struc, id) == 0, "host record layout");
 static_assert(offsetof(meas_text_info_struc, chk_label) == 808, "host record layout");

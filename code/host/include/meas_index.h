@@ -4,12 +4,12 @@
 #include <stddef.h>
 
 struct meas_index_struc {
-    int chkid;            // checklist entity id
-    int action_ind;       // action index in the checklist
-    int category_ind;     // category index in the action
-    int meas_ind;         // -1: not used by the viewer's look-ups
-    int layer_ind;        // index of the measurement's layer in the step, -1 for none
-    int meas_layer_ind;   // position of the measurement in its category; negative: no measurement
+    int chkid;  // checklist entity id
+    int action_ind;  // action index in the checklist
+    int category_ind;  // category index in the action
+    int meas_ind;  // -1: not used by the viewer's look-ups
+    int layer_ind;  // index of the measurement's layer in the step, -1 for none
+    int meas_layer_ind;  // position of the measurement in its category; negative: no measurement
 };
 static_assert(sizeof(meas_index_struc) == 24, "six ints");
 static_assert(offsetof(meas_index_struc, chkid) == 0, "host record layout");

@@ -7,8 +7,4 @@ class QWidget;
 
 typedef void (*pim_show_about_fn)(QWidget* parent, const char* text);
 
-HOST_EXTERN_C {
-
-HOST_API int pim__ver_show_about_dialog(QWidget* parent, pim_show_about_fn show);
-
-}
+HOST_EXTERN_C { HOST_API int pim__ver_show_about_dialog(QWidget * parent, pim_show_about_fn show); }

@@ -7,25 +7,21 @@ typedef int (*ruv_jvp_read_cb)(int jvpid, const char* path, int stpid);
 typedef int (*ruv_jvp_write_cb)(int jvpid, const char* path);
 
 HOST_EXTERN_C {
-
-HOST_API int ruv__vennor_set_jvp_read_cb(ruv_jvp_read_cb cb);
-HOST_API int ruv__vennor_set_jvp_write_cb(ruv_jvp_write_cb cb);
-
+    HOST_API int ruv__vennor_set_jvp_read_cb(ruv_jvp_read_cb cb);
+    HOST_API int ruv__vennor_set_jvp_write_cb(ruv_jvp_write_cb cb);
 }
 
 // ---- Stored checklists ----
 HOST_EXTERN_C {
-
-HOST_API int ruv__vennor_set_read_checklist_names_only(int on);
-// Rereads a library checklist from its stored folder.
-HOST_API int ruv__vennor_read_chk(int stpid, const char* name, int flags, int* chkid);
-// The stored folder of a checklist (size bytes, always terminated).
-HOST_API int ruv__vennor_id2path(int chkid, char* path, int size);
-// Reads the checklist stored in a folder into the step under a new name.
-HOST_API int ruv__vennor_read_chk_spec(int stpid, const char* name, const char* folder, int* chkid);
-// Writes a checklist as the folder "<parent>/<checklist name>".
-HOST_API int ruv__vennor_write_chk_spec(int chkid, const char* parent);
-// Stores a library checklist in its folder.
-HOST_API int ruv__vennor_write(int chkid, int a, int b, int c);
-
+    HOST_API int ruv__vennor_set_read_checklist_names_only(int on);
+    // Rereads a library checklist from its stored folder.
+    HOST_API int ruv__vennor_read_chk(int stpid, const char* name, int flags, int* chkid);
+    // The stored folder of a checklist (size bytes, always terminated).
+    HOST_API int ruv__vennor_id2path(int chkid, char* path, int size);
+    // Reads the checklist stored in a folder into the step under a new name.
+    HOST_API int ruv__vennor_read_chk_spec(int stpid, const char* name, const char* folder, int* chkid);
+    // Writes a checklist as the folder "<parent>/<checklist name>".
+    HOST_API int ruv__vennor_write_chk_spec(int chkid, const char* parent);
+    // Stores a library checklist in its folder.
+    HOST_API int ruv__vennor_write(int chkid, int a, int b, int c);
 }

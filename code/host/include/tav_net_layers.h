@@ -7,7 +7,7 @@
 struct NetLayerEntry {
     int lyrid;
     int reserved;
-    int flagged;    // non-zero: the layer is flagged for the net
+    int flagged;  // non-zero: the layer is flagged for the net
     int spare;
 };
 static_assert(sizeof(NetLayerEntry) == 16, "host record layout");

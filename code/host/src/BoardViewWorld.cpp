@@ -21,8 +21,7 @@ Action* actionOf(int stpid, int chkid, int actionIndex) {
 
 Category* categoryOf(int stpid, int chkid, int actionIndex, int categoryIndex) {
     Action* action = actionOf(stpid, chkid, actionIndex);
-    if (!action || categoryIndex < 0 || categoryIndex >= static_cast<int>(action->categories.size()))
-        return nullptr;
+    if (!action || categoryIndex < 0 || categoryIndex >= static_cast<int>(action->categories.size())) return nullptr;
     return &action->categories[static_cast<size_t>(categoryIndex)];
 }
 
@@ -31,8 +30,7 @@ bool resolveMeas(int stpid, const meas_index_struc* index, MeasRef* out) {
     Checklist* chk = checklistOf(stpid, index->chkid);
     Category* cat = categoryOf(stpid, index->chkid, index->action_ind, index->category_ind);
     if (!chk || !cat) return false;
-    if (index->meas_layer_ind < 0 || index->meas_layer_ind >= static_cast<int>(cat->measurements.size()))
-        return false;
+    if (index->meas_layer_ind < 0 || index->meas_layer_ind >= static_cast<int>(cat->measurements.size())) return false;
     out->step = world().step(world().entities[static_cast<size_t>(index->chkid)].parent);
     out->checklist = chk;
     out->action = &chk->actions[static_cast<size_t>(index->action_ind)];
@@ -53,11 +51,16 @@ QString measLayerName(const Step& step, const Measurement& m) {
 
 QColor severityColor(int severity) {
     switch (severity) {
-    case 0: return QColor(Qt::red);
-    case 1: return QColor(Qt::yellow);
-    case 2: return QColor(Qt::green);
-    case 3: return QColor(Qt::blue);
-    default: return QColor(Qt::gray);
+        case 0:
+            return QColor(Qt::red);
+        case 1:
+            return QColor(Qt::yellow);
+        case 2:
+            return QColor(Qt::green);
+        case 3:
+            return QColor(Qt::blue);
+        default:
+            return QColor(Qt::gray);
     }
 }
 

@@ -82,8 +82,11 @@ namespace {
 QJsonObject actionToJson(const Action& a) {
     QJsonObject params;
     for (const auto& p : a.params) params.insert(p.first, p.second);
-    return {{"name", a.name}, {"title", a.title}, {"erfModel", a.erfModel},
-            {"erfModels", QJsonArray::fromStringList(a.erfModels)}, {"params", params}};
+    return {{"name", a.name},
+            {"title", a.title},
+            {"erfModel", a.erfModel},
+            {"erfModels", QJsonArray::fromStringList(a.erfModels)},
+            {"params", params}};
 }
 
 Action actionFromJson(const QJsonObject& o) {
@@ -123,14 +126,15 @@ int writeChecklistFolder(const Checklist& checklist, const QString& folder) {
 
 int readChecklistFolder(const QString& folder, Checklist* checklist) {
     QFile file(folder + "/checklist.json");
-    if (!file.exists()) return 0;   // a folder without definitions is an empty checklist
+    if (!file.exists()) return 0;  // a folder without definitions is an empty checklist
     if (!file.open(QIODevice::ReadOnly)) return failWith(kHostFileError);
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
     if (!doc.isObject()) return failWith(kHostFileError);
     const QJsonObject root = doc.object();
     checklist->title = root.value("title").toString(checklist->name);
     checklist->actions.clear();
-    for (const QJsonValue& a : root.value("actions").toArray()) checklist->actions.push_back(actionFromJson(a.toObject()));
+    for (const QJsonValue& a : root.value("actions").toArray())
+        checklist->actions.push_back(actionFromJson(a.toObject()));
     return 0;
 }
 

@@ -20,10 +20,10 @@ using host::world;
 
 namespace {
 
-constexpr double kMinScale = 1e-3;   // pixels per millimetre
+constexpr double kMinScale = 1e-3;  // pixels per millimetre
 constexpr double kMaxScale = 1e5;
-constexpr int kPickRadius = 8;       // pixels
-constexpr int kSharelistHalf = 60;   // pixels
+constexpr int kPickRadius = 8;  // pixels
+constexpr int kSharelistHalf = 60;  // pixels
 
 std::map<int, EBoardView*>& viewers() {
     static std::map<int, EBoardView*> v;
@@ -33,9 +33,7 @@ std::map<int, EBoardView*>& viewers() {
 // The small overview of the board in the navigator frame: the outline and the visible area.
 class BoardOverview : public QWidget {
 public:
-    BoardOverview(QWidget* parent, const EBoardView* view) : QWidget(parent), mView(view) {
-        setMinimumSize(40, 30);
-    }
+    BoardOverview(QWidget* parent, const EBoardView* view) : QWidget(parent), mView(view) { setMinimumSize(40, 30); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -139,10 +137,17 @@ int EBoardView::displayOneMeasurment(const meas_index_struc* index, int zoomMode
     if (addToShown && !mShown.contains(*index)) mShown.append(*index);
     const QPointF at = ref.measurement->location;
     switch (zoomMode) {
-    case AutoZoom: fit(QRectF(at - QPointF(5, 5), QSizeF(10, 10))); break;
-    case CloseZoom: fit(QRectF(at - QPointF(1, 1), QSizeF(2, 2))); break;
-    case PanOnly: mCentre = at; break;
-    default: break;
+        case AutoZoom:
+            fit(QRectF(at - QPointF(5, 5), QSizeF(10, 10)));
+            break;
+        case CloseZoom:
+            fit(QRectF(at - QPointF(1, 1), QSizeF(2, 2)));
+            break;
+        case PanOnly:
+            mCentre = at;
+            break;
+        default:
+            break;
     }
     mCurrent = *index;
     mHasCurrent = true;
@@ -247,7 +252,7 @@ int EBoardView::rotateComponentForMeasurement(eda_side_enum side, int index1, in
     const bool bottom = comp.side == "bottom";
     if ((side == EDA_SIDE_TOP && bottom) || (side == EDA_SIDE_BOTTOM && !bottom) || side == EDA_SIDE_NONE)
         return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
-    comp.rotation = std::fmod(comp.rotation + 270.0, 360.0);   // 90 degrees clockwise
+    comp.rotation = std::fmod(comp.rotation + 270.0, 360.0);  // 90 degrees clockwise
     repaintIfActive();
     return 0;
 }
@@ -348,11 +353,20 @@ int EBoardView::pan(int direction) {
     // A quarter of the visible extent per step.
     const double dx = width() / 4.0 / mScale, dy = height() / 4.0 / mScale;
     switch (direction) {
-    case PanUp: mCentre.ry() += dy; break;
-    case PanDown: mCentre.ry() -= dy; break;
-    case PanRight: mCentre.rx() += dx; break;
-    case PanLeft: mCentre.rx() -= dx; break;
-    default: return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
+        case PanUp:
+            mCentre.ry() += dy;
+            break;
+        case PanDown:
+            mCentre.ry() -= dy;
+            break;
+        case PanRight:
+            mCentre.rx() += dx;
+            break;
+        case PanLeft:
+            mCentre.rx() -= dx;
+            break;
+        default:
+            return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
     }
     updateNavigator();
     repaintIfActive();
@@ -406,7 +420,8 @@ gen_units_enum EBoardView::units() const { return mUnits; }
 int EBoardView::highlightNet(const QString& netName) {
     HOST_ENTER(netName);
     const host::Step* step = world().step(mStepId);
-    if (!step || std::none_of(step->nets.begin(), step->nets.end(), [&](const host::Net& n) { return n.name == netName; }))
+    if (!step ||
+        std::none_of(step->nets.begin(), step->nets.end(), [&](const host::Net& n) { return n.name == netName; }))
         return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
     mNet = netName;
     repaintIfActive();
@@ -497,7 +512,7 @@ void EBoardView::updateNavigator() {
 
 void EBoardView::drawMarker(QPainter& p, const meas_index_struc& index, int radius, bool current) const {
     MeasRef ref;
-    if (!host::resolveMeas(mStepId, &index, &ref)) return;   // results were replaced
+    if (!host::resolveMeas(mStepId, &index, &ref)) return;  // results were replaced
     const QPointF at = boardToWidget(ref.measurement->location);
     if (!rect().adjusted(-radius, -radius, radius, radius).contains(at.toPoint())) return;
     p.setPen(Qt::NoPen);
@@ -580,7 +595,8 @@ void EBoardView::paintEvent(QPaintEvent*) {
             const QPointF c = boardToWidget(ref.measurement->location);
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(Qt::white, 1, Qt::DotLine));
-            p.drawRect(QRectF(c - QPointF(kSharelistHalf, kSharelistHalf), QSizeF(2 * kSharelistHalf, 2 * kSharelistHalf)));
+            p.drawRect(
+                QRectF(c - QPointF(kSharelistHalf, kSharelistHalf), QSizeF(2 * kSharelistHalf, 2 * kSharelistHalf)));
         }
     }
     if (mDragging && (mMouseState == ZoomByArea || mMouseState == AreaFilter)) {
@@ -624,7 +640,8 @@ void EBoardView::mousePressEvent(QMouseEvent* e) {
 
 void EBoardView::mouseMoveEvent(QMouseEvent* e) {
     if (mDragging && (e->buttons() & (Qt::LeftButton | Qt::MiddleButton | Qt::RightButton))) {
-        const bool rubberBand = (e->buttons() & Qt::LeftButton) && (mMouseState == ZoomByArea || mMouseState == AreaFilter);
+        const bool rubberBand =
+            (e->buttons() & Qt::LeftButton) && (mMouseState == ZoomByArea || mMouseState == AreaFilter);
         if (!rubberBand) {
             const QPoint d = e->pos() - mDragLast;
             mCentre -= QPointF(d.x() / mScale, -d.y() / mScale);

@@ -64,8 +64,10 @@ int EBoardView::toggleLayerDisplayed(int lyrid) {
 int EBoardView::setLayerDisplayed(int lyrid, bool on) {
     HOST_ENTER(lyrid, on);
     if (!isStepLayer(mStepId, lyrid)) return host::failWith(KOS_BVIEW_NO_LAYER);
-    if (on) mDisplayed.insert(lyrid);
-    else mDisplayed.remove(lyrid);
+    if (on)
+        mDisplayed.insert(lyrid);
+    else
+        mDisplayed.remove(lyrid);
     notifyLayers();
     repaintIfActive();
     return 0;
@@ -84,7 +86,7 @@ int EBoardView::setWorkLayer(int lyrid) {
     HOST_ENTER(lyrid);
     if (lyrid != -1 && !isStepLayer(mStepId, lyrid)) return host::failWith(KOS_BVIEW_NO_LAYER);
     mWorkLayer = lyrid;
-    mSnapLayer = lyrid;   // snapping follows the work layer
+    mSnapLayer = lyrid;  // snapping follows the work layer
     notifyLayers();
     return 0;
 }

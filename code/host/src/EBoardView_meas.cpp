@@ -16,7 +16,7 @@ struct ordered_meas_collection_struc {
     int chkid;
     int actionIndex;
     size_t next = 0;
-    std::vector<std::pair<int, int>> order;   // (category index, position in the category)
+    std::vector<std::pair<int, int>> order;  // (category index, position in the category)
 };
 
 namespace {
@@ -24,7 +24,11 @@ namespace {
 QString indexArgs(const meas_index_struc* i) {
     if (!i) return QStringLiteral("null");
     return QStringLiteral("{%1 %2 %3 %4 %5 %6}")
-        .arg(i->chkid).arg(i->action_ind).arg(i->category_ind).arg(i->meas_ind).arg(i->layer_ind)
+        .arg(i->chkid)
+        .arg(i->action_ind)
+        .arg(i->category_ind)
+        .arg(i->meas_ind)
+        .arg(i->layer_ind)
         .arg(i->meas_layer_ind);
 }
 
@@ -94,8 +98,8 @@ void EBoardView::fillFeature(sres_meas_feature_info_struc* f, const host::Step& 
     if (mComponentTexts.size() != step.components.size()) {
         mComponentTexts.clear();
         for (const host::Component& c : step.components)
-            mComponentTexts.push_back({keepText(c.refdes), keepText(c.package), keepText(c.partNumber),
-                                       keepText(c.type)});
+            mComponentTexts.push_back(
+                {keepText(c.refdes), keepText(c.package), keepText(c.partNumber), keepText(c.type)});
     }
     const auto& texts = mComponentTexts[(size_t(n) * 7) % mComponentTexts.size()];
     f->refdes = const_cast<char*>(texts[0]);
@@ -145,13 +149,13 @@ int EBoardView::setupOrderedMeasCollection(int chkid, int actionIndex, ordered_m
     return 0;
 }
 
-int EBoardView::getMeasInfo(ordered_meas_collection_struc* c, int chkid, int* index, int* categoryInd,
-                            int* layerId, QString* layerName, int* layerInd, int* measLayerInd, int* severity,
-                            bool* viewed, bool* reported, sres_meas_feature_info_struc* feature1,
+int EBoardView::getMeasInfo(ordered_meas_collection_struc* c, int chkid, int* index, int* categoryInd, int* layerId,
+                            QString* layerName, int* layerInd, int* measLayerInd, int* severity, bool* viewed,
+                            bool* reported, sres_meas_feature_info_struc* feature1,
                             sres_meas_feature_info_struc* feature2, uchar* found) {
     HOST_ENTER(c, chkid);
-    if (!c || !found || !index || !categoryInd || !layerId || !layerName || !layerInd || !measLayerInd ||
-        !severity || !viewed || !reported)
+    if (!c || !found || !index || !categoryInd || !layerId || !layerName || !layerInd || !measLayerInd || !severity ||
+        !viewed || !reported)
         return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
     *found = 0;
     if (chkid != c->chkid) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
@@ -159,7 +163,7 @@ int EBoardView::getMeasInfo(ordered_meas_collection_struc* c, int chkid, int* in
     const auto [ci, pos] = c->order[c->next];
     const meas_index_struc key{chkid, c->actionIndex, ci, -1, 0, pos};
     MeasRef ref;
-    if (!host::resolveMeas(c->stpid, &key, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);   // results changed
+    if (!host::resolveMeas(c->stpid, &key, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);  // results changed
     const host::Measurement& m = *ref.measurement;
     *index = static_cast<int>(c->next++);
     *categoryInd = ci;
@@ -222,12 +226,14 @@ int EBoardView::getMeasFilterInfo(const meas_index_struc* index, QPoint& point, 
     if (!host::resolveMeas(mStepId, index, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
     const host::Measurement& m = *ref.measurement;
     point = QPoint(qRound(m.location.x() * host::kUnitsPerMm), qRound(m.location.y() * host::kUnitsPerMm));
-    const auto set = [](bool* p, bool v) { if (p) *p = v; };
+    const auto set = [](bool* p, bool v) {
+        if (p) *p = v;
+    };
     set(viewed, m.tags & host::TagViewed);
     set(toBeFixed, m.tags & host::TagToBeFixed);
     set(ignored, m.tags & host::TagIgnored);
     set(reported, m.tags & host::TagReported);
-    set(rcNew, false);      // the stand-in keeps no revision comparison
+    set(rcNew, false);  // the stand-in keeps no revision comparison
     set(rcSolved, false);
     const int pos = index->meas_layer_ind;
     if (feature1) fillFeature(feature1, *ref.step, m.layer >= 0, 2 * pos);
@@ -278,9 +284,9 @@ int EBoardView::getSeverityColors(int chkid, int actionIndex, QList<QColor>* out
     return 0;
 }
 
-int EBoardView::getMeasurementHistogramInfo(const QList<meas_index_struc*>& measurements,
-                                            QList<HistMeasValue*>& values, gen_units_enum* units, QString& text,
-                                            QList<int>& counts, int* direction, QList<QColor>& colors) {
+int EBoardView::getMeasurementHistogramInfo(const QList<meas_index_struc*>& measurements, QList<HistMeasValue*>& values,
+                                            gen_units_enum* units, QString& text, QList<int>& counts, int* direction,
+                                            QList<QColor>& colors) {
     HOST_ENTER(listArgs(measurements), units, direction);
     if (!units || !direction) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
     std::vector<MeasRef> refs;
@@ -294,8 +300,7 @@ int EBoardView::getMeasurementHistogramInfo(const QList<meas_index_struc*>& meas
     text.clear();
     for (size_t k = 0; k < refs.size(); ++k) {
         const meas_index_struc& i = *measurements[static_cast<int>(k)];
-        std::unique_ptr<HistMeasValue>& slot =
-            mHistValues[{i.chkid, i.action_ind, i.category_ind, i.meas_layer_ind}];
+        std::unique_ptr<HistMeasValue>& slot = mHistValues[{i.chkid, i.action_ind, i.category_ind, i.meas_layer_ind}];
         if (!slot) slot = std::make_unique<HistMeasValue>();
         slot->value = refs[k].measurement->value * host::kUnitsPerMm;
         slot->severity = refs[k].measurement->severity;
@@ -400,7 +405,7 @@ int EBoardView::undo() {
     QList<int> checklists;
     for (const auto& [index, tags] : last.before) {
         MeasRef ref;
-        if (!host::resolveMeas(mStepId, &index, &ref)) continue;   // results were replaced meanwhile
+        if (!host::resolveMeas(mStepId, &index, &ref)) continue;  // results were replaced meanwhile
         ref.measurement->tags = tags;
         if (!checklists.contains(index.chkid)) checklists.append(index.chkid);
     }

@@ -14,7 +14,7 @@ int EBoardView::createViewerPageNum(QWidget* owner, const char* ownerName, int* 
     return 0;
 }
 
-#define BVIEW_POPUP(name)                                                      \
+#define BVIEW_POPUP(name)                                                     \
     int EBoardView::name(int pageNum, const char* ownerName, int* popupNum) { \
         HOST_ENTER(pageNum, ownerName, popupNum);                             \
         if (!popupNum) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);         \
@@ -94,10 +94,10 @@ int EBoardView::setEDASyncMode(int mode) {
 }
 
 // Actions that open the editor's own dialogs: the stand-in records them only.
-#define BVIEW_RECORDED(name)     \
-    int EBoardView::name() {     \
-        HOST_ENTER();            \
-        return 0;                \
+#define BVIEW_RECORDED(name) \
+    int EBoardView::name() { \
+        HOST_ENTER();        \
+        return 0;            \
     }
 BVIEW_RECORDED(EDASynchronize)
 BVIEW_RECORDED(featureInfo)

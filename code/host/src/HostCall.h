@@ -19,18 +19,24 @@ int failWith(int status);
 
 namespace detail {
 inline void formatArg(std::ostringstream& out, const char* s) {
-    if (s) out << '"' << s << '"';
-    else out << "null";
+    if (s)
+        out << '"' << s << '"';
+    else
+        out << "null";
 }
 inline void formatArg(std::ostringstream& out, char* s) { formatArg(out, static_cast<const char*>(s)); }
 inline void formatArg(std::ostringstream& out, const QString& s) { formatArg(out, s.toLocal8Bit().constData()); }
 inline void formatArg(std::ostringstream& out, const std::string& s) { formatArg(out, s.c_str()); }
 template <class T>
 void formatArg(std::ostringstream& out, const T& v) {
-    if constexpr (std::is_pointer_v<T>) out << (v ? "ptr" : "null");
-    else if constexpr (std::is_same_v<T, bool>) out << (v ? "true" : "false");
-    else if constexpr (std::is_same_v<T, unsigned char>) out << static_cast<int>(v);
-    else out << v;
+    if constexpr (std::is_pointer_v<T>)
+        out << (v ? "ptr" : "null");
+    else if constexpr (std::is_same_v<T, bool>)
+        out << (v ? "true" : "false");
+    else if constexpr (std::is_same_v<T, unsigned char>)
+        out << static_cast<int>(v);
+    else
+        out << v;
 }
 }  // namespace detail
 
@@ -45,10 +51,9 @@ std::string formatArgs(const A&... args) {
 }  // namespace host
 
 // Opens a stand-in host function that returns a status: journal entry and injected failure.
-#define HOST_ENTER(...)                                                                  \
-    do {                                                                                 \
-        if (int injected_ = ::host::enterCall(__func__, ::host::formatArgs(__VA_ARGS__))) \
-            return injected_;                                                            \
+#define HOST_ENTER(...)                                                                                     \
+    do {                                                                                                    \
+        if (int injected_ = ::host::enterCall(__func__, ::host::formatArgs(__VA_ARGS__))) return injected_; \
     } while (0)
 // For host functions without a status: journal entry only.
 #define HOST_RECORD(...) (void)::host::enterCall(__func__, ::host::formatArgs(__VA_ARGS__))

@@ -126,13 +126,14 @@ bool RepModel::loadReport(const QString& path) {
         if (xml.isStartElement()) {
             RepItem* item = nullptr;
             if (!current) {
-                if (root) return false;   // a second root element
+                if (root) return false;  // a second root element
                 root = std::make_unique<RepItem>(xml.name().toString(), nullptr);
                 item = root.get();
             } else {
                 item = current->appendChild(xml.name().toString());
             }
-            for (const QXmlStreamAttribute& a : xml.attributes()) item->addAttribute(a.name().toString(), a.value().toString());
+            for (const QXmlStreamAttribute& a : xml.attributes())
+                item->addAttribute(a.name().toString(), a.value().toString());
             current = item;
         } else if (xml.isEndElement() && current) {
             current = current->parentItem();

@@ -8,7 +8,7 @@
 namespace {
 constexpr int kInfoRole = Qt::UserRole + 1;
 constexpr int kSeparatorData = -1;
-}
+}  // namespace
 
 VCheckBoxList::VCheckBoxList(QWidget* parent, bool withAllItem)
     : QComboBox(parent), mModel(new QStandardItemModel(this)), mWithAllItem(withAllItem) {
@@ -95,9 +95,12 @@ void VCheckBoxList::updateDisplayText() {
         ++items;
         if (mModel->item(i)->checkState() == Qt::Checked) checked << mModel->item(i)->text();
     }
-    if (items > 0 && checked.size() == items) mDisplayText = QStringLiteral("All");
-    else if (checked.isEmpty()) mDisplayText = QStringLiteral("None");
-    else mDisplayText = checked.join(QStringLiteral(", "));
+    if (items > 0 && checked.size() == items)
+        mDisplayText = QStringLiteral("All");
+    else if (checked.isEmpty())
+        mDisplayText = QStringLiteral("None");
+    else
+        mDisplayText = checked.join(QStringLiteral(", "));
     if (mWithAllItem) {
         mUpdating = true;
         mModel->item(0)->setCheckState(items > 0 && checked.size() == items ? Qt::Checked : Qt::Unchecked);

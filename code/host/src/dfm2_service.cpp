@@ -14,9 +14,18 @@ int showConstraint(QWidget*, int stpid, const char* checklist, const char* actio
     HOST_ENTER(stpid, checklist, action, category);
     return 0;
 }
-int closeService(int stpid) { HOST_ENTER(stpid); return 0; }
-int closeKexWindow(int stpid) { HOST_ENTER(stpid); return 0; }
-int openKexWindow(QWidget*, int stpid) { HOST_ENTER(stpid); return 0; }
+int closeService(int stpid) {
+    HOST_ENTER(stpid);
+    return 0;
+}
+int closeKexWindow(int stpid) {
+    HOST_ENTER(stpid);
+    return 0;
+}
+int openKexWindow(QWidget*, int stpid) {
+    HOST_ENTER(stpid);
+    return 0;
+}
 int isOk(bool* ok) {
     HOST_ENTER();
     if (ok) *ok = true;
@@ -44,7 +53,10 @@ int supplierNameFromChecklist(const char* checklist, char* supplier, int size) {
     if (supplier && size > 0) supplier[0] = '\0';
     return 0;
 }
-int openFilteredKex(QWidget*, int stpid, const char* filter) { HOST_ENTER(stpid, filter); return 0; }
+int openFilteredKex(QWidget*, int stpid, const char* filter) {
+    HOST_ENTER(stpid, filter);
+    return 0;
+}
 int imageForCategory(const char* action, const char* category, char* image, char* text) {
     HOST_ENTER(action, category);
     if (image) image[0] = '\0';
@@ -52,7 +64,7 @@ int imageForCategory(const char* action, const char* category, char* image, char
     return 0;
 }
 int setStepSupplierNames(char** names, int count) {
-    std::string joined;   // the names as the journal shows them, "|"-separated
+    std::string joined;  // the names as the journal shows them, "|"-separated
     for (int i = 0; names && i < count; ++i) joined += (i ? "|" : "") + std::string(names[i] ? names[i] : "");
     HOST_ENTER(joined, count);
     return 0;
@@ -67,8 +79,8 @@ int downloadSupplier(QWidget*, int gui, const char* supplier, uchar force, bool*
     if (downloaded) *downloaded = true;
     return 0;
 }
-int runSupplierFromLumora(QWidget*, int stpid, const char* supplier, const char* stage, const char*,
-                          const char*, uchar quiet, char* checklist, int size) {
+int runSupplierFromLumora(QWidget*, int stpid, const char* supplier, const char* stage, const char*, const char*,
+                          uchar quiet, char* checklist, int size) {
     HOST_ENTER(stpid, supplier, stage, quiet);
     if (checklist && size > 0) checklist[0] = '\0';
     return 0;
@@ -79,8 +91,8 @@ int downloadSupplierNoLogin(QWidget*, const char* supplier, const char* version,
     if (downloaded) *downloaded = true;
     return 0;
 }
-int downloadSupplierGuiless(const char* supplier, const char* version, const char*, const char*,
-                            const char* folder, uchar force, bool* downloaded) {
+int downloadSupplierGuiless(const char* supplier, const char* version, const char*, const char*, const char* folder,
+                            uchar force, bool* downloaded) {
     HOST_ENTER(supplier, version, folder, force);
     if (downloaded) *downloaded = true;
     return 0;
@@ -97,11 +109,23 @@ int isSupplierUpdated(const char* supplier, bool* updated, char* text_a, char* t
     if (text_b) text_b[0] = '\0';
     return 0;
 }
-int downloadSuppliersRole(const char* role, int gui) { HOST_ENTER(role, gui); return 0; }
-int lumoraSetCredentials(const char*, const char*) { HOST_ENTER(); return 0; }
+int downloadSuppliersRole(const char* role, int gui) {
+    HOST_ENTER(role, gui);
+    return 0;
+}
+int lumoraSetCredentials(const char*, const char*) {
+    HOST_ENTER();
+    return 0;
+}
 
-int saveJob(int page_num, int jobid) { HOST_ENTER(page_num, jobid); return 0; }
-int viewLog(int parent_page_num, int zero) { HOST_ENTER(parent_page_num, zero); return 0; }
+int saveJob(int page_num, int jobid) {
+    HOST_ENTER(page_num, jobid);
+    return 0;
+}
+int viewLog(int parent_page_num, int zero) {
+    HOST_ENTER(parent_page_num, zero);
+    return 0;
+}
 uchar isRxlConnected() {
     HOST_RECORD();
     return 0;

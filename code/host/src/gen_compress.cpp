@@ -13,7 +13,7 @@ namespace {
 
 const char kMagic[4] = {'H', 'G', 'Z', '1'};
 constexpr size_t kHeaderSize = 12;
-constexpr size_t kChunk = static_cast<size_t>(UINT_MAX);   // zlib counts in uInt
+constexpr size_t kChunk = static_cast<size_t>(UINT_MAX);  // zlib counts in uInt
 
 void putLength(char* out, uint64_t length) {
     for (int i = 0; i < 8; ++i) out[4 + i] = static_cast<char>((length >> (8 * i)) & 0xff);

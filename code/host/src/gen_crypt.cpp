@@ -56,8 +56,7 @@ size_t gen__crypt_encrypt_max_len(int mode, size_t in_len) {
     return in_len + kOverhead;
 }
 
-int gen__crypt_encrypt_buffer(int mode, const char* in, size_t in_len, size_t out_size, char* out,
-                              size_t* out_len) {
+int gen__crypt_encrypt_buffer(int mode, const char* in, size_t in_len, size_t out_size, char* out, size_t* out_len) {
     HOST_ENTER(mode, static_cast<const void*>(in), in_len, out_size, static_cast<void*>(out), out_len);
     if ((!in && in_len) || !out || !out_len || !isEncipheringMode(mode)) return host::failWith(GEN_ST_BAD_ARGUMENT);
     *out_len = 0;
@@ -76,8 +75,7 @@ int gen__crypt_encrypt_buffer(int mode, const char* in, size_t in_len, size_t ou
     return 0;
 }
 
-int gen__crypt_decrypt_buffer(int mode, const char* in, size_t in_len, size_t out_size, char* out,
-                              size_t* out_len) {
+int gen__crypt_decrypt_buffer(int mode, const char* in, size_t in_len, size_t out_size, char* out, size_t* out_len) {
     HOST_ENTER(mode, static_cast<const void*>(in), in_len, out_size, static_cast<void*>(out), out_len);
     if (!in || !out || !out_len || mode != GEN_CRYPT_DECRYPT) return host::failWith(GEN_ST_BAD_ARGUMENT);
     *out_len = 0;
@@ -89,8 +87,9 @@ int gen__crypt_decrypt_buffer(int mode, const char* in, size_t in_len, size_t ou
     unsigned char key[crypto_secretbox_KEYBYTES];
     if (!modeKey(i, key)) return host::failWith(GEN_ST_NO_KEY);
     const unsigned char* nonce = i + kHeaderSize;
-    const int rc = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(out), nonce + crypto_secretbox_NONCEBYTES,
-                                              in_len - kHeaderSize - crypto_secretbox_NONCEBYTES, nonce, key);
+    const int rc =
+        crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(out), nonce + crypto_secretbox_NONCEBYTES,
+                                   in_len - kHeaderSize - crypto_secretbox_NONCEBYTES, nonce, key);
     sodium_memzero(key, sizeof key);
     if (rc != 0) return host::failWith(GEN_ST_BAD_DATA);
     if (plainLength < out_size) out[plainLength] = '\0';

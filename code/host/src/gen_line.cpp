@@ -29,7 +29,8 @@ Step* stepByNames(const QString& job, const QString& step) {
 int netlistOf(Step& step, int key) {
     auto& netlists = world().bridge.netlists;
     auto it = netlists.find({step.id, key});
-    if (it == netlists.end()) it = netlists.emplace(std::make_pair(step.id, key), world().addEntity(TAV_ENT_TYPE_NET, step.id, &step)).first;
+    if (it == netlists.end())
+        it = netlists.emplace(std::make_pair(step.id, key), world().addEntity(TAV_ENT_TYPE_NET, step.id, &step)).first;
     return it->second;
 }
 
@@ -55,7 +56,7 @@ int runLocalSupplier(const std::vector<std::pair<std::string, std::string>>& val
     world().bridge.lineResponse.clear();
     Step* step = stepByNames(QString::fromLocal8Bit(v["job"].c_str()), QString::fromLocal8Bit(v["step"].c_str()));
     if (!step) return failWith(kHostNotFound);
-    if (v["supplier"].empty()) return 0;   // nothing to run: no checklist
+    if (v["supplier"].empty()) return 0;  // nothing to run: no checklist
     const QString name = "kex_" + QString::fromLocal8Bit(v["supplier"].c_str());
     Checklist* chk = checklistByName(*step, name);
     if (!chk) {

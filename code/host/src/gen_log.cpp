@@ -15,8 +15,7 @@ const char kMarker[] = "@$@#";
 void appendLine(const char* level, std::string text) {
     host::World& w = world();
     if (w.logEcho && w.stdoutEnabled) {
-        std::fprintf(w.logEcho, "%s: %s%s", level, text.c_str(),
-                     (!text.empty() && text.back() == '\n') ? "" : "\n");
+        std::fprintf(w.logEcho, "%s: %s%s", level, text.c_str(), (!text.empty() && text.back() == '\n') ? "" : "\n");
         std::fflush(w.logEcho);
     }
     w.log.push_back({level ? level : "", std::move(text), !w.stdoutEnabled});

@@ -52,7 +52,7 @@ int kos__bviewi_get_curr_rlmid(int kos_num, int* rlmid) {
 
 int kos__bviewi_undisplay_ref_lyrs(int kos_num) {
     HOST_ENTER(kos_num);
-    return 0;   // the stand-in shows no reference layers
+    return 0;  // the stand-in shows no reference layers
 }
 
 int kos__bviewi_display_net_points_shapes(int kos_num, int mode, int net, int flag, void* a, int b) {
@@ -106,8 +106,10 @@ int kos__bviewi_set_lyr_displayed(int kos_num, int lyrid, int displayed) {
     HOST_ENTER(kos_num, lyrid, displayed);
     if (!TAV_ENT_IS(lyrid, TAV_ENT_TYPE_LYR)) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
     auto& shown = world().bridge.displayedLayers[kos_num];
-    if (displayed) shown.insert(lyrid);
-    else shown.erase(lyrid);
+    if (displayed)
+        shown.insert(lyrid);
+    else
+        shown.erase(lyrid);
     EBoardView* v = EBoardView::forKosNum(kos_num);
     return v ? v->setLayerDisplayed(lyrid, displayed != 0) : 0;
 }
@@ -120,7 +122,8 @@ int kos__bviewi_get_measurement_area(int kos_num, const meas_index_struc* index,
     // A square of 2 mm on each side around the measurement.
     const double k = host::kUnitsPerMm;
     const QPointF at = ref.measurement->location;
-    *area_out = {qRound((at.x() - 1) * k), qRound((at.y() - 1) * k), qRound((at.x() + 1) * k), qRound((at.y() + 1) * k)};
+    *area_out = {qRound((at.x() - 1) * k), qRound((at.y() - 1) * k), qRound((at.x() + 1) * k),
+                 qRound((at.y() + 1) * k)};
     *centred = 1;
     return 0;
 }

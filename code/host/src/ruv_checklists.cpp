@@ -32,7 +32,7 @@ int ruv__vennor_read_chk(int stpid, const char* name, int flags, int* chkid) {
 int ruv__vennor_id2path(int chkid, char* path, int size) {
     HOST_ENTER(chkid, size);
     QString folder = storedFolderOf(chkid);
-    if (const Step* step = stepOf(chkid)) {   // a step's own folder
+    if (const Step* step = stepOf(chkid)) {  // a step's own folder
         const Job* job = world().job(step->jobId);
         if (job && !job->folder.isEmpty()) folder = QString("%1/%2").arg(job->folder, step->name);
     }

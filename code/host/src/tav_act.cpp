@@ -44,7 +44,8 @@ Action actionFromRecord(const TavActRecord& r) {
     a.name = QString::fromLocal8Bit(r.name, static_cast<int>(strnlen(r.name, sizeof r.name)));
     a.title = a.name;
     for (int i = 0; i < r.def.num_erfs && i < TAV_MAX_ERFS; ++i)
-        a.erfModels << QString::fromLocal8Bit(r.def.erfs[i].name, static_cast<int>(strnlen(r.def.erfs[i].name, TAV_NAME_SIZE)));
+        a.erfModels << QString::fromLocal8Bit(r.def.erfs[i].name,
+                                              static_cast<int>(strnlen(r.def.erfs[i].name, TAV_NAME_SIZE)));
     if (r.def.cur_erf >= 0 && r.def.cur_erf < a.erfModels.size()) a.erfModel = a.erfModels[r.def.cur_erf];
     return a;
 }
@@ -69,10 +70,12 @@ bool parseParams(const QString& text, std::vector<std::pair<QString, QString>>* 
 
 int tav__data_id2name(int id, char* name, int size) {
     HOST_ENTER(id, size);
-    if (TAV_ENT_IS(id, TAV_ENT_TYPE_JOB)) return copyOut(static_cast<Job*>(tav_table[id].data)->name.toLocal8Bit(), name, size);
+    if (TAV_ENT_IS(id, TAV_ENT_TYPE_JOB))
+        return copyOut(static_cast<Job*>(tav_table[id].data)->name.toLocal8Bit(), name, size);
     if (Step* step = stepOf(id)) return copyOut(step->name.toLocal8Bit(), name, size);
     if (Checklist* chk = checklistOf(id)) return copyOut(chk->name.toLocal8Bit(), name, size);
-    if (TAV_ENT_IS(id, TAV_ENT_TYPE_LYR)) return copyOut(static_cast<Layer*>(tav_table[id].data)->name.toLocal8Bit(), name, size);
+    if (TAV_ENT_IS(id, TAV_ENT_TYPE_LYR))
+        return copyOut(static_cast<Layer*>(tav_table[id].data)->name.toLocal8Bit(), name, size);
     return failWith(kHostBadArgument);
 }
 
@@ -87,7 +90,7 @@ int tav__data_getv(int id, TavAttr* attrs, int count) {
         } else if (name == "job_lstid") {
             Step* step = stepOf(id);
             if (!step) return failWith(kHostBadArgument);
-            *attrs[i].out = step->jobId;   // a job's layer list is addressed by the job
+            *attrs[i].out = step->jobId;  // a job's layer list is addressed by the job
         } else {
             return failWith(kHostNotFound);
         }
@@ -170,7 +173,7 @@ int tav__act_chklist_copy(int from_id, int to_id, int a, int b) {
     Checklist* to = checklistOf(to_id);
     if (!from || !to) return failWith(kHostBadArgument);
     to->actions = from->actions;
-    for (Action& action : to->actions) action.categories.clear();   // definitions only
+    for (Action& action : to->actions) action.categories.clear();  // definitions only
     to->run = false;
     return 0;
 }
@@ -325,15 +328,18 @@ int tav__act_upd_act_params(int chkid, int action, const char* params, int a, in
     std::vector<std::pair<QString, QString>> parsed;
     if (!act || !params || !parseParams(QString::fromLocal8Bit(params), &parsed)) return failWith(kHostBadArgument);
     for (const auto& p : parsed) {
-        auto it = std::find_if(act->params.begin(), act->params.end(), [&](const auto& q) { return q.first == p.first; });
-        if (it != act->params.end()) it->second = p.second;
-        else act->params.push_back(p);
+        auto it =
+            std::find_if(act->params.begin(), act->params.end(), [&](const auto& q) { return q.first == p.first; });
+        if (it != act->params.end())
+            it->second = p.second;
+        else
+            act->params.push_back(p);
     }
     return 0;
 }
 
-int tav__act_get_param(int chkid, int action, const char* name, int a, int units, int b, void* c, char* value,
-                       int size, void* d, bool* found) {
+int tav__act_get_param(int chkid, int action, const char* name, int a, int units, int b, void* c, char* value, int size,
+                       void* d, bool* found) {
     HOST_ENTER(chkid, action, name, a, units, b, size);
     Action* act = actionOf(chkid, action);
     if (!act || !name || !found || !value || size <= 0) return failWith(kHostBadArgument);
@@ -350,7 +356,8 @@ int tav__act_get_param(int chkid, int action, const char* name, int a, int units
 int tav__act_chklist_reread_erf(TavActRecord* record, const char* folder, const char* file) {
     HOST_ENTER(record, folder, file);
     if (!record || !folder || !file) return failWith(kHostBadArgument);
-    return QFile::exists(QString::fromLocal8Bit(folder) + "/" + QString::fromLocal8Bit(file)) ? 0 : failWith(kHostNotFound);
+    return QFile::exists(QString::fromLocal8Bit(folder) + "/" + QString::fromLocal8Bit(file)) ? 0
+                                                                                              : failWith(kHostNotFound);
 }
 
 int tav__act_get_kex_data(int chkid, char** supplier, char** classification) {

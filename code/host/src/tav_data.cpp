@@ -44,11 +44,20 @@ int tav__data_exists(int type, const char* name, int parent, int flags, bool* ex
         if (e.type != type || e.parent != parent || !e.data) continue;
         QString entityName;
         switch (type) {
-        case TAV_ENT_TYPE_JOB: entityName = static_cast<host::Job*>(e.data)->name; break;
-        case TAV_ENT_TYPE_STP: entityName = static_cast<host::Step*>(e.data)->name; break;
-        case TAV_ENT_TYPE_CHK: entityName = static_cast<host::Checklist*>(e.data)->name; break;
-        case TAV_ENT_TYPE_ILC_RLM: entityName = QStringLiteral("ilc_rlm"); break;
-        default: continue;
+            case TAV_ENT_TYPE_JOB:
+                entityName = static_cast<host::Job*>(e.data)->name;
+                break;
+            case TAV_ENT_TYPE_STP:
+                entityName = static_cast<host::Step*>(e.data)->name;
+                break;
+            case TAV_ENT_TYPE_CHK:
+                entityName = static_cast<host::Checklist*>(e.data)->name;
+                break;
+            case TAV_ENT_TYPE_ILC_RLM:
+                entityName = QStringLiteral("ilc_rlm");
+                break;
+            default:
+                continue;
         }
         if (entityName == wanted) {
             *exists = true;

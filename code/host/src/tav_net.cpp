@@ -10,7 +10,7 @@
 using namespace host;
 
 struct MatContour {
-    int type;          // 0 outline, 1 empty
+    int type;  // 0 outline, 1 empty
     QPolygonF outline;
 };
 
@@ -53,7 +53,8 @@ int tav__net_key2netid(int stpid, int key, int* netid) {
     if (!step || !netid || (key != 0 && key != 3)) return failWith(kHostBadArgument);
     auto& netlists = world().bridge.netlists;
     auto it = netlists.find({stpid, key});
-    if (it == netlists.end()) it = netlists.emplace(std::make_pair(stpid, key), world().addEntity(TAV_ENT_TYPE_NET, stpid, step)).first;
+    if (it == netlists.end())
+        it = netlists.emplace(std::make_pair(stpid, key), world().addEntity(TAV_ENT_TYPE_NET, stpid, step)).first;
     *netid = it->second;
     return 0;
 }
@@ -90,7 +91,7 @@ int tav__eda_get_edaid(int stpid, int* edaid) {
     Step* step = stepOf(stpid);
     if (!step || !edaid) return failWith(kHostBadArgument);
     *edaid = -1;
-    if (step->nets.empty() && step->components.empty()) return 0;   // no EDA data
+    if (step->nets.empty() && step->components.empty()) return 0;  // no EDA data
     auto& ids = world().bridge.edaIds;
     auto it = ids.find(stpid);
     if (it == ids.end()) it = ids.emplace(stpid, world().addEntity(TAV_ENT_TYPE_EDA, stpid, step)).first;
@@ -143,9 +144,8 @@ int tav__net_raster_resolution_for_step(int stpid, double* resolution) {
     return 0;
 }
 
-int tav__net_all_points_shapes_buried(int stpid, int buried_mode, int net, TavNetShapes* shapes,
-                                      double resolution, TavNetPoint** points, int* count,
-                                      TavNetBuriedMap** map, int a, int b) {
+int tav__net_all_points_shapes_buried(int stpid, int buried_mode, int net, TavNetShapes* shapes, double resolution,
+                                      TavNetPoint** points, int* count, TavNetBuriedMap** map, int a, int b) {
     HOST_ENTER(stpid, buried_mode, net, resolution, a, b);
     Step* step = stepOf(stpid);
     const Net* n = netOf(step, net);

@@ -1,6 +1,6 @@
 // Design-data library: action titles of the netlist and assembly-merge checklists, permissions.
-#include "BridgeData.h"
 #include "tav_rep.h"
+#include "BridgeData.h"
 
 #include <algorithm>
 

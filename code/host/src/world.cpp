@@ -17,7 +17,7 @@ void syncEntityTable(World& w) {
 
 World& freshWorld(World& w) {
     w = World{};
-    w.entities.push_back({TAV_ENT_TYPE_NONE, -1, nullptr});   // id 0 is never valid
+    w.entities.push_back({TAV_ENT_TYPE_NONE, -1, nullptr});  // id 0 is never valid
     syncEntityTable(w);
     return w;
 }
@@ -26,7 +26,7 @@ World& freshWorld(World& w) {
 
 World& world() {
     static World* w = [] {
-        auto* fresh = new World;   // lives until the process ends, like the host's own state
+        auto* fresh = new World;  // lives until the process ends, like the host's own state
         freshWorld(*fresh);
         return fresh;
     }();
@@ -42,8 +42,7 @@ Job* World::job(int id) const {
 }
 
 Step* World::step(int id) const {
-    if (id < 1 || id >= static_cast<int>(entities.size()) || entities[id].type != TAV_ENT_TYPE_STP)
-        return nullptr;
+    if (id < 1 || id >= static_cast<int>(entities.size()) || entities[id].type != TAV_ENT_TYPE_STP) return nullptr;
     return static_cast<Step*>(entities[id].data);
 }
 
@@ -82,9 +81,7 @@ int failWith(int status) {
 
 namespace testing {
 
-void failCall(const std::string& name, int nth, int status) {
-    world().failures.push_back({name, nth, status, 0});
-}
+void failCall(const std::string& name, int nth, int status) { world().failures.push_back({name, nth, status, 0}); }
 
 std::vector<std::string> callNames(const std::string& prefix) {
     std::vector<std::string> names;

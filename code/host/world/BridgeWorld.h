@@ -20,15 +20,15 @@ enum BridgeStatus {
     kHostBadArgument = 112001,
     kHostNotFound = 112002,
     kHostExists = 112003,
-    kHostNoRoom = 112004,     // a value does not fit the caller's buffer
+    kHostNoRoom = 112004,  // a value does not fit the caller's buffer
     kHostFileError = 112005,
 };
 
 struct EditorParamValue {
     std::string name;
-    int type = 0;            // KosParamType
-    std::string text;        // text parameters
-    int value = 0;           // integer and option parameters
+    int type = 0;  // KosParamType
+    std::string text;  // text parameters
+    int value = 0;  // integer and option parameters
 };
 
 struct EditorCommand {
@@ -56,7 +56,7 @@ struct BridgeWorld {
     std::vector<EditorCommand> editorCommands;
     std::vector<LineCommand> lineCommands;
     std::vector<PageError> pageErrors;
-    std::map<int, QPointer<QWidget>> packagePages;   // editor -> its package page (docked by the window)
+    std::map<int, QPointer<QWidget>> packagePages;  // editor -> its package page (docked by the window)
 
     // Named line commands: number -> name, the values set last and the answer.
     std::vector<std::string> namedCommands;
@@ -73,9 +73,9 @@ struct BridgeWorld {
     bool flushing = true;
     int flushes = 0;
     std::map<int, std::vector<TavFeature>> highlights;
-    std::map<int, std::set<int>> displayedLayers;           // editor -> layer ids
-    std::map<int, std::map<int, std::vector<TavFeature>>> netLayers;   // editor -> net layer
-    std::set<std::pair<int, int>> selectedFeatures;         // (layer id, 0-based index)
+    std::map<int, std::set<int>> displayedLayers;  // editor -> layer ids
+    std::map<int, std::map<int, std::vector<TavFeature>>> netLayers;  // editor -> net layer
+    std::set<std::pair<int, int>> selectedFeatures;  // (layer id, 0-based index)
 
     // Data access: the reader switch, temporary names, records handed out by tav__act_get_one,
     // the external actions and the last net-shape query.
@@ -86,7 +86,7 @@ struct BridgeWorld {
     std::vector<TavNetLayerEntry> shapeLayers;
     std::vector<TavNetFeatureEntry> shapeFeatures;
     std::vector<TavNetPoint> shapePoints;
-    std::map<int, std::string> netNames;                    // stable storage of name answers
+    std::map<int, std::string> netNames;  // stable storage of name answers
 
     // Product modes of the data manager and the menu ids that are active.
     bool fullFunctionality = true;

@@ -33,10 +33,10 @@ enum MeasTag : unsigned {
 
 struct Measurement {
     double value = 0;
-    int severity = 2;       // 0 red, 1 yellow, 2 green, 3 blue
+    int severity = 2;  // 0 red, 1 yellow, 2 green, 3 blue
     QPointF location;
-    int layer = -1;         // index into the step's layers, -1 for none
-    unsigned tags = 0;      // MeasTag bits
+    int layer = -1;  // index into the step's layers, -1 for none
+    unsigned tags = 0;  // MeasTag bits
 };
 
 struct Category {
@@ -50,19 +50,19 @@ struct Action {
     QString title;
     QString erfModel;
     std::vector<std::pair<QString, QString>> params;
-    int runStatus = 3;      // 3 completed, 5 failed
-    double duration = 0;    // seconds
+    int runStatus = 3;  // 3 completed, 5 failed
+    double duration = 0;  // seconds
     std::vector<Category> categories;
     // Bridge: every ERF model of the action (erfModel is the current one).
     QStringList erfModels;
 };
 
 struct Checklist {
-    int id = -1;            // entity id
+    int id = -1;  // entity id
     QString name;
     QString title;
-    bool runMenu = false;   // listed in the Run menu
-    bool run = false;       // has current results
+    bool runMenu = false;  // listed in the Run menu
+    bool run = false;  // has current results
     std::vector<Action> actions;
     // Bridge: read flags (1 definitions, 2 results), removal mark, supplier data.
     int readFlags = 3;
@@ -72,11 +72,11 @@ struct Checklist {
 };
 
 struct Layer {
-    int id = -1;            // entity id
+    int id = -1;  // entity id
     QString name;
-    QString type;           // signal, power_ground, solder_mask, silk_screen, drill, rout, document
-    QString context;        // board or misc
-    QString side;           // top, bottom, inner, none
+    QString type;  // signal, power_ground, solder_mask, silk_screen, drill, rout, document
+    QString context;  // board or misc
+    QString side;  // top, bottom, inner, none
     QVector<QPolygonF> features;
 };
 
@@ -97,10 +97,10 @@ struct Component {
 };
 
 struct Step {
-    int id = -1;            // entity id
+    int id = -1;  // entity id
     int jobId = -1;
     QString name;
-    QPolygonF profile;      // board outline
+    QPolygonF profile;  // board outline
     int processDirections = 0;
     std::vector<Layer> layers;
     std::vector<Checklist> checklists;
@@ -113,7 +113,7 @@ struct Step {
 };
 
 struct Job {
-    int id = -1;            // entity id
+    int id = -1;  // entity id
     QString name;
     QString folder;
     bool library = false;
@@ -123,7 +123,7 @@ struct Job {
 struct LogLine {
     std::string level;
     std::string text;
-    bool quiet = false;     // written while stdout was off
+    bool quiet = false;  // written while stdout was off
 };
 
 struct Call {
@@ -133,7 +133,7 @@ struct Call {
 
 struct FailureRule {
     std::string name;
-    int nth = 0;            // the nth call from now fails; 0: every call
+    int nth = 0;  // the nth call from now fails; 0: every call
     int status = 0;
     int seen = 0;
 };
@@ -159,7 +159,7 @@ struct World {
     QString installFolder;
 
     Callbacks callbacks;
-    std::map<int, int> editorPages;                    // editor (kos) number -> graphic page
+    std::map<int, int> editorPages;  // editor (kos) number -> graphic page
 
     // Calls, injected failures and the log.
     std::vector<Call> journal;
@@ -168,13 +168,13 @@ struct World {
     std::vector<LogLine> log;
     bool stdoutEnabled = true;
     int errSounds = 0;
-    FILE* logEcho = nullptr;        // where log lines are echoed (null: nowhere)
+    FILE* logEcho = nullptr;  // where log lines are echoed (null: nowhere)
 
     // Configuration: product folders per configuration level (16 user, 8 design centre, 2 system,
     // 1 built-in), host configuration values (gen__cfg_get), design centres by name.
     std::map<int, QString> productFolders;
     std::map<std::string, std::string> config;
-    std::map<QString, QString> designCentres;           // name -> folder
+    std::map<QString, QString> designCentres;  // name -> folder
     QString currentDesignCentre;
 
     // Editor and line commands, netlists, display state (BridgeWorld.h).
@@ -185,9 +185,9 @@ struct World {
 
     // Session settings.
     bool windowsOff = false;
-    std::map<std::string, std::string> translations;   // catalogue key -> text
-    std::map<std::string, std::string> nlsCache;       // stable result storage
-    std::map<int, std::string> statusMessages;         // status -> message text
+    std::map<std::string, std::string> translations;  // catalogue key -> text
+    std::map<std::string, std::string> nlsCache;  // stable result storage
+    std::map<int, std::string> statusMessages;  // status -> message text
 
     Job* job(int id) const;
     Step* step(int id) const;

@@ -32,9 +32,9 @@ struct WindowWorld {
     int nextKos = 101;
     int nextPage = 11;
     std::map<int, bool> pageShown;
-    int scriptEnv = -1;                          // editor of the menu's script environment
-    std::string drawAreaRefusal;                 // non-empty: draw-area access refused with this text
-    std::vector<PageMessage> pageMessages;       // gui__page_ok_msg_box
+    int scriptEnv = -1;  // editor of the menu's script environment
+    std::string drawAreaRefusal;  // non-empty: draw-area access refused with this text
+    std::vector<PageMessage> pageMessages;  // gui__page_ok_msg_box
     kos_selected_component_cb selectedComponentCb = nullptr;
 
     // Editor display state per editor number.
@@ -43,20 +43,20 @@ struct WindowWorld {
     std::map<int, int> ovDisplayModes;
     std::map<int, int> ovDrawAreaFilters;
     std::map<int, int> hiddenModes;
-    std::map<int, int> zoomHomes;                // editor -> number of zoom-home calls
-    std::map<int, std::pair<bool, bool>> undoRedo;   // editor -> (undo, redo) available
+    std::map<int, int> zoomHomes;  // editor -> number of zoom-home calls
+    std::map<int, std::pair<bool, bool>> undoRedo;  // editor -> (undo, redo) available
 
     // Checklist properties beyond the job folder: rout mode, type, editor-temporary marks.
     std::map<int, int> routModes;
     std::map<int, int> checklistTypes;
     std::set<int> temporaryForEditor;
-    std::set<int> temporarySupplier;             // besides checklists with supplier data
-    std::set<int> revisionCompareSteps;          // steps that carry iteration-compare data
-    std::set<int> invalidReferenceData;          // iteration-compare reference entities not valid
-    std::set<int> changedEntities;               // tav__data_change_update
-    std::vector<std::pair<int, std::string>> compareDataReads;   // tav__net_read_compare_data
+    std::set<int> temporarySupplier;  // besides checklists with supplier data
+    std::set<int> revisionCompareSteps;  // steps that carry iteration-compare data
+    std::set<int> invalidReferenceData;  // iteration-compare reference entities not valid
+    std::set<int> changedEntities;  // tav__data_change_update
+    std::vector<std::pair<int, std::string>> compareDataReads;  // tav__net_read_compare_data
 
-    bool runningFromEe = true;                   // gen__product_get_running_from_ee
+    bool runningFromEe = true;  // gen__product_get_running_from_ee
     // Stable storage of texts handed out.
     std::string installPath;
     std::vector<std::string> checklistNames;

@@ -2,9 +2,9 @@
 // enclosing function returns or throws the check's status.
 #pragma once
 
+#include "InternalException.h"
 #include "gen.h"
 #include "host_api.h"
-#include "InternalException.h"
 
 #define JOV_STR_(x) #x
 // Stringifies after expansion, so a check logs the condition as the compiler sees it.
@@ -27,32 +27,32 @@ void logFailedCheckReport(const char* condition, const char* file, int line);
 
 }  // namespace jov
 
-#define JOV_CHECK(cond, status)                                         \
-    do {                                                                \
-        if (!(cond)) {                                                  \
-            ::jov::logFailedCheck(JOV_STR(cond), __FILE__, __LINE__);   \
-            return (status);                                            \
-        }                                                               \
+#define JOV_CHECK(cond, status)                                       \
+    do {                                                              \
+        if (!(cond)) {                                                \
+            ::jov::logFailedCheck(JOV_STR(cond), __FILE__, __LINE__); \
+            return (status);                                          \
+        }                                                             \
     } while (0)
 
-#define JOV_CHECK_QUIET(cond, status)                                       \
+#define JOV_CHECK_QUIET(cond, status)                                      \
+    do {                                                                   \
+        if (!(cond)) {                                                     \
+            ::jov::logFailedCheckQuiet(JOV_STR(cond), __FILE__, __LINE__); \
+            return (status);                                               \
+        }                                                                  \
+    } while (0)
+
+#define JOV_CHECK_REPORT(cond, status)                                      \
     do {                                                                    \
         if (!(cond)) {                                                      \
-            ::jov::logFailedCheckQuiet(JOV_STR(cond), __FILE__, __LINE__);  \
+            ::jov::logFailedCheckReport(JOV_STR(cond), __FILE__, __LINE__); \
             return (status);                                                \
         }                                                                   \
     } while (0)
 
-#define JOV_CHECK_REPORT(cond, status)                                       \
-    do {                                                                     \
-        if (!(cond)) {                                                       \
-            ::jov::logFailedCheckReport(JOV_STR(cond), __FILE__, __LINE__);  \
-            return (status);                                                 \
-        }                                                                    \
-    } while (0)
-
-#define JOV_CHECK_THROW(cond, status)                                             \
-    do {                                                                          \
+#define JOV_CHECK_THROW(cond, status)                                                      \
+    do {                                                                                   \
         if (!(cond)) ::jov::throwFailedCheck(JOV_STR(cond), (status), __FILE__, __LINE__); \
     } while (0)
 
@@ -61,24 +61,24 @@ void logFailedCheckReport(const char* condition, const char* file, int line);
 #define JOV_CHECK_PTR_THROW(p, status) JOV_CHECK_THROW(L_VALID(p), status)
 
 // L_PTR form: an absent object pointer ends the operation with an exception.
-#define JOV_CHECK_L_PTR(p, status)                                                   \
-    do {                                                                             \
+#define JOV_CHECK_L_PTR(p, status)                                                     \
+    do {                                                                               \
         if (!L_VALID(p)) ::jov::throwMissingPointer(#p, (status), __FILE__, __LINE__); \
     } while (0)
 
 // A host call whose non-zero status is logged and returned.
-#define JOV_HOST(call)                                     \
-    do {                                                   \
-        const int jov_status_ = (call);                    \
-        if (jov_status_ != 0) {                            \
-            gen__log_status_check(__FILE__, __LINE__);     \
-            return jov_status_;                            \
-        }                                                  \
+#define JOV_HOST(call)                                 \
+    do {                                               \
+        const int jov_status_ = (call);                \
+        if (jov_status_ != 0) {                        \
+            gen__log_status_check(__FILE__, __LINE__); \
+            return jov_status_;                        \
+        }                                              \
     } while (0)
 
 // A host call whose non-zero status is logged and thrown.
-#define JOV_HOST_THROW(call)                                                   \
-    do {                                                                       \
-        const int jov_status_ = (call);                                        \
+#define JOV_HOST_THROW(call)                                                           \
+    do {                                                                               \
+        const int jov_status_ = (call);                                                \
         if (jov_status_ != 0) ::jov::throwHostStatus(jov_status_, __FILE__, __LINE__); \
     } while (0)

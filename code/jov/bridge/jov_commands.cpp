@@ -1,11 +1,11 @@
 // The line-command formatter, editor runs, merges, editor pages and the popup callbacks.
 #include "jov_commands.h"
 
+#include "gen.h"
+#include "gui.h"
 #include "jov_boundary.h"
 #include "jov_check.h"
 #include "jov_proxy.h"
-#include "gen.h"
-#include "gui.h"
 #include "pim.h"
 #include "tav.h"
 
@@ -31,14 +31,13 @@ bool isPlainValue(const char* text) {
 int refuse(const char* format, const char* reason, int position, int status) {
     const char* comma = std::strchr(format, ',');
     const int nameLength = comma ? static_cast<int>(comma - format) : static_cast<int>(std::strlen(format));
-    gen__log_write("INTERNAL", "Line command %.*s refused: %s (value %d)\n", nameLength > 64 ? 64 : nameLength,
-                   format, reason, position);
+    gen__log_write("INTERNAL", "Line command %.*s refused: %s (value %d)\n", nameLength > 64 ? 64 : nameLength, format,
+                   reason, position);
     gen__err_sound();
     return status;
 }
 
-int appendText(const char* format, const char* t, long precision, int position, int refusedStatus,
-               std::string* text) {
+int appendText(const char* format, const char* t, long precision, int position, int refusedStatus, std::string* text) {
     if (!t) return refuse(format, "absent text", position, refusedStatus);
     if (precision >= 0 && std::strlen(t) > static_cast<size_t>(precision))
         return refuse(format, "text longer than its field", position, refusedStatus);
@@ -157,8 +156,8 @@ namespace {
 
 using jov::editorOf;
 
-int runInEditor(int kos_num, const char* closeFormat, const char* openFormat, const char* command,
-                const char* key, const char* name, int area, const char* nact) {
+int runInEditor(int kos_num, const char* closeFormat, const char* openFormat, const char* command, const char* key,
+                const char* name, int area, const char* nact) {
     QByteArray selector;
     JOV_CHECK(jov::actionSelector(nact, &selector), jov::kInvalidState);
     if (const int status = jov::sendLineCommand(kos_num, 0, closeFormat, {name})) return status;
@@ -177,8 +176,7 @@ int jov_proxy_run_checklist(int kos_num, const char* chklist, int area, const ch
 }
 
 int jov_proxy_run_kex(int kos_num, const char* kex, int area, const char* nact) {
-    return runInEditor(kos_num, "kex_close,kex=%s,mode=destroy", "kex_open,kex=%s", "kex_run", "kex", kex, area,
-                       nact);
+    return runInEditor(kos_num, "kex_close,kex=%s,mode=destroy", "kex_open,kex=%s", "kex_run", "kex", kex, area, nact);
 }
 
 int jov_proxy_run_supplier_local(int stpid, const char* supplier, const char* stages, char** chk_name_p,
@@ -206,13 +204,13 @@ int jov_proxy_run_supplier_local(int stpid, const char* supplier, const char* st
     JOV_HOST(tav__data_id2name(stpid, stepName, sizeof stepName));
     int cnum = -1;
     JOV_HOST(gen__line_name2cnum("dfm2_run_local", -1, &cnum));
-    const GenLineVal values[] = {{"supplier", supplierName}, {"stages", stages}, {"job", jobName},
-                                 {"step", stepName}, {"mode", "0"}};
+    const GenLineVal values[] = {
+        {"supplier", supplierName}, {"stages", stages}, {"job", jobName}, {"step", stepName}, {"mode", "0"}};
     JOV_HOST(gen__line_set_vals(cnum, values, 5, 0));
     JOV_HOST(gen__line_exec_comm(cnum, 0, 0, 0));
     const char* chk_name = nullptr;
     JOV_HOST(gen__line_get_response(&chk_name));
-    JOV_CHECK(!((chk_name) ? (chk_name)[0]=='\0' : 1), jov::kInvalidState);
+    JOV_CHECK(!((chk_name) ? (chk_name)[0] == '\0' : 1), jov::kInvalidState);
 
     bool exists = false;
     int chkid = -1;
@@ -227,11 +225,13 @@ int jov_proxy_run_supplier_local(int stpid, const char* supplier, const char* st
     char* supplierText = nullptr;
     char* classification = nullptr;
     JOV_HOST(tav__act_get_kex_data(chkid, &supplierText, &classification));
-    const size_t titleSize = std::strlen(supplierText ? supplierText : "") +
-                             std::strlen(classification ? classification : "") + 64;
+    const size_t titleSize =
+        std::strlen(supplierText ? supplierText : "") + std::strlen(classification ? classification : "") + 64;
     char* name = gen__str_dup_fn(chk_name);
     char* title = static_cast<char*>(gen__mem_calloc(titleSize, 1));
-    if (title) std::snprintf(title, titleSize, "%s::%s", supplierText ? supplierText : "", classification ? classification : "");
+    if (title)
+        std::snprintf(title, titleSize, "%s::%s", supplierText ? supplierText : "",
+                      classification ? classification : "");
     gen__mem_free(supplierText);
     gen__mem_free(classification);
     if (!name || !title) {
@@ -292,11 +292,10 @@ int jov_proxy_merge_library(int stpid, int cad, int dubious, int cpn_based, cons
     editorOf(stpid, &kos_num);
     if (kos_num < 0) return jov::kOk;
     JOV_HOST(tav__tpl_tolerance_mode(&tolerance_mode, 2));
-    JOV_HOST(jov::sendEditorCommand(kos_num, "merge_library", jov::OptionParam{"cad", cad},
-                                    jov::OptionParam{"dubious", dubious},
-                                    jov::OptionParam{"set_norxl_as_ignored", set_norxl_as_ignored},
-                                    jov::OptionParam{"cpn_based", cpn_based}, jov::TextParam{"reftop", reftop},
-                                    jov::TextParam{"refbot", refbot}));
+    JOV_HOST(jov::sendEditorCommand(
+        kos_num, "merge_library", jov::OptionParam{"cad", cad}, jov::OptionParam{"dubious", dubious},
+        jov::OptionParam{"set_norxl_as_ignored", set_norxl_as_ignored}, jov::OptionParam{"cpn_based", cpn_based},
+        jov::TextParam{"reftop", reftop}, jov::TextParam{"refbot", refbot}));
     return jov::kOk;
 }
 
@@ -341,8 +340,10 @@ int jov_proxy_page_error(int stpid, int page, int error) {
 }
 
 int jov_proxy_open_history_for_parent(int kos_num, int layer, int parent_page, bool eda) {
-    if (eda) JOV_HOST(kos__eda_hist_open_for_parent(kos_num, layer, parent_page, 0, 0, 1));
-    else JOV_HOST(kos__lyr_fhist_open_for_parent(kos_num, layer, parent_page, 0));
+    if (eda)
+        JOV_HOST(kos__eda_hist_open_for_parent(kos_num, layer, parent_page, 0, 0, 1));
+    else
+        JOV_HOST(kos__lyr_fhist_open_for_parent(kos_num, layer, parent_page, 0));
     return jov::kOk;
 }
 

@@ -136,10 +136,9 @@ int jov_proxy_get_action_titles(int chkid, char*** titles, int** statuses, int* 
 // Assembly merge.
 int jov_proxy_merge_bom(int stpid, const char* bom, int set_nopop_as_ignored, int set_nobom_as_ignored,
                         int reset_rxl_pkgs, int reset_comp_ignore);
-int jov_proxy_merge_library(int stpid, int cad, int dubious, int cpn_based, const char* reftop,
-                            const char* refbot, int tolerance_mode, int set_norxl_as_ignored);
-int jov_proxy_merge_board(int stpid, int pads_only, int break_none_net, int calc_mount_type,
-                          int keep_all_net_data);
+int jov_proxy_merge_library(int stpid, int cad, int dubious, int cpn_based, const char* reftop, const char* refbot,
+                            int tolerance_mode, int set_norxl_as_ignored);
+int jov_proxy_merge_board(int stpid, int pads_only, int break_none_net, int calc_mount_type, int keep_all_net_data);
 int jov_proxy_get_attach_attr_text(int stpid, char* text, int size);
 int jov_proxy_merge_bom_params(int a, int b);
 int jov_proxy_merge_rxl_params(int a, int b);
@@ -157,8 +156,8 @@ int jov_proxy_close_package_page(int kos_num);
 // Net highlights and net layers of a step's board view. colour, when present, receives the
 // plane's "rrggbb" text (colour_size bytes, terminated).
 int jov_proxy_clear_feature_highlight(int stpid, int mode);
-int jov_proxy_display_net_shapes(int stpid, int mode, int net, int ignored, bool with_shapes, int point_mask,
-                                 void* a, int b, char* colour, int colour_size);
+int jov_proxy_display_net_shapes(int stpid, int mode, int net, int ignored, bool with_shapes, int point_mask, void* a,
+                                 int b, char* colour, int colour_size);
 int jov_proxy_add_profile_net_layer(int stpid, int net_layer);
 int jov_proxy_select_layer_pair(int stpid, const char* layer1, int index1, const char* layer2, int index2);
 int jov_proxy_select_layer_feature(int kos_num, const char* layer, int index);

@@ -1,10 +1,10 @@
 // Data manager: the class, checklists of the step, the design centre and the library.
 #include "jov_dm.h"
 
+#include "gen.h"
 #include "jov_check.h"
 #include "jov_dm_common.h"
 #include "jov_status.h"
-#include "gen.h"
 #include "ruv.h"
 #include "tav.h"
 
@@ -18,14 +18,15 @@ using jov::toHost;
 
 namespace {
 
-constexpr int kDmCheck = jov::kUnknownException;   // a failed check inside the data manager
+constexpr int kDmCheck = jov::kUnknownException;  // a failed check inside the data manager
 constexpr int kNameSize = 256;
 constexpr int kPathSize = jov::kChecklistPathLength + 1;
 const char kChecklib[] = "checklib";
 
 // Joins "%s/%s" or "%s/%s/%s" into a path buffer; false when it would not fit.
 bool joinPath(char (&out)[kPathSize], const char* a, const char* b, const char* c = nullptr) {
-    const int n = c ? std::snprintf(out, sizeof out, "%s/%s/%s", a, b, c) : std::snprintf(out, sizeof out, "%s/%s", a, b);
+    const int n =
+        c ? std::snprintf(out, sizeof out, "%s/%s/%s", a, b, c) : std::snprintf(out, sizeof out, "%s/%s", a, b);
     return n >= 0 && n < static_cast<int>(sizeof out);
 }
 
@@ -33,11 +34,11 @@ bool joinPath(char (&out)[kPathSize], const char* a, const char* b, const char* 
 // checklist's folder inside it. A name that is not one folder name, or a path that would not
 // fit, is refused before anything is touched.
 int dcChecklistPath(const char* dc, const char* name, char (&checklib)[kPathSize], char (&folder)[kPathSize]) {
-    JOV_CHECK(!((dc) ? (dc)[0]=='\0' : 1), kDmCheck);
+    JOV_CHECK(!((dc) ? (dc)[0] == '\0' : 1), kDmCheck);
     JOV_CHECK(jov::isChecklistFolderName(name), kDmCheck);
     char dc_path[kPathSize];
     JOV_HOST(gen__kardo_get_dc_path(dc, dc_path, sizeof dc_path));
-    JOV_CHECK(!((dc_path) ? (dc_path)[0]=='\0' : 1), kDmCheck);
+    JOV_CHECK(!((dc_path) ? (dc_path)[0] == '\0' : 1), kDmCheck);
     JOV_CHECK(joinPath(checklib, dc_path, kChecklib) && joinPath(folder, dc_path, kChecklib, name), kDmCheck);
     // One component keeps the path inside "<dc>/checklib"; the cleaned path says the same.
     const QString root = QDir::cleanPath(fromHost(checklib));
@@ -132,7 +133,8 @@ int getChecklibStepId(int* chklib_id) {
     bool lib_exists = false;
     int lib_stpid = -1;
     ruv__vennor_set_read_checklist_names_only(1);
-    const int status = tav__data_exists(TAV_ENT_TYPE_STP, kChecklib, lib_jobid, TAV_ENT_TYPE_CHK, &lib_exists, &lib_stpid);
+    const int status =
+        tav__data_exists(TAV_ENT_TYPE_STP, kChecklib, lib_jobid, TAV_ENT_TYPE_CHK, &lib_exists, &lib_stpid);
     ruv__vennor_set_read_checklist_names_only(0);
     JOV_HOST(status);
     if (!(lib_exists && lib_stpid != -1)) {
@@ -158,13 +160,13 @@ int readChecklistDefTime(const char* chk_path, qint64* timeStamp, bool* found) {
 int getChecklistPathTimestamp(int id, const char* dc_path, qint64* timeStamp) {
     char chk_path[kPathSize];
     if (id == -1) {
-        JOV_CHECK(!((dc_path) ? (dc_path)[0]=='\0' : 1), kDmCheck);
-        JOV_CHECK(((dc_path)?(int)strlen(dc_path):0) <= (int)(sizeof(chk_path)-1), kDmCheck);
+        JOV_CHECK(!((dc_path) ? (dc_path)[0] == '\0' : 1), kDmCheck);
+        JOV_CHECK(((dc_path) ? (int)strlen(dc_path) : 0) <= (int)(sizeof(chk_path) - 1), kDmCheck);
         gen__str_ncpy(chk_path, dc_path, sizeof chk_path);
     } else {
         chk_path[0] = '\0';
         JOV_HOST(ruv__vennor_id2path(id, chk_path, sizeof chk_path));
-        JOV_CHECK(!((chk_path) ? (chk_path)[0]=='\0' : 1), kDmCheck);
+        JOV_CHECK(!((chk_path) ? (chk_path)[0] == '\0' : 1), kDmCheck);
     }
     bool found = false;
     qint64 stamp = 0;
@@ -222,8 +224,7 @@ int openLibraryChecklist(int stepId, const char* name, const char* newName, int*
     return kOk;
 }
 
-int openDcChecklist(int stepId, const char* folder, const char* newName, int* chk_id, qint64* timeStamp,
-                    bool* newChk) {
+int openDcChecklist(int stepId, const char* folder, const char* newName, int* chk_id, qint64* timeStamp, bool* newChk) {
     JOV_CHECK(((ullong)(chk_id) > 1000), kDmCheck);
     *chk_id = -1;
     *newChk = false;
@@ -304,7 +305,7 @@ int writeChecklistToDc(int id, const char* dc, const char* name, const char* tmp
     }
     if (const int status = gen__fs_rename(temporary, target)) {
         gen__log_status_check(__FILE__, __LINE__);
-        if (old) gen__fs_rename(aside, target);   // the stored checklist comes back
+        if (old) gen__fs_rename(aside, target);  // the stored checklist comes back
         gen__fs_deldir(temporary, 0);
         return status;
     }
@@ -382,7 +383,8 @@ int JovDataManager::checklistExists(const QString& dc, const QString& name, bool
     }
     char checklib[kPathSize];
     char folder[kPathSize];
-    if (const int status = dcChecklistPath(toHost(dc).constData(), chkName.constData(), checklib, folder)) return status;
+    if (const int status = dcChecklistPath(toHost(dc).constData(), chkName.constData(), checklib, folder))
+        return status;
     return isFolder(folder, exists);
 }
 
@@ -398,7 +400,8 @@ int JovDataManager::getChecklistTimestamp(const QString& dc, const QString& name
     }
     char checklib[kPathSize];
     char folder[kPathSize];
-    if (const int status = dcChecklistPath(toHost(dc).constData(), chkName.constData(), checklib, folder)) return status;
+    if (const int status = dcChecklistPath(toHost(dc).constData(), chkName.constData(), checklib, folder))
+        return status;
     return jov::getChecklistPathTimestamp(-1, folder, timeStamp);
 }
 
@@ -419,7 +422,7 @@ int JovDataManager::openTemporaryChecklist(const QString& dc, const QString& nam
     char chk_name_tmp[kNameSize];
     chk_name_tmp[0] = '\0';
     JOV_HOST(tav__act_generate_temporary_acm_name(stp_id, chk_name_tmp, sizeof chk_name_tmp));
-    JOV_CHECK(!((chk_name_tmp) ? (chk_name_tmp)[0]=='\0' : 1), kDmCheck);
+    JOV_CHECK(!((chk_name_tmp) ? (chk_name_tmp)[0] == '\0' : 1), kDmCheck);
 
     int id = -1;
     qint64 stamp = 0;
@@ -492,13 +495,15 @@ int JovDataManager::reopenLibraryChecklist(const QString& name, ChecklistInfo* c
     int id = -1;
     qint64 stamp = 0;
     bool fresh = false;
-    if (const int status = jov::openLibraryChecklist(stp_id, chkName.constData(), chkName.constData(), &id, &stamp, &fresh))
+    if (const int status =
+            jov::openLibraryChecklist(stp_id, chkName.constData(), chkName.constData(), &id, &stamp, &fresh))
         return status;
     if (const int status = tav__act_reread_chklist_erfs(id, reread ? 1 : 0)) {
         gen__log_status_check(__FILE__, __LINE__);
         return closeAfterFailure(id, status);
     }
-    if (const int status = jov::getChecklistInfo(chkName.constData(), id, chkInfo)) return closeAfterFailure(id, status);
+    if (const int status = jov::getChecklistInfo(chkName.constData(), id, chkInfo))
+        return closeAfterFailure(id, status);
     return jov::kOk;
 }
 
@@ -508,7 +513,7 @@ int JovDataManager::reopenDcChecklist(const QString& name, ChecklistInfo* chkInf
     JOV_CHECK(TAV_ENT_IS(stp_id, TAV_ENT_TYPE_STP), kDmCheck);
     char dc_name[kNameSize];
     if (const int status = currentDc(dc_name)) return status;
-    JOV_CHECK(!((dc_name) ? (dc_name)[0]=='\0' : 1), kDmCheck);
+    JOV_CHECK(!((dc_name) ? (dc_name)[0] == '\0' : 1), kDmCheck);
     const QByteArray chkName = toHost(name);
     char checklib[kPathSize];
     char folder[kPathSize];
@@ -526,7 +531,8 @@ int JovDataManager::reopenDcChecklist(const QString& name, ChecklistInfo* chkInf
         gen__log_status_check(__FILE__, __LINE__);
         return closeAfterFailure(id, status);
     }
-    if (const int status = jov::getChecklistInfo(chkName.constData(), id, chkInfo)) return closeAfterFailure(id, status);
+    if (const int status = jov::getChecklistInfo(chkName.constData(), id, chkInfo))
+        return closeAfterFailure(id, status);
     return jov::kOk;
 }
 

@@ -15,7 +15,7 @@ struct ChecklistInfo {
     QString name;
     QString title;
     int count = 0;
-    bool flag = false;   // gets an entry in the Run Checklist menu
+    bool flag = false;  // gets an entry in the Run Checklist menu
 };
 
 // One action of a checklist.
@@ -39,8 +39,8 @@ public:
     int checklistExists(const QString& dc, const QString& name, bool* exists);
     int getChecklistTimestamp(const QString& dc, const QString& name, qint64* timeStamp);
     // A temporary copy of a stored checklist in the step, for the checklist editor.
-    int openTemporaryChecklist(const QString& dc, const QString& name, int* chkId, QString& tmpName,
-                               qint64* timeStamp, bool* newChk);
+    int openTemporaryChecklist(const QString& dc, const QString& name, int* chkId, QString& tmpName, qint64* timeStamp,
+                               bool* newChk);
     int saveChecklist(int id, const QString& dc, const QString& tmpName, const QString& name);
     int deleteChecklist(int id, const QString& dc, const QString& name);
     int renameChecklist(int id, const QString& dc, const QString& tmpName, const QString& oldName,
@@ -101,8 +101,7 @@ bool isChecklistFolderName(const char* name);
 int getChecklibStepId(int* chklib_id);
 int openLibraryChecklist(int stepId, const char* name, const char* newName, int* chk_id, qint64* timeStamp,
                          bool* newChk);
-int openDcChecklist(int stepId, const char* folder, const char* newName, int* chk_id, qint64* timeStamp,
-                    bool* newChk);
+int openDcChecklist(int stepId, const char* folder, const char* newName, int* chk_id, qint64* timeStamp, bool* newChk);
 int getChecklistInfo(const char* name, int id, ChecklistInfo* out);
 int getChecklistPathTimestamp(int id, const char* dc_path, qint64* timeStamp);
 int readChecklistDefTime(const char* chk_path, qint64* timeStamp, bool* found);

@@ -1,11 +1,11 @@
 // Data manager: actions, parameters and rule models of the step's checklists.
 #include "jov_dm.h"
 
+#include "gen.h"
 #include "jov_check.h"
 #include "jov_commands.h"
 #include "jov_dm_common.h"
 #include "jov_status.h"
-#include "gen.h"
 #include "tav.h"
 
 #include <QtGlobal>
@@ -76,8 +76,9 @@ int JovDataManager::getActionErfName(int id, int n, QString& out) {
     TavActRecord* action = nullptr;
     JOV_HOST(tav__act_get_one(id, n, &action));
     JOV_CHECK(((ullong)(action) > 1000), kDmCheck);
-    JOV_CHECK(action->def.cur_erf >= 0 && action->def.cur_erf < action->def.num_erfs && action->def.cur_erf < TAV_MAX_ERFS,
-              kDmCheck);
+    JOV_CHECK(
+        action->def.cur_erf >= 0 && action->def.cur_erf < action->def.num_erfs && action->def.cur_erf < TAV_MAX_ERFS,
+        kDmCheck);
     out = recordText(action->def.erfs[action->def.cur_erf].name, TAV_NAME_SIZE);
     return jov::kOk;
 }

@@ -12,12 +12,12 @@ class RepModel;
 // The four plain host callbacks handed to jov__proxy_init; each may be null.
 typedef int (*jov_save_job_cb)(int page_num, int jobid);
 typedef int (*jov_view_log_cb)(int parent_page_num, int zero);
-typedef uchar (*jov_is_rxl_connected_cb)(void);   // 0 means connected
+typedef uchar (*jov_is_rxl_connected_cb)(void);  // 0 means connected
 typedef int (*jov_open_matrix_cb)(QWidget* parent, int stpid, int flag, int stpid_again);
 
 JOV_EXPORT int jov__proxy_init(jov_save_job_cb save_job, jov_view_log_cb view_log,
-                               jov_is_rxl_connected_cb is_rxl_connected,
-                               jov_open_matrix_cb open_matrix, const Dfm2Proxy* dfm2_proxy);
+                               jov_is_rxl_connected_cb is_rxl_connected, jov_open_matrix_cb open_matrix,
+                               const Dfm2Proxy* dfm2_proxy);
 JOV_EXPORT int jov__proxy_stpid2jov_num(int stpid, int* jov_num_p);
 JOV_EXPORT int jov__proxy_step_name2jov_num(int jobid, const char* step_name, int* jov_num_p);
 

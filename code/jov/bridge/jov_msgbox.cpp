@@ -24,20 +24,18 @@ void showErrorMessageLocal8Bit(QWidget* parent, const char* text) {
     showErrorMessage(parent, QString::fromLocal8Bit(text ? text : ""));
 }
 
-void showInternalException(QWidget* parent, InternalException& e) {
-    showErrorMessageLocal8Bit(parent, e.getMessage());
-}
+void showInternalException(QWidget* parent, InternalException& e) { showErrorMessageLocal8Bit(parent, e.getMessage()); }
 
-void showUnknownException(QWidget* parent) {
-    showErrorMessageLocal8Bit(parent, InternalException::getDefaultMsg());
-}
+void showUnknownException(QWidget* parent) { showErrorMessageLocal8Bit(parent, InternalException::getDefaultMsg()); }
 
 namespace jov {
 
 void reportGuardedFailure(QWidget* owner, InternalException* e, QTimer* reportTimer) {
     try {
-        if (e) showInternalException(owner, *e);
-        else showUnknownException(owner);
+        if (e)
+            showInternalException(owner, *e);
+        else
+            showUnknownException(owner);
     } catch (...) {
         // The box itself must not take the window down.
     }

@@ -1,9 +1,9 @@
 // Net highlights, net shapes and net layers of a step's board view.
 #include "jov_commands.h"
 
-#include "jov_check.h"
 #include "gen.h"
 #include "gui.h"
+#include "jov_check.h"
 #include "mat.h"
 #include "tav.h"
 
@@ -96,17 +96,20 @@ int refreshNetLayer(int kos_num, int net_layer, int lyrid, jov::FlushingOff& flu
 int jov_proxy_clear_feature_highlight(int stpid, int mode) {
     int kos_num = -1;
     JOV_HOST(editorOf(stpid, &kos_num));
-    if (mode == 0) JOV_HOST(kos__gdisp_fhl_del(kos_num, kJovNetHighlightLayer, 0));
-    else if (mode == 3) JOV_HOST(kos__gdisp_fhl_del_ext(kos_num, kJovNetHighlightLayer, 0, 1));
-    else return jov::kInvalidState;
+    if (mode == 0)
+        JOV_HOST(kos__gdisp_fhl_del(kos_num, kJovNetHighlightLayer, 0));
+    else if (mode == 3)
+        JOV_HOST(kos__gdisp_fhl_del_ext(kos_num, kJovNetHighlightLayer, 0, 1));
+    else
+        return jov::kInvalidState;
     jov::FlushingOff flushing;
     JOV_HOST(kos__gdisp_refresh_all(kos_num));
     flushing.finish();
     return jov::kOk;
 }
 
-int jov_proxy_display_net_shapes(int stpid, int mode, int net, int ignored, bool with_shapes, int point_mask,
-                                 void* a, int b, char* colour, int colour_size) {
+int jov_proxy_display_net_shapes(int stpid, int mode, int net, int ignored, bool with_shapes, int point_mask, void* a,
+                                 int b, char* colour, int colour_size) {
     (void)ignored;
     JOV_CHECK(mode == 1 || mode == 2, jov::kInvalidState);
     const int plane = mode == 1 ? 5 : 8;

@@ -47,9 +47,8 @@ JovInstance* jov_proxy_get_instance(int jov_num) {
     return slot->stpid == -1 ? nullptr : slot;
 }
 
-int jov__proxy_init(jov_save_job_cb save_job, jov_view_log_cb view_log,
-                    jov_is_rxl_connected_cb is_rxl_connected, jov_open_matrix_cb open_matrix,
-                    const Dfm2Proxy* dfm2_proxy) {
+int jov__proxy_init(jov_save_job_cb save_job, jov_view_log_cb view_log, jov_is_rxl_connected_cb is_rxl_connected,
+                    jov_open_matrix_cb open_matrix, const Dfm2Proxy* dfm2_proxy) {
     return jov::exportBoundary([&] {
         resetRegistry();
         if (const int status = registerCallbacks()) return status;
@@ -77,7 +76,7 @@ int jov__proxy_step_name2jov_num(int jobid, const char* step_name, int* jov_num_
         int libid = -1;
         JOV_HOST(tav__data_lib_get_id(&libid));
         *jov_num_p = -1;
-        if (jobid == libid) return jov::kOk;   // the checklist library job has no windows
+        if (jobid == libid) return jov::kOk;  // the checklist library job has no windows
         bool exists = false;
         int stpid = -1;
         JOV_HOST(tav__data_exists(TAV_ENT_TYPE_STP, step_name, jobid, 0, &exists, &stpid));
@@ -88,7 +87,7 @@ int jov__proxy_step_name2jov_num(int jobid, const char* step_name, int* jov_num_
 }
 
 namespace {
-constexpr int kSaveJobAlsoOk = 112042;   // the host's "nothing to save" answer
+constexpr int kSaveJobAlsoOk = 112042;  // the host's "nothing to save" answer
 }
 
 int jov_proxy_save_job(int jobid, int kos_num) {

@@ -8,10 +8,10 @@ class Resview;
 
 // One slot of the registry of open result windows.
 struct JovInstance {
-    int jov_num;        // the slot's own index
-    int stpid;          // step of the window in the slot; -1 when free
-    Resview* rv;        // not owned: the host destroys windows
-    bool opaque_mode;   // editor page display mode when the window opened
+    int jov_num;  // the slot's own index
+    int stpid;  // step of the window in the slot; -1 when free
+    Resview* rv;  // not owned: the host destroys windows
+    bool opaque_mode;  // editor page display mode when the window opened
 };
 
 constexpr int kJovInstanceCount = 50;

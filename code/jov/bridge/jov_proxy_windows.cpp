@@ -87,7 +87,7 @@ int slotOfStep(int stpid, JovInstance** slot) {
     int n = -1;
     JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
     if (n == -1) return jov::kOk;
-    JovInstance* jov = jov_proxy_get_instance(n);   // the name is part of the check's log text
+    JovInstance* jov = jov_proxy_get_instance(n);  // the name is part of the check's log text
     JOV_CHECK_PTR(jov, jov::kInvalidState);
     *slot = jov;
     return jov::kOk;
@@ -99,7 +99,7 @@ int windowOfStep(int stpid, Resview** window) {
     JovInstance* jov = nullptr;
     if (const int status = slotOfStep(stpid, &jov)) return status;
     if (!jov) return jov::kOk;
-    Resview* rv = jov->rv;   // the name is part of the check's log text
+    Resview* rv = jov->rv;  // the name is part of the check's log text
     JOV_CHECK_PTR(rv, jov::kInvalidState);
     *window = rv;
     return jov::kOk;
@@ -212,8 +212,7 @@ int jov_proxy_get_step_checklists(int stpid, int kos_num, QList<ChecklistInfo*>*
         info->flag = !ilc;
         checklists->append(info);
     }
-    if (displayProfile)
-        JOV_HOST(jov::sendEditorCommand(kos_num, "display_profile", jov::OptionParam{"display", 0}));
+    if (displayProfile) JOV_HOST(jov::sendEditorCommand(kos_num, "display_profile", jov::OptionParam{"display", 0}));
     return jov::kOk;
 }
 

@@ -26,8 +26,8 @@ public:
 
     // Prepares the page for a new load: the tree is emptied; without a ready data manager the
     // issue pane is hidden (and stays hidden).
-    void setup(jov::PageServices* window, JovDataManager* dataManager, gen_units_enum units,
-               bool showRevisionCompare, bool netlistMode);
+    void setup(jov::PageServices* window, JovDataManager* dataManager, gen_units_enum units, bool showRevisionCompare,
+               bool netlistMode);
     // One measurement, forwarded unchanged to the result tree.
     void loadData(int checklistId, QString checklistName, bool reportable, int actionIndex, QString actionTitle,
                   int categoryIndex, QString categoryInnerName, QString categoryName, int categoryWeight, int layerId,

@@ -14,5 +14,7 @@ public:
     // Hides the reported row unless the window's data manager is ready.
     void adaptToResview(Resview* window);
     // Stand-in until the menu's rows exist: no flag is tested.
-    void flags(ResultFilterState& state) const { for (int& f : state.flagFilters) f = FlagNoTest; }
+    void flags(ResultFilterState& state) const {
+        for (int& f : state.flagFilters) f = FlagNoTest;
+    }
 };

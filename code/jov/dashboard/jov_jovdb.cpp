@@ -172,8 +172,8 @@ int JovDashboard::loadAreaFile(bool dashboardMode, bool* loaded) {
 }
 
 int JovDashboard::init(jov::PageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
-                       QList<ChecklistInfo*> checklists, gen_units_enum units, int* reportedCount,
-                       bool revisionCompare, const QString& tabText) {
+                       QList<ChecklistInfo*> checklists, gen_units_enum units, int* reportedCount, bool revisionCompare,
+                       const QString& tabText) {
     JOV_CHECK_L_PTR(window, jov::kMissingArgument);
     // A file that cannot be read leaves the store with the defaults it could read; the load goes on.
     bool loaded = false;
@@ -250,8 +250,7 @@ int JovDashboard::loadActionResults(QList<ChecklistInfo*> checklists, int* repor
         std::unique_ptr<QProgressDialog> dialog;
         if (!mWindow->suppressesProgress()) {
             dialog.reset(new QProgressDialog(
-                QString(),
-                allowCancel ? jov::catalogueText("@$@#jov_jovdb@$@#GENERAL@$@#526@$@#Cancel") : QString(), 0,
+                QString(), allowCancel ? jov::catalogueText("@$@#jov_jovdb@$@#GENERAL@$@#526@$@#Cancel") : QString(), 0,
                 total, this, Qt::WindowTitleHint | Qt::WindowSystemMenuHint));
             dialog->setWindowModality(Qt::WindowModal);
             dialog->setWindowTitle(
@@ -362,8 +361,8 @@ void JovDashboard::loadActionMeasurements(ChecklistInfo* checklist, bool reporta
 }
 
 int JovDashboard::loadSingleChecklist(AAResultViewer* page, JovDataManager* dataManager, ChecklistInfo* checklist,
-                                      gen_units_enum units, int* reportedCount, bool revisionCompare,
-                                      bool netlistMode, bool allowCancel, bool* excluded) {
+                                      gen_units_enum units, int* reportedCount, bool revisionCompare, bool netlistMode,
+                                      bool allowCancel, bool* excluded) {
     page->resultViewer()->clearCategoryFlags();
     page->setup(mWindow, dataManager, units, revisionCompare, netlistMode);
     const QStringList excludedChecklists = mStore ? mStore->excludedChecklists() : QStringList();
@@ -380,8 +379,8 @@ int JovDashboard::loadNetlistResults(JovDataManager* dataManager, ChecklistInfo*
     AAResultViewer* netlistPage = page(AssessmentArea::Netlist);
     if (!checklist || !netlistPage || !netlistPage->resultViewer()) return LoadCompleted;
     bool excluded = false;
-    const int outcome = loadSingleChecklist(netlistPage, dataManager, checklist, units, reportedCount,
-                                            revisionCompare, true, allowCancel, &excluded);
+    const int outcome = loadSingleChecklist(netlistPage, dataManager, checklist, units, reportedCount, revisionCompare,
+                                            true, allowCancel, &excluded);
     if (excluded) return outcome;
     if (mDashboardMode) {
         onCurrentTabChanged(mUi.tabWidget->currentIndex());
@@ -392,9 +391,8 @@ int JovDashboard::loadNetlistResults(JovDataManager* dataManager, ChecklistInfo*
     return outcome;
 }
 
-int JovDashboard::loadAssemblyMergeResults(JovDataManager* dataManager, ChecklistInfo* checklist,
-                                           gen_units_enum units, int* reportedCount, bool revisionCompare,
-                                           bool allowCancel) {
+int JovDashboard::loadAssemblyMergeResults(JovDataManager* dataManager, ChecklistInfo* checklist, gen_units_enum units,
+                                           int* reportedCount, bool revisionCompare, bool allowCancel) {
     AAResultViewer* mergePage = page(AssessmentArea::AssemblyMerge);
     if (!mergePage) return LoadCompleted;
     mUi.tabWidget->hide();
@@ -402,8 +400,8 @@ int JovDashboard::loadAssemblyMergeResults(JovDataManager* dataManager, Checklis
     mUi.asmMergeAAWidget->show();
     if (!checklist || !mergePage->resultViewer()) return LoadCompleted;
     bool excluded = false;
-    const int outcome = loadSingleChecklist(mergePage, dataManager, checklist, units, reportedCount,
-                                            revisionCompare, false, allowCancel, &excluded);
+    const int outcome = loadSingleChecklist(mergePage, dataManager, checklist, units, reportedCount, revisionCompare,
+                                            false, allowCancel, &excluded);
     if (excluded) return outcome;
     if (mDashboardMode)
         refresh(true, false);
@@ -554,17 +552,38 @@ void JovDashboard::selectTabByText(const QString& text) {
 void JovDashboard::on_selectAAWidget_aaSelected(AssessmentArea::AssessmentAreaType aaType) {
     QWidget* tab = nullptr;
     switch (aaType) {
-    case AssessmentArea::Undefined: tab = mUi.otherTab; break;
-    case AssessmentArea::Etch: tab = mUi.etchTab; break;
-    case AssessmentArea::Solder: tab = mUi.solderTab; break;
-    case AssessmentArea::Mechanical: tab = mUi.mechanicalTab; break;
-    case AssessmentArea::ComponentPlacement: tab = mUi.componentTab; break;
-    case AssessmentArea::Quality: tab = mUi.qualityTab; break;
-    case AssessmentArea::ProcessSetup: tab = mUi.processTab; break;
-    case AssessmentArea::Handling: tab = mUi.handlingTab; break;
-    case AssessmentArea::LayerCompare: tab = mUi.layercompareTab; break;
-    case AssessmentArea::Netlist: tab = mUi.netlistTab; break;
-    default: return;
+        case AssessmentArea::Undefined:
+            tab = mUi.otherTab;
+            break;
+        case AssessmentArea::Etch:
+            tab = mUi.etchTab;
+            break;
+        case AssessmentArea::Solder:
+            tab = mUi.solderTab;
+            break;
+        case AssessmentArea::Mechanical:
+            tab = mUi.mechanicalTab;
+            break;
+        case AssessmentArea::ComponentPlacement:
+            tab = mUi.componentTab;
+            break;
+        case AssessmentArea::Quality:
+            tab = mUi.qualityTab;
+            break;
+        case AssessmentArea::ProcessSetup:
+            tab = mUi.processTab;
+            break;
+        case AssessmentArea::Handling:
+            tab = mUi.handlingTab;
+            break;
+        case AssessmentArea::LayerCompare:
+            tab = mUi.layercompareTab;
+            break;
+        case AssessmentArea::Netlist:
+            tab = mUi.netlistTab;
+            break;
+        default:
+            return;
     }
     // A removed tab is no longer in the widget: nothing changes.
     if (mUi.tabWidget->indexOf(tab) >= 0) mUi.tabWidget->setCurrentWidget(tab);
@@ -590,4 +609,3 @@ bool JovDashboard::eventFilter(QObject* watched, QEvent* event) {
     }
     return QFrame::eventFilter(watched, event);
 }
-

@@ -91,7 +91,8 @@ void ResultViewer::init(int aaType, jov::PageServices* window, LayerStackup* lay
     mUi.actionAdd_Measurement_to_Report->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_R));
     // Made once: a later init keeps them, so each slot stays connected once.
     if (!mDownShortcut) {
-        mDownShortcut = new QShortcut(QKeySequence(Qt::Key_Down), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        mDownShortcut =
+            new QShortcut(QKeySequence(Qt::Key_Down), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         mUpShortcut = new QShortcut(QKeySequence(Qt::Key_Up), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(mDownShortcut, &QShortcut::activated, this, &ResultViewer::onDownShortcut);
         connect(mDownShortcut, &QShortcut::activatedAmbiguously, this, &ResultViewer::onDownShortcut);
@@ -230,7 +231,7 @@ void ResultViewer::setView(ViewType view) {
         resetSelectionModel();
         if (!mProxy) mProxy = new ResViewSortFilterProxyModel(this);
         DataModel* model = mModels.value(v);
-        mProxy->setDataModel(model);   // rejects a view without a model (824001); nothing changed then
+        mProxy->setDataModel(model);  // rejects a view without a model (824001); nothing changed then
         mCurrentModel = model;
         if (mUi.resultTreeView->model() != mProxy) setTreeModel(mProxy);
     }
@@ -353,7 +354,7 @@ void ResultViewer::clearCategoryFlags() {
 }
 
 void ResultViewer::recountCategoryFlags() {
-    if (mViewTypes.isEmpty()) return;   // an area without active views has nothing to count
+    if (mViewTypes.isEmpty()) return;  // an area without active views has nothing to count
     DataModel* dataModel = checkedModel(mViewTypes.first());
     mShownChecklists.clear();
     for (MeasData* measData : mMeasurements) {
@@ -391,8 +392,12 @@ bool ResultViewer::sortOrder(Qt::SortOrder* order) const {
     if (!mCurrentModel) return false;
     // Heavier nodes first; names from A.
     switch (mCurrentModel->orderType()) {
-    case OrderByWeight: *order = Qt::DescendingOrder; return true;
-    case OrderAlphabetical: *order = Qt::AscendingOrder; return true;
+        case OrderByWeight:
+            *order = Qt::DescendingOrder;
+            return true;
+        case OrderAlphabetical:
+            *order = Qt::AscendingOrder;
+            return true;
     }
     return false;
 }
@@ -464,8 +469,9 @@ void ResultViewer::collectNodeResults(const QModelIndex& index, bool nodeSelecte
             QeltQMessageBox box;
             box.setIcon(QMessageBox::Warning);
             box.setWindowTitle(jov::catalogueText("@$@#jov_res@$@#GENERAL@$@#2331@$@#Filter by histogram"));
-            box.setText(jov::catalogueText("@$@#jov_res@$@#GENERAL@$@#2331@$@#Filter found no results.\n"
-                                           "Please re-select category and try again."));
+            box.setText(
+                jov::catalogueText("@$@#jov_res@$@#GENERAL@$@#2331@$@#Filter found no results.\n"
+                                   "Please re-select category and try again."));
             box.setStandardButtons(QMessageBox::Ok);
             box.exec();
             return;
@@ -535,7 +541,7 @@ void ResultViewer::gotoNextResult() {
     if (!hasChildren(start) && mCurrentResult + 1 >= mNodeResults.size()) {
         QModelIndex climb = start;
         while (climb.isValid() && climb.row() + 1 >= mProxy->rowCount(climb.parent())) climb = climb.parent();
-        if (!climb.isValid()) return;   // the end of the tree
+        if (!climb.isValid()) return;  // the end of the tree
         node = climb.sibling(climb.row() + 1, 0);
         if (node.data(ItemTypeRole).toInt() != Net) mCurrentResult = -1;
     }
@@ -558,7 +564,7 @@ void ResultViewer::gotoPreviousResult() {
     if (!hasChildren(start) && mCurrentResult - 1 < 0) {
         QModelIndex climb = start;
         while (climb.isValid() && climb.row() - 1 < 0) climb = climb.parent();
-        if (!climb.isValid()) return;   // the start of the tree
+        if (!climb.isValid()) return;  // the start of the tree
         node = climb.sibling(climb.row() - 1, 0);
         mCurrentResult = mProxy->visibleMeasurementCount(node);
     }
@@ -679,7 +685,7 @@ bool ResultViewer::markViewed(const meas_index_struc* measurement, int level, in
     const QList<ResViewItem*> nodes = first->measurementNodes(*measurement);
     if (nodes.isEmpty()) return false;
     const meas_index_struc* key = nodes.first()->itemData()->measInfo();
-    if (mViewed.contains(key) == viewed) return false;   // no change, no count
+    if (mViewed.contains(key) == viewed) return false;  // no change, no count
     if (viewed)
         mViewed.insert(key);
     else

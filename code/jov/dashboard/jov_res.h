@@ -50,9 +50,9 @@ public:
     // One measurement into every view model; all views share one MeasData.
     void loadData(int checklistId, const QString& checklistName, bool reportable, int actionIndex,
                   const QString& actionTitle, int categoryIndex, const QString& categoryInnerName,
-                  const QString& categoryName, int categoryWeight, int layerId, const QString& layerName,
-                  int layerInd, int measLayerInd, int severity, bool viewed,
-                  const sres_meas_feature_info_struc* featureInfo1, const sres_meas_feature_info_struc* featureInfo2);
+                  const QString& categoryName, int categoryWeight, int layerId, const QString& layerName, int layerInd,
+                  int measLayerInd, int severity, bool viewed, const sres_meas_feature_info_struc* featureInfo1,
+                  const sres_meas_feature_info_struc* featureInfo2);
     // Shows the model of a view; nothing for the current view.
     void setView(ViewType view);
     ViewType currentView() const { return static_cast<ViewType>(mViewType); }
@@ -78,8 +78,8 @@ public:
 
     // --- Selection and stepping ---
     void selectIndex(const QModelIndex& index);
-    void collectNodeResults(const QModelIndex& index, bool nodeSelected, bool withinCategory, double low,
-                            double high, int severity, bool clearShowAll);
+    void collectNodeResults(const QModelIndex& index, bool nodeSelected, bool withinCategory, double low, double high,
+                            int severity, bool clearShowAll);
     void gotoFirstResult();
     void gotoPreviousResult();
     void gotoNextResult();

@@ -30,11 +30,16 @@ bool readWeightAttribute(const QDomElement& element, int& weight) {
 QString assessmentAreaTypeText(int type, bool display) {
     if (display) {
         switch (type) {
-        case AssessmentArea::ComponentPlacement: return QStringLiteral("Component Placement");
-        case AssessmentArea::ProcessSetup: return QStringLiteral("Process Setup");
-        case AssessmentArea::LayerCompare: return QStringLiteral("Layer Compare");
-        case AssessmentArea::AssemblyMerge: return QStringLiteral("Assembly Merge");
-        default: break;
+            case AssessmentArea::ComponentPlacement:
+                return QStringLiteral("Component Placement");
+            case AssessmentArea::ProcessSetup:
+                return QStringLiteral("Process Setup");
+            case AssessmentArea::LayerCompare:
+                return QStringLiteral("Layer Compare");
+            case AssessmentArea::AssemblyMerge:
+                return QStringLiteral("Assembly Merge");
+            default:
+                break;
         }
     }
     const char* key = QMetaEnum::fromType<AssessmentArea::AssessmentAreaType>().valueToKey(type);
@@ -46,7 +51,8 @@ int assessmentAreaTypeFromText(const QString& text) {
     key.remove(QLatin1Char(' '));
     if (key.isEmpty() || key.contains(QLatin1Char(':'))) return AssessmentArea::Undefined;
     bool ok = false;
-    const int value = QMetaEnum::fromType<AssessmentArea::AssessmentAreaType>().keyToValue(key.toLatin1().constData(), &ok);
+    const int value =
+        QMetaEnum::fromType<AssessmentArea::AssessmentAreaType>().keyToValue(key.toLatin1().constData(), &ok);
     return ok ? value : AssessmentArea::Undefined;
 }
 
@@ -80,7 +86,8 @@ bool AssessmentAreaAction::readCommonAttributes(const QDomNode& node) {
     const QDomElement element = node.toElement();
     mLine = node.lineNumber();
     if (!element.hasAttribute(kName)) {
-        reportInternalError(QString::asprintf("Missing required attribute of action: \"%s\" at line %d", "name", mLine));
+        reportInternalError(
+            QString::asprintf("Missing required attribute of action: \"%s\" at line %d", "name", mLine));
         return false;
     }
     if (!readStringAttribute(element.attribute(kName), mName, false)) {
@@ -90,8 +97,8 @@ bool AssessmentAreaAction::readCommonAttributes(const QDomNode& node) {
     }
     mWeight = 50;
     if (!readWeightAttribute(element, mWeight)) {
-        reportInternalError(
-            QString::asprintf("Cannot define action at line %d. Error reading action int attribute \"%s\"", mLine, "weight"));
+        reportInternalError(QString::asprintf(
+            "Cannot define action at line %d. Error reading action int attribute \"%s\"", mLine, "weight"));
         return false;
     }
     return true;
@@ -147,8 +154,9 @@ bool AssessmentAreaRegularAction::readOverwrites(const QDomElement& action) {
         const QDomElement overwrite = overwrites.at(i).toElement();
         int overwriteWeight = weight();
         if (!readWeightAttribute(overwrite, overwriteWeight)) {
-            reportInternalError(QString::asprintf(
-                "Cannot define action at line %d. Error reading WeightOverwrite int attribute \"%s\"", lineNumber(), "weight"));
+            reportInternalError(
+                QString::asprintf("Cannot define action at line %d. Error reading WeightOverwrite int attribute \"%s\"",
+                                  lineNumber(), "weight"));
             return false;
         }
         const QDomNodeList categories = overwrite.elementsByTagName(kCategoryTag);
@@ -161,8 +169,9 @@ bool AssessmentAreaRegularAction::readOverwrites(const QDomElement& action) {
             }
             int categoryWeight = overwriteWeight;
             if (!readWeightAttribute(category, categoryWeight)) {
-                reportInternalError(QString::asprintf(
-                    "Cannot define action at line %d. Error reading category int attribute \"%s\"", lineNumber(), "weight"));
+                reportInternalError(
+                    QString::asprintf("Cannot define action at line %d. Error reading category int attribute \"%s\"",
+                                      lineNumber(), "weight"));
                 return false;
             }
             const QString name = category.attribute(kName).toLower();
@@ -205,8 +214,9 @@ bool AssessmentAreaPartialAction::readXml(const QDomNode& node) {
         const QDomElement list = lists.at(i).toElement();
         int defaultWeight = weight();
         if (!readWeightAttribute(list, defaultWeight)) {
-            reportInternalError(QString::asprintf("Cannot define action at line %d. Error reading %s int attribute \"%s\"",
-                                                  lineNumber(), "PartialAction", "weight"));
+            reportInternalError(
+                QString::asprintf("Cannot define action at line %d. Error reading %s int attribute \"%s\"",
+                                  lineNumber(), "PartialAction", "weight"));
             return false;
         }
         const QDomNodeList categories = list.elementsByTagName(kCategoryTag);
@@ -225,8 +235,8 @@ bool AssessmentAreaPartialAction::readCategories(const QDomNode& node, int defau
     }
     int categoryWeight = defaultWeight < 0 ? weight() : defaultWeight;
     if (!readWeightAttribute(category, categoryWeight)) {
-        reportInternalError(QString::asprintf("Cannot define action at line %d. Error reading category int attribute \"%s\"",
-                                              lineNumber(), "weight"));
+        reportInternalError(QString::asprintf(
+            "Cannot define action at line %d. Error reading category int attribute \"%s\"", lineNumber(), "weight"));
         return false;
     }
     const QString name = category.attribute(kName).toLower();
@@ -276,9 +286,12 @@ bool AssessmentArea::readXml(const QDomNode& node) {
 
 bool AssessmentArea::readAction(const QDomNode& node, const QString& tag) {
     AssessmentAreaAction* action = nullptr;
-    if (tag == kRegularTag) action = new AssessmentAreaRegularAction;
-    else if (tag == kPartialTag) action = new AssessmentAreaPartialAction;
-    else return false;
+    if (tag == kRegularTag)
+        action = new AssessmentAreaRegularAction;
+    else if (tag == kPartialTag)
+        action = new AssessmentAreaPartialAction;
+    else
+        return false;
     if (!action->readXml(node)) {
         delete action;
         reportInternalError(

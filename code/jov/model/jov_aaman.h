@@ -65,9 +65,9 @@ private:
     bool readExclusions(const QDomElement& action);
     bool readOverwrites(const QDomElement& action);
 
-    QStringList mExcluded;               // lower-cased names and patterns, in file order
-    QHash<QString, int> mOverwrites;     // lower-cased name or pattern -> weight
-    QStringList mOverwriteNames;         // the keys of mOverwrites in file order, the order patterns are tried
+    QStringList mExcluded;  // lower-cased names and patterns, in file order
+    QHash<QString, int> mOverwrites;  // lower-cased name or pattern -> weight
+    QStringList mOverwriteNames;  // the keys of mOverwrites in file order, the order patterns are tried
     bool mHasWildcard = false;
 };
 
@@ -85,8 +85,8 @@ public:
     bool readCategories(const QDomNode& category, int defaultWeight);
 
 private:
-    QHash<QString, int> mCategories;     // lower-cased name or pattern -> weight
-    QStringList mCategoryNames;          // the keys of mCategories in file order, the order patterns are tried
+    QHash<QString, int> mCategories;  // lower-cased name or pattern -> weight
+    QStringList mCategoryNames;  // the keys of mCategories in file order, the order patterns are tried
     bool mHasWildcard = false;
 };
 
@@ -226,5 +226,5 @@ private:
     QDomDocument mDocument;
     QDomDocument mDefaults;
     bool mAllAreas = true;
-    bool mSavePending = false;    // the load completed the document: save it when the load ends
+    bool mSavePending = false;  // the load completed the document: save it when the load ends
 };

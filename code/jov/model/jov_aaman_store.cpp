@@ -58,7 +58,7 @@ bool checkXmlShape(const QByteArray& text, const QString& path) {
 }  // namespace
 
 AssessmentAreaStore* AssessmentAreaStore::instance(bool allAreas) {
-    static AssessmentAreaStore store;   // lives until the module is unloaded
+    static AssessmentAreaStore store;  // lives until the module is unloaded
     store.setAllAreas(allAreas);
     return &store;
 }
@@ -68,9 +68,15 @@ AssessmentAreaStore::AssessmentAreaStore() {
     for (int type = AssessmentArea::Etch; type <= AssessmentArea::AssemblyMerge; ++type)
         mAreas.insert(type, new AssessmentArea(static_cast<AssessmentAreaType>(type)));
     const std::pair<const char*, ViewType> names[] = {
-        {"Default", ViewType::Default}, {"Package", ViewType::Package},   {"RefDes", ViewType::RefDes},
-        {"Padstack", ViewType::Padstack}, {"Net", ViewType::Net},         {"CompType", ViewType::CompType},
-        {"PartNum", ViewType::PartNum}, {"Category", ViewType::Category}, {"NetlistCategory", ViewType::NetlistCategory},
+        {"Default", ViewType::Default},
+        {"Package", ViewType::Package},
+        {"RefDes", ViewType::RefDes},
+        {"Padstack", ViewType::Padstack},
+        {"Net", ViewType::Net},
+        {"CompType", ViewType::CompType},
+        {"PartNum", ViewType::PartNum},
+        {"Category", ViewType::Category},
+        {"NetlistCategory", ViewType::NetlistCategory},
     };
     for (const auto& [name, type] : names) mViewTypes.insert(QString::fromLatin1(name), type);
 }
@@ -202,8 +208,8 @@ QDomElement AssessmentAreaStore::defaultsElement(const QString& name) {
         QDomDocument doc;
         if (!readDocument(mDefaultsPath, doc)) return {};
         if (doc.documentElement().nodeName() != kRootTag) {
-            reportInternalError(QString::asprintf("File %s is not an assessment area file.",
-                                                  mDefaultsPath.toLocal8Bit().constData()));
+            reportInternalError(
+                QString::asprintf("File %s is not an assessment area file.", mDefaultsPath.toLocal8Bit().constData()));
             return {};
         }
         mDefaults = doc;
@@ -239,7 +245,8 @@ bool AssessmentAreaStore::readAreas() {
             }
         }
         if (read && !current->readXml(list.firstChildElement(key))) {
-            reportInternalError(QString::asprintf("Missing assessment area %s definition.", key.toLocal8Bit().constData()));
+            reportInternalError(
+                QString::asprintf("Missing assessment area %s definition.", key.toLocal8Bit().constData()));
             return false;
         }
     }
@@ -250,9 +257,7 @@ bool AssessmentAreaStore::readAreas() {
 
 bool AssessmentAreaStore::mergeDefaultActions(QDomElement& list, const QDomElement& defaults, bool& changed) {
     if (defaults.isNull()) return true;
-    const auto anyAreaHas = [this](auto&& test) {
-        return std::any_of(mAreas.cbegin(), mAreas.cend(), test);
-    };
+    const auto anyAreaHas = [this](auto&& test) { return std::any_of(mAreas.cbegin(), mAreas.cend(), test); };
     for (int type = AssessmentArea::Etch; type <= AssessmentArea::AssemblyMerge; ++type) {
         const QString key = areaKey(type);
         const QDomElement defaultArea = singleElement(defaults, key);
@@ -319,7 +324,8 @@ bool AssessmentAreaStore::readExcludedChecklists() {
     for (int i = 0; i < checklists.count(); ++i) {
         const QDomElement checklist = checklists.at(i).toElement();
         if (!checklist.hasAttribute(kName)) {
-            reportInternalError(QString::asprintf("Illegal excluded checklist name at line %d.", checklist.lineNumber()));
+            reportInternalError(
+                QString::asprintf("Illegal excluded checklist name at line %d.", checklist.lineNumber()));
             return false;
         }
         mExcludedChecklists.append(checklist.attribute(kName));
@@ -409,7 +415,8 @@ bool AssessmentAreaStore::encipher(const QByteArray& text, const QString& fileNa
     const qint64 length = text.size();
     // A larger text would make a file that no load accepts.
     if (length > kMaxTextSize) {
-        reportInternalError(QString::asprintf("File %s encryption failed. Error %d.", name.constData(), GEN_ST_BUFFER_SMALL));
+        reportInternalError(
+            QString::asprintf("File %s encryption failed. Error %d.", name.constData(), GEN_ST_BUFFER_SMALL));
         return false;
     }
     const qint64 packSize = std::max<qint64>(2048, static_cast<qint64>(static_cast<double>(length) * 1.2));
@@ -428,7 +435,8 @@ bool AssessmentAreaStore::encipher(const QByteArray& text, const QString& fileNa
     }
     const size_t sealedSize = gen__crypt_encrypt_max_len(mode, dataLength);
     if (sealedSize > static_cast<size_t>(kMaxFileSize)) {
-        reportInternalError(QString::asprintf("File %s encryption failed. Error %d.", name.constData(), GEN_ST_BUFFER_SMALL));
+        reportInternalError(
+            QString::asprintf("File %s encryption failed. Error %d.", name.constData(), GEN_ST_BUFFER_SMALL));
         return false;
     }
     QByteArray sealed(static_cast<int>(sealedSize), '\0');
@@ -461,7 +469,8 @@ bool AssessmentAreaStore::saveAs(const QString& path) {
     }
     const QString backup = QStringLiteral("%1.bak").arg(path);
     if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
-        reportInternalError(QString::asprintf("Backup file %s could not be removed.", backup.toLocal8Bit().constData()));
+        reportInternalError(
+            QString::asprintf("Backup file %s could not be removed.", backup.toLocal8Bit().constData()));
         file.cancelWriting();
         return false;
     }

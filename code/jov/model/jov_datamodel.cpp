@@ -18,9 +18,7 @@ const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
 
 // The catalogue text shown for a missing entity name or feature label.
-QString noneText() {
-    return QString::fromLocal8Bit(gen__nls_nlst("@$@#jov_datamodel@$@#GENERAL@$@#1938@$@#None"));
-}
+QString noneText() { return QString::fromLocal8Bit(gen__nls_nlst("@$@#jov_datamodel@$@#GENERAL@$@#1938@$@#None")); }
 
 void registerMetaTypes() {
     static const bool registered = [] {
@@ -36,7 +34,9 @@ void registerMetaTypes() {
 
 bool present(const sres_meas_feature_info_struc* info) { return info && info->valid != 0; }
 
-QString fixedText(const char* text, size_t size) { return QString::fromLocal8Bit(text, int(qstrnlen(text, uint(size)))); }
+QString fixedText(const char* text, size_t size) {
+    return QString::fromLocal8Bit(text, int(qstrnlen(text, uint(size))));
+}
 
 QString pointerText(const char* text) { return text ? QString::fromLocal8Bit(text) : QString(); }
 
@@ -44,13 +44,20 @@ QString pointerText(const char* text) { return text ? QString::fromLocal8Bit(tex
 QString entityText(const sres_meas_feature_info_struc* info, ItemDataType type) {
     if (!present(info)) return QString();
     switch (type) {
-    case Padstack: return fixedText(info->symbol_name, sizeof info->symbol_name);
-    case Package: return pointerText(info->package_name);
-    case RefDes: return pointerText(info->refdes);
-    case Net: return fixedText(info->net_name, sizeof info->net_name);
-    case Partnumber: return pointerText(info->part_number);
-    case CompType: return pointerText(info->comp_type);
-    default: return QString();
+        case Padstack:
+            return fixedText(info->symbol_name, sizeof info->symbol_name);
+        case Package:
+            return pointerText(info->package_name);
+        case RefDes:
+            return pointerText(info->refdes);
+        case Net:
+            return fixedText(info->net_name, sizeof info->net_name);
+        case Partnumber:
+            return pointerText(info->part_number);
+        case CompType:
+            return pointerText(info->comp_type);
+        default:
+            return QString();
     }
 }
 
@@ -176,16 +183,26 @@ QVariant DataModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return role == VisibleRole ? QVariant(kYes) : QVariant();
     ResViewItem* item = checkedItem(index);
     switch (role) {
-    case Qt::DisplayRole: return item->name(mDiMan);
-    case ItemRole: return QVariant::fromValue(item);
-    case VisibleRole: return item->isVisible() ? kYes : kNo;
-    case SortKeyRole: return sortKey(item);
-    case ToolTipRole: return item->toolTip(mDiMan);
-    case CategoryInnerNameRole: return categoryInnerName(item);
-    case PathTextRole: return pathText(item);
-    case RepItemDataRole: return item->repItemData(mDiMan);
-    case ItemTypeRole: return item->type();
-    default: return QVariant();
+        case Qt::DisplayRole:
+            return item->name(mDiMan);
+        case ItemRole:
+            return QVariant::fromValue(item);
+        case VisibleRole:
+            return item->isVisible() ? kYes : kNo;
+        case SortKeyRole:
+            return sortKey(item);
+        case ToolTipRole:
+            return item->toolTip(mDiMan);
+        case CategoryInnerNameRole:
+            return categoryInnerName(item);
+        case PathTextRole:
+            return pathText(item);
+        case RepItemDataRole:
+            return item->repItemData(mDiMan);
+        case ItemTypeRole:
+            return item->type();
+        default:
+            return QVariant();
     }
 }
 
@@ -201,22 +218,24 @@ Qt::ItemFlags DataModel::flags(const QModelIndex& index) const {
 QString DataModel::sortKey(ResViewItem* item) const {
     const QString name = item->name(mDiMan).toString();
     switch (mOrderType) {
-    case OrderByWeight: {
-        // "%1 %2" of the weight right-aligned in 3 characters and the name, built directly: the
-        // proxy asks for it at every comparison.
-        const int weight = item->weight();
-        if (weight < 0 || weight > 999)
-            return QStringLiteral("%1 %2").arg(QStringLiteral("%1").arg(weight, 3), name);
-        QString key(4 + name.size(), QLatin1Char(' '));
-        QChar* out = key.data();
-        if (weight >= 100) out[0] = QLatin1Char(char('0' + weight / 100));
-        if (weight >= 10) out[1] = QLatin1Char(char('0' + weight / 10 % 10));
-        out[2] = QLatin1Char(char('0' + weight % 10));
-        std::copy(name.constBegin(), name.constEnd(), out + 4);
-        return key;
-    }
-    case OrderAlphabetical: return name;
-    default: return QString();
+        case OrderByWeight: {
+            // "%1 %2" of the weight right-aligned in 3 characters and the name, built directly: the
+            // proxy asks for it at every comparison.
+            const int weight = item->weight();
+            if (weight < 0 || weight > 999)
+                return QStringLiteral("%1 %2").arg(QStringLiteral("%1").arg(weight, 3), name);
+            QString key(4 + name.size(), QLatin1Char(' '));
+            QChar* out = key.data();
+            if (weight >= 100) out[0] = QLatin1Char(char('0' + weight / 100));
+            if (weight >= 10) out[1] = QLatin1Char(char('0' + weight / 10 % 10));
+            out[2] = QLatin1Char(char('0' + weight % 10));
+            std::copy(name.constBegin(), name.constEnd(), out + 4);
+            return key;
+        }
+        case OrderAlphabetical:
+            return name;
+        default:
+            return QString();
     }
 }
 
@@ -431,7 +450,8 @@ DataModel::TextCache::Entry* DataModel::TextCache::find(const char* first, size_
                                                         size_t secondLength) {
     if (mSlots.empty()) return nullptr;
     const size_t mask = mSlots.size() - 1;
-    for (size_t slot = hashOf(first, firstLength, second, secondLength) & mask; mSlots[slot]; slot = (slot + 1) & mask) {
+    for (size_t slot = hashOf(first, firstLength, second, secondLength) & mask; mSlots[slot];
+         slot = (slot + 1) & mask) {
         Entry& e = mEntries[size_t(mSlots[slot] - 1)];
         if (matches(e, first, firstLength, second, secondLength)) return &e;
     }
@@ -454,8 +474,9 @@ DataModel::TextCache::Entry* DataModel::TextCache::insert(const char* first, siz
             const Entry& old = mEntries[index];
             const bool pair = old.key.size() != std::strlen(old.key.c_str());
             const size_t firstLen = std::strlen(old.key.c_str());
-            const uint h = pair ? hashOf(old.key.data(), firstLen, old.key.data() + firstLen + 1, old.key.size() - firstLen - 1)
-                                : hashOf(old.key.data(), old.key.size(), nullptr, 0);
+            const uint h =
+                pair ? hashOf(old.key.data(), firstLen, old.key.data() + firstLen + 1, old.key.size() - firstLen - 1)
+                     : hashOf(old.key.data(), old.key.size(), nullptr, 0);
             size_t slot = h & (mSlots.size() - 1);
             while (mSlots[slot]) slot = (slot + 1) & (mSlots.size() - 1);
             mSlots[slot] = int(index + 1);
@@ -484,9 +505,9 @@ const QString& DataModel::featureLabel(const sres_meas_feature_info_struc* first
     const size_t nb = b ? n2 : 0;
     TextCache::Entry* entry = mTexts.find(a, na, b, nb);
     if (!entry) {
-        const QString text = b ? QStringLiteral("%1 - %2").arg(QString::fromLocal8Bit(a, int(na)),
-                                                              QString::fromLocal8Bit(b, int(nb)))
-                               : QString::fromLocal8Bit(a, int(na));
+        const QString text =
+            b ? QStringLiteral("%1 - %2").arg(QString::fromLocal8Bit(a, int(na)), QString::fromLocal8Bit(b, int(nb)))
+              : QString::fromLocal8Bit(a, int(na));
         entry = mTexts.insert(a, na, b, nb, text);
     }
     *registeredId = &entry->featuresId;
@@ -529,9 +550,9 @@ void DataModel::setEntry(int i, ItemDataType type, int id, const QString& name, 
 
 MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QString& checklistName, bool reportable,
                                     int actionIndex, const QString& actionName, int categoryIndex,
-                                    const QString& categoryInnerName, const QString& categoryName,
-                                    int categoryWeight, int layerId, const QString& layerName, int layerIndex,
-                                    int measLayerIndex, int severity, bool /*viewed*/, MeasData* measData,
+                                    const QString& categoryInnerName, const QString& categoryName, int categoryWeight,
+                                    int layerId, const QString& layerName, int layerIndex, int measLayerIndex,
+                                    int severity, bool /*viewed*/, MeasData* measData,
                                     const sres_meas_feature_info_struc* featureInfo1,
                                     const sres_meas_feature_info_struc* featureInfo2) {
     const bool created = measData == nullptr;
@@ -543,7 +564,9 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
     const size_t before = mMeasurementCount;
     try {
         int* labelId = nullptr;
-        const auto featureLabel = [&]() -> const QString& { return this->featureLabel(featureInfo1, featureInfo2, &labelId); };
+        const auto featureLabel = [&]() -> const QString& {
+            return this->featureLabel(featureInfo1, featureInfo2, &labelId);
+        };
         const auto labelEntry = [&](int i, const QString& label) {
             setEntry(i, Features, -1, label, false);
             mPathEntries[i].registeredId = labelId;
@@ -555,67 +578,70 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
             insertPath(i + 1, categoryWeight, categoryInnerName, reportable);
         };
         switch (viewType) {
-        case ViewType::Default:
-            setEntry(0, Checklist, checklistId, checklistName, true);
-            setEntry(1, Action, -1, actionText(actionName, categoryInnerName, false), true);
-            setEntry(2, Category, -1, categoryName, false);
-            setEntry(3, Layer, layerId, layerName, true);
-            labelEntry(4, featureLabel());
-            finish(5);
-            break;
-        case ViewType::Category:
-            setEntry(0, Category, -1, categoryName, true);
-            setEntry(1, Action, -1, actionText(actionName, categoryInnerName, true), false);
-            setEntry(2, Layer, layerId, layerName, true);
-            labelEntry(3, featureLabel());
-            finish(4);
-            break;
-        case ViewType::NetlistCategory: {
-            QString net;
-            if (present(featureInfo1)) net = entityText(featureInfo1, Net);
-            if (net.isEmpty() && present(featureInfo2)) net = entityText(featureInfo2, Net);
-            // net is a local copy: it lives until the path is inserted.
-            setEntry(0, Category, -1, categoryName, true);
-            setEntry(1, Net, -1, net, false);
-            setEntry(2, Layer, layerId, layerName, true);
-            labelEntry(3, featureLabel());
-            finish(4);
-            break;
-        }
-        case ViewType::Package:
-        case ViewType::RefDes:
-        case ViewType::Padstack:
-        case ViewType::Net:
-        case ViewType::CompType:
-        case ViewType::PartNum: {
-            static const ItemDataType entityTypes[] = {Package, RefDes, Padstack, Net, CompType, Partnumber};
-            const ItemDataType entityType = entityTypes[int(viewType) - int(ViewType::Package)];
-            QString names[2] = {entityText(featureInfo1, entityType), entityText(featureInfo2, entityType)};
-            if (names[0].isEmpty() && names[1].isEmpty()) names[0] = mNoneText;
-            const bool showEntityChildren =
-                !(viewType == ViewType::Net && categoryName == QLatin1String("All CAD Nets"));
-            const QString& label = viewType == ViewType::Padstack ? mNoneText : featureLabel();
-            for (const QString& entityName : names) {
-                if (entityName.isEmpty()) continue;
-                setEntry(0, entityType, -1, entityName, showEntityChildren);
-                setEntry(1, Category, -1, categoryName, false);
+            case ViewType::Default:
+                setEntry(0, Checklist, checklistId, checklistName, true);
+                setEntry(1, Action, -1, actionText(actionName, categoryInnerName, false), true);
+                setEntry(2, Category, -1, categoryName, false);
+                setEntry(3, Layer, layerId, layerName, true);
+                labelEntry(4, featureLabel());
+                finish(5);
+                break;
+            case ViewType::Category:
+                setEntry(0, Category, -1, categoryName, true);
+                setEntry(1, Action, -1, actionText(actionName, categoryInnerName, true), false);
                 setEntry(2, Layer, layerId, layerName, true);
-                if (viewType == ViewType::Padstack) {
-                    finish(3);
-                } else {
-                    labelEntry(3, label);
-                    finish(4);
-                }
+                labelEntry(3, featureLabel());
+                finish(4);
+                break;
+            case ViewType::NetlistCategory: {
+                QString net;
+                if (present(featureInfo1)) net = entityText(featureInfo1, Net);
+                if (net.isEmpty() && present(featureInfo2)) net = entityText(featureInfo2, Net);
+                // net is a local copy: it lives until the path is inserted.
+                setEntry(0, Category, -1, categoryName, true);
+                setEntry(1, Net, -1, net, false);
+                setEntry(2, Layer, layerId, layerName, true);
+                labelEntry(3, featureLabel());
+                finish(4);
+                break;
             }
-            break;
-        }
-        default: break;
+            case ViewType::Package:
+            case ViewType::RefDes:
+            case ViewType::Padstack:
+            case ViewType::Net:
+            case ViewType::CompType:
+            case ViewType::PartNum: {
+                static const ItemDataType entityTypes[] = {Package, RefDes, Padstack, Net, CompType, Partnumber};
+                const ItemDataType entityType = entityTypes[int(viewType) - int(ViewType::Package)];
+                QString names[2] = {entityText(featureInfo1, entityType), entityText(featureInfo2, entityType)};
+                if (names[0].isEmpty() && names[1].isEmpty()) names[0] = mNoneText;
+                const bool showEntityChildren =
+                    !(viewType == ViewType::Net && categoryName == QLatin1String("All CAD Nets"));
+                const QString& label = viewType == ViewType::Padstack ? mNoneText : featureLabel();
+                for (const QString& entityName : names) {
+                    if (entityName.isEmpty()) continue;
+                    setEntry(0, entityType, -1, entityName, showEntityChildren);
+                    setEntry(1, Category, -1, categoryName, false);
+                    setEntry(2, Layer, layerId, layerName, true);
+                    if (viewType == ViewType::Padstack) {
+                        finish(3);
+                    } else {
+                        labelEntry(3, label);
+                        finish(4);
+                    }
+                }
+                break;
+            }
+            default:
+                break;
         }
     } catch (...) {
         // A payload made here that its caller will never see: released now, or with the tree.
         if (created) {
-            if (mMeasurementCount == before) delete measData;
-            else mOrphans.append(measData);
+            if (mMeasurementCount == before)
+                delete measData;
+            else
+                mOrphans.append(measData);
         }
         throw;
     }
@@ -642,8 +668,9 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
                 // matches again.
                 const bool sameText = !text.isEmpty() && text.isSharedWith(mChainTexts[size_t(i)]) &&
                                       mChainGeneration == mDiMan->renameGeneration();
-                const bool same = sameText || (isCategory ? mDiMan->itemNameEquals(CategoryInnerName, node->innerNameId(), text)
-                                                          : mDiMan->itemNameEquals(entry.type, node->itemId(), text));
+                const bool same =
+                    sameText || (isCategory ? mDiMan->itemNameEquals(CategoryInnerName, node->innerNameId(), text)
+                                            : mDiMan->itemNameEquals(entry.type, node->itemId(), text));
                 if (same) {
                     if (!sameText) mChainTexts[size_t(i)] = text;
                     parent = node;
@@ -797,8 +824,10 @@ QList<ResViewItem*> DataModel::measurementNodes(const meas_index_struc& index) c
         std::function<void(ResViewItem*)> add = [&](ResViewItem* node) {
             for (int i = 0; i < node->allChildCount(); ++i) {
                 ResViewItem* child = node->childAt(i);
-                if (child->isMeasurement()) mMeasurements.insert(child);
-                else add(child);
+                if (child->isMeasurement())
+                    mMeasurements.insert(child);
+                else
+                    add(child);
             }
         };
         add(mRoot);

@@ -12,8 +12,8 @@
 #include <QList>
 #include <QString>
 
-#include <string>
 #include <deque>
+#include <string>
 #include <vector>
 
 class DiMan;
@@ -22,14 +22,14 @@ class MeasData;
 
 // Item roles beyond the display role.
 enum ResultItemRole {
-    ItemRole = Qt::UserRole + 1,             // 257 the node (ResViewItem*)
-    VisibleRole = Qt::UserRole + 2,          // 258 "Y" or "N"
-    SortKeyRole = Qt::UserRole + 3,          // 259
-    ToolTipRole = Qt::UserRole + 4,          // 260
+    ItemRole = Qt::UserRole + 1,  // 257 the node (ResViewItem*)
+    VisibleRole = Qt::UserRole + 2,  // 258 "Y" or "N"
+    SortKeyRole = Qt::UserRole + 3,  // 259
+    ToolTipRole = Qt::UserRole + 4,  // 260
     CategoryInnerNameRole = Qt::UserRole + 5,  // 261
-    PathTextRole = Qt::UserRole + 6,         // 262
-    RepItemDataRole = Qt::UserRole + 7,      // 263 a new RepItemData*, owned by the caller
-    ItemTypeRole = Qt::UserRole + 8,         // 264 ItemDataType
+    PathTextRole = Qt::UserRole + 6,  // 262
+    RepItemDataRole = Qt::UserRole + 7,  // 263 a new RepItemData*, owned by the caller
+    ItemTypeRole = Qt::UserRole + 8,  // 264 ItemDataType
 };
 
 // One level of an insertion path: a text registered under type and id, or a ready payload.
@@ -97,9 +97,8 @@ public:
     MeasData* addMeasurement(ViewType viewType, int checklistId, const QString& checklistName, bool reportable,
                              int actionIndex, const QString& actionName, int categoryIndex,
                              const QString& categoryInnerName, const QString& categoryName, int categoryWeight,
-                             int layerId, const QString& layerName, int layerIndex, int measLayerIndex,
-                             int severity, bool viewed, MeasData* measData,
-                             const sres_meas_feature_info_struc* featureInfo1,
+                             int layerId, const QString& layerName, int layerIndex, int measLayerIndex, int severity,
+                             bool viewed, MeasData* measData, const sres_meas_feature_info_struc* featureInfo1,
                              const sres_meas_feature_info_struc* featureInfo2);
     // Recomputes the weights from the category weights of an area store
     // (store->categoryWeight(area, action, category)).
@@ -201,11 +200,13 @@ private:
         };
         // The entry of a (first, second) pair of host texts; second may be null.
         Entry* find(const char* first, size_t firstLength, const char* second, size_t secondLength);
-        Entry* insert(const char* first, size_t firstLength, const char* second, size_t secondLength, const QString& text);
+        Entry* insert(const char* first, size_t firstLength, const char* second, size_t secondLength,
+                      const QString& text);
 
     private:
         static uint hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength);
-        static bool matches(const Entry& e, const char* first, size_t firstLength, const char* second, size_t secondLength);
+        static bool matches(const Entry& e, const char* first, size_t firstLength, const char* second,
+                            size_t secondLength);
         std::deque<Entry> mEntries;
         std::vector<int> mSlots;  // entry index + 1, 0 for free
     };

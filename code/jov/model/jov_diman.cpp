@@ -104,20 +104,34 @@ DiMan::~DiMan() { qDeleteAll(mCategoryFlags); }
 
 QString DiMan::typeCaption(ItemDataType type) const {
     switch (type) {
-    case Checklist: return QStringLiteral("Checklist");
-    case Action: return QStringLiteral("Action");
-    case Category: return QStringLiteral("Category");
-    case CategoryInnerName: return QStringLiteral("Category Inner Name");
-    case Layer: return QStringLiteral("Layer");
-    case Padstack: return QStringLiteral("Padstack");
-    case Features: return QStringLiteral("Features");
-    case Package: return QStringLiteral("Package");
-    case RefDes: return QStringLiteral("RefDes");
-    case Net: return QStringLiteral("Net");
-    case Partnumber: return QStringLiteral("Part Number");
-    case CompType: return QStringLiteral("Comp. Type");
-    case LeadType: return QStringLiteral("Lead. Type");
-    default: return QString();
+        case Checklist:
+            return QStringLiteral("Checklist");
+        case Action:
+            return QStringLiteral("Action");
+        case Category:
+            return QStringLiteral("Category");
+        case CategoryInnerName:
+            return QStringLiteral("Category Inner Name");
+        case Layer:
+            return QStringLiteral("Layer");
+        case Padstack:
+            return QStringLiteral("Padstack");
+        case Features:
+            return QStringLiteral("Features");
+        case Package:
+            return QStringLiteral("Package");
+        case RefDes:
+            return QStringLiteral("RefDes");
+        case Net:
+            return QStringLiteral("Net");
+        case Partnumber:
+            return QStringLiteral("Part Number");
+        case CompType:
+            return QStringLiteral("Comp. Type");
+        case LeadType:
+            return QStringLiteral("Lead. Type");
+        default:
+            return QString();
     }
 }
 

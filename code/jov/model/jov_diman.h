@@ -97,9 +97,7 @@ private:
     };
 
     static constexpr int kTypes = 14;
-    static bool hasNames(ItemDataType type) {
-        return type >= 0 && type < kTypes && type != Measurement;
-    }
+    static bool hasNames(ItemDataType type) { return type >= 0 && type < kTypes && type != Measurement; }
     NameTable* table(ItemDataType type) { return hasNames(type) ? &mTables[type] : nullptr; }
     const NameTable* table(ItemDataType type) const { return hasNames(type) ? &mTables[type] : nullptr; }
     static int append(NameTable& t, int id, const QString& name);

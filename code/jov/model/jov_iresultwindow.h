@@ -15,10 +15,9 @@ public:
     // ignored, reported, solved, previouslyFound), whether its checklist is shown, the entity
     // names of its two features for the entity kind rangeType (Padstack 5, Package 8 to CompType
     // 12; other kinds leave both texts unchanged) and its process direction.
-    virtual void measurementFilterInfo(meas_index_struc* index, QPoint& point, bool* viewed,
-                                       bool* toBeFixed, bool* ignored, bool* reported, bool* solved,
-                                       bool* previouslyFound, bool* showChklist, int rangeType,
-                                       QString* lowText, QString* highText,
+    virtual void measurementFilterInfo(meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed,
+                                       bool* ignored, bool* reported, bool* solved, bool* previouslyFound,
+                                       bool* showChklist, int rangeType, QString* lowText, QString* highText,
                                        int* processDirection) = 0;
     // The host's minimum displayed severity; answers the host status.
     virtual int getMinDisplayedSeverity(int* severity) = 0;

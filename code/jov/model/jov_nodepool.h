@@ -41,7 +41,7 @@ private:
         return (bytes + 7) / 8 * 8;
     }
     void grow() {
-        char* chunk = static_cast<char*>(::operator new(mBlockSize * kBlocksPerChunk));
+        char* chunk = static_cast<char*>(::operator new(mBlockSize* kBlocksPerChunk));
         mChunks.push_back(chunk);
         for (size_t i = kBlocksPerChunk; i-- > 0;) {
             auto* block = reinterpret_cast<FreeBlock*>(chunk + i * mBlockSize);
@@ -70,20 +70,21 @@ private:
 #endif
 
 // Gives Class (exactly, not its subclasses) blocks from a pool of its own.
-#define JOV_POOLED(Class)                                                          \
-public:                                                                            \
-    static void* operator new(size_t size) {                                       \
-        return JOV_POOL_BLOCKS && size == sizeof(Class) ? pool().allocate()        \
-                                                        : ::operator new(size);    \
-    }                                                                              \
-    static void operator delete(void* p, size_t size) {                            \
-        if (JOV_POOL_BLOCKS && size == sizeof(Class)) pool().release(p);           \
-        else ::operator delete(p);                                                 \
-    }                                                                              \
-                                                                                   \
-private:                                                                           \
-    /* never destroyed: blocks may outlive static destruction */                  \
-    static ::jov::BlockPool& pool() {                                              \
-        static ::jov::BlockPool* blocks = new ::jov::BlockPool(sizeof(Class));     \
-        return *blocks;                                                            \
+#define JOV_POOLED(Class)                                                                           \
+public:                                                                                             \
+    static void* operator new(size_t size) {                                                        \
+        return JOV_POOL_BLOCKS && size == sizeof(Class) ? pool().allocate() : ::operator new(size); \
+    }                                                                                               \
+    static void operator delete(void* p, size_t size) {                                             \
+        if (JOV_POOL_BLOCKS && size == sizeof(Class))                                               \
+            pool().release(p);                                                                      \
+        else                                                                                        \
+            ::operator delete(p);                                                                   \
+    }                                                                                               \
+                                                                                                    \
+private:                                                                                            \
+    /* never destroyed: blocks may outlive static destruction */                                    \
+    static ::jov::BlockPool& pool() {                                                               \
+        static ::jov::BlockPool* blocks = new ::jov::BlockPool(sizeof(Class));                      \
+        return *blocks;                                                                             \
     }

@@ -10,8 +10,8 @@
 
 // Test of one measurement flag.
 enum FlagFilterOptions : int {
-    FlagOff = 0,     // the flag must be off
-    FlagOn = 1,      // the flag must be on
+    FlagOff = 0,  // the flag must be off
+    FlagOn = 1,  // the flag must be on
     FlagNoTest = 2,  // no test
 };
 

@@ -20,7 +20,8 @@ struct LeadTypeSuffix {
 const LeadTypeSuffix* leadTypeSuffixes(int* count) {
     static const LeadTypeSuffix suffixes[] = {
         {QRegularExpression(QStringLiteral("(^.*;.*)(_ww)")), QLatin1String("_ww"), QLatin1String("_lead_to_lead")},
-        {QRegularExpression(QStringLiteral("(^.*;.*)(_nn)")), QLatin1String("_nn"), QLatin1String("_no_lead_to_no_lead")},
+        {QRegularExpression(QStringLiteral("(^.*;.*)(_nn)")), QLatin1String("_nn"),
+         QLatin1String("_no_lead_to_no_lead")},
         {QRegularExpression(QStringLiteral("(^.*;.*)(_wn)")), QLatin1String("_wn"), QLatin1String("_lead_to_no_lead")},
         {QRegularExpression(QStringLiteral("(^.*;.*)(_nw)")), QLatin1String("_nw"), QLatin1String("_no_lead_to_lead")},
         {QRegularExpression(QStringLiteral("(^.*;.*)(_w)")), QLatin1String("_w"), QLatin1String("_lead")},
@@ -235,7 +236,8 @@ void ResViewSortFilterProxyModel::collect(const QModelIndex& index, const double
     }
 }
 
-void ResViewSortFilterProxyModel::collectMeasInfos(const QModelIndex& index, QList<meas_index_struc*>& measInfos) const {
+void ResViewSortFilterProxyModel::collectMeasInfos(const QModelIndex& index,
+                                                   QList<meas_index_struc*>& measInfos) const {
     JOV_CHECK_THROW(index.isValid() == true, jov::kIndexOutOfRange);
     collect(index, nullptr, 0, measInfos);
 }

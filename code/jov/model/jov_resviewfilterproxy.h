@@ -60,8 +60,7 @@ public:
     void measurementKeyAt(const QModelIndex& index, int n, meas_index_struc* measInfo) const;
     void setViewedAt(const QModelIndex& index, int n, int level, int itemKey, bool viewed);
     void setReportedIfMatches(const QModelIndex& index, const meas_index_struc* measIndex, bool reported);
-    void setReportedForKeys(const QModelIndex& parentIndex, const QList<meas_index_struc*>& measIndexes,
-                            bool reported);
+    void setReportedForKeys(const QModelIndex& parentIndex, const QList<meas_index_struc*>& measIndexes, bool reported);
 
 private:
     DataModel* model() const;

@@ -64,9 +64,7 @@ QVariant ResViewItem::repItemData(DiMan* diMan) const {
     return QVariant::fromValue(mItemData->createRepItemData(diMan));
 }
 
-QVariant ResViewItem::type() const {
-    return QVariant::fromValue(mItemData ? mItemData->type() : ItemDataType(0));
-}
+QVariant ResViewItem::type() const { return QVariant::fromValue(mItemData ? mItemData->type() : ItemDataType(0)); }
 
 QVariant ResViewItem::toolTip(DiMan* diMan) const { return mItemData ? mItemData->toolTip(diMan) : QString(); }
 
@@ -112,8 +110,8 @@ void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter) 
     addReportedCount(reportedCount);
 }
 
-bool ResViewItem::measurementPasses(IResultWindow* window, ResViewItemData* measurement,
-                                    ResultFilterState* filter, bool& viewed, bool& reported) {
+bool ResViewItem::measurementPasses(IResultWindow* window, ResViewItemData* measurement, ResultFilterState* filter,
+                                    bool& viewed, bool& reported) {
     JOV_CHECK_L_PTR(measurement, jov::kMissingArgument);
     if (measurement->severity() > filter->severityThreshold) return false;
 
@@ -133,26 +131,27 @@ bool ResViewItem::measurementPasses(IResultWindow* window, ResViewItemData* meas
     QString secondName;
     int processDirection = 0;
     window->measurementFilterInfo(measInfo, location, &viewed, &toBeFixed, &ignored, &reported, &solved,
-                                  &previouslyFound, &showChecklist, filter->entityType, &firstName,
-                                  &secondName, &processDirection);
+                                  &previouslyFound, &showChecklist, filter->entityType, &firstName, &secondName,
+                                  &processDirection);
     if (!showChecklist) return false;
     if (filter->processDirections != 0 && processDirection != 0 && (filter->processDirections & processDirection) == 0)
         return false;
 
     switch (filter->revisionCompareMode) {
-    case Current:
-        if (solved) return false;
-        break;
-    case New:
-        if (solved || previouslyFound) return false;
-        break;
-    case Unsolved:
-        if (solved || !previouslyFound) return false;
-        break;
-    case Solved:
-        if (!solved) return false;
-        break;
-    default: break;
+        case Current:
+            if (solved) return false;
+            break;
+        case New:
+            if (solved || previouslyFound) return false;
+            break;
+        case Unsolved:
+            if (solved || !previouslyFound) return false;
+            break;
+        case Solved:
+            if (!solved) return false;
+            break;
+        default:
+            break;
     }
 
     if (!filter->area.isNull() && !filter->area.contains(location)) return false;
@@ -160,14 +159,16 @@ bool ResViewItem::measurementPasses(IResultWindow* window, ResViewItemData* meas
     const bool flags[4] = {viewed, ignored, toBeFixed, reported};
     for (int i = 0; i < 4; ++i) {
         switch (filter->flagFilters[i]) {
-        case FlagNoTest: break;
-        case FlagOff:
-            if (flags[i]) return false;
-            break;
-        case FlagOn:
-            if (!flags[i]) return false;
-            break;
-        default: return false;
+            case FlagNoTest:
+                break;
+            case FlagOff:
+                if (flags[i]) return false;
+                break;
+            case FlagOn:
+                if (!flags[i]) return false;
+                break;
+            default:
+                return false;
         }
     }
 

@@ -86,8 +86,8 @@ public:
     void collectWorstSeverityByLayer(QHash<int, int>& table, DiMan* diMan) const;
     // One filter pass over the sub-tree: visibility and the viewed, reported and visible counts.
     void applyFilter(IResultWindow* window, ResultFilterState* filter);
-    static bool measurementPasses(IResultWindow* window, ResViewItemData* measurement,
-                                  ResultFilterState* filter, bool& viewed, bool& reported);
+    static bool measurementPasses(IResultWindow* window, ResViewItemData* measurement, ResultFilterState* filter,
+                                  bool& viewed, bool& reported);
     // Gives every node the largest category weight below it; categories take theirs from weightOf.
     void rollUpWeight(const CategoryWeightFn& weightOf, DiMan* diMan);
 

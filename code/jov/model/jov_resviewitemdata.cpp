@@ -12,8 +12,10 @@ const QString kMeasurement = QStringLiteral("Measurement");
 
 void lowerEntry(QHash<int, int>& table, int key, int level) {
     const auto it = table.find(key);
-    if (it == table.end()) table.insert(key, level);
-    else if (level < *it) *it = level;
+    if (it == table.end())
+        table.insert(key, level);
+    else if (level < *it)
+        *it = level;
 }
 
 }  // namespace
@@ -24,19 +26,32 @@ bool ResViewItemData::collectWorstSeverityByLayer(QHash<int, int>&, DiMan*) cons
 
 ResViewItemData* ResViewItemData::create(ItemDataType type, int itemId, int serialNumber) {
     switch (type) {
-    case Checklist: return new ChecklistData(itemId, serialNumber);
-    case Action: return new ActionData(itemId, serialNumber);
-    case Category: return new CategoryData(itemId, serialNumber);
-    case Layer: return new LayerData(itemId, serialNumber);
-    case Padstack: return new PadstackData(itemId, serialNumber);
-    case Features: return new FeaturesData(itemId, serialNumber);
-    case Package: return new PackageData(itemId, serialNumber);
-    case RefDes: return new RefDesData(itemId, serialNumber);
-    case Net: return new NetData(itemId, serialNumber);
-    case Partnumber: return new PartnumberData(itemId, serialNumber);
-    case CompType: return new CompTypeData(itemId, serialNumber);
-    case LeadType: return new LeadTypeData(itemId, serialNumber);
-    default: return nullptr;
+        case Checklist:
+            return new ChecklistData(itemId, serialNumber);
+        case Action:
+            return new ActionData(itemId, serialNumber);
+        case Category:
+            return new CategoryData(itemId, serialNumber);
+        case Layer:
+            return new LayerData(itemId, serialNumber);
+        case Padstack:
+            return new PadstackData(itemId, serialNumber);
+        case Features:
+            return new FeaturesData(itemId, serialNumber);
+        case Package:
+            return new PackageData(itemId, serialNumber);
+        case RefDes:
+            return new RefDesData(itemId, serialNumber);
+        case Net:
+            return new NetData(itemId, serialNumber);
+        case Partnumber:
+            return new PartnumberData(itemId, serialNumber);
+        case CompType:
+            return new CompTypeData(itemId, serialNumber);
+        case LeadType:
+            return new LeadTypeData(itemId, serialNumber);
+        default:
+            return nullptr;
     }
 }
 
@@ -78,28 +93,26 @@ QString LayerData::reportName(DiMan* diMan) const {
 
 // ---- measurements
 
-MeasData::MeasData(int chkid, int actionInd, int layerInd, int layerId, int categoryInd,
-                   int categoryInnerNameId, int measInd, int measLayerInd, int severity)
-    : mIndex{chkid, actionInd, categoryInd, measInd, layerInd, measLayerInd},
-      mCategoryInnerNameId(categoryInnerNameId),
-      mSeverity(severity),
-      mLayerId(layerId) {}
+MeasData::MeasData(int chkid, int actionInd, int layerInd, int layerId, int categoryInd, int categoryInnerNameId,
+                   int measInd, int measLayerInd, int severity)
+    : mIndex{chkid, actionInd, categoryInd, measInd, layerInd, measLayerInd}, mCategoryInnerNameId(categoryInnerNameId),
+      mSeverity(severity), mLayerId(layerId) {}
 
 RepItemData* MeasData::createRepItemData(DiMan* diMan) const {
     const QString checklist = diMan ? diMan->itemName(Checklist, mIndex.chkid) : QString();
     const QString layer = diMan ? diMan->itemName(Layer, mLayerId) : QString();
-    const QString name = QStringLiteral("%1-%2-%3-%4-%5-%6")
-                             .arg(checklist, QString::number(mIndex.action_ind), layer,
-                                  QString::number(mIndex.category_ind), QString::number(mIndex.meas_ind),
-                                  QString::number(mIndex.meas_layer_ind));
+    const QString name =
+        QStringLiteral("%1-%2-%3-%4-%5-%6")
+            .arg(checklist, QString::number(mIndex.action_ind), layer, QString::number(mIndex.category_ind),
+                 QString::number(mIndex.meas_ind), QString::number(mIndex.meas_layer_ind));
     return new RepItemData(kMeasurement, kName, name);
 }
 
 QString MeasData::toolTip(DiMan*) const {
-    return QStringLiteral("Measurement: ") +
-           QStringLiteral("Measurement %1, %2, %3, %4")
-               .arg(QString::number(mIndex.chkid), QString::number(mIndex.action_ind),
-                    QString::number(mIndex.category_ind), QString::number(mIndex.meas_ind));
+    return QStringLiteral("Measurement: ") + QStringLiteral("Measurement %1, %2, %3, %4")
+                                                 .arg(QString::number(mIndex.chkid), QString::number(mIndex.action_ind),
+                                                      QString::number(mIndex.category_ind),
+                                                      QString::number(mIndex.meas_ind));
 }
 
 bool MeasData::collectWorstSeverityByLayer(QHash<int, int>& table, DiMan*) const {

@@ -95,15 +95,15 @@ private:
     bool mClassificationShown = true;
 };
 
-#define JOV_NAMED_KIND(Class, Type, Word, Prefix)                          \
-public:                                                                    \
-    using NamedItemData::NamedItemData;                                    \
-    ItemDataType type() const override { return Type; }                    \
-                                                                           \
-protected:                                                                 \
-    const char* reportTypeWord() const override { return Word; }           \
-    const char* toolTipPrefix() const override { return Prefix; }          \
-                                                                           \
+#define JOV_NAMED_KIND(Class, Type, Word, Prefix)                 \
+public:                                                           \
+    using NamedItemData::NamedItemData;                           \
+    ItemDataType type() const override { return Type; }           \
+                                                                  \
+protected:                                                        \
+    const char* reportTypeWord() const override { return Word; }  \
+    const char* toolTipPrefix() const override { return Prefix; } \
+                                                                  \
 public:
 
 class ChecklistData : public NamedItemData {
@@ -126,9 +126,7 @@ private:
 
 class CategoryData : public NamedItemData {
     JOV_NAMED_KIND(CategoryData, Category, "Category", "Category: ")
-    CategoryData(int itemId, int serialNumber) : NamedItemData(itemId, serialNumber) {
-        setClassificationShown(false);
-    }
+    CategoryData(int itemId, int serialNumber) : NamedItemData(itemId, serialNumber) { setClassificationShown(false); }
     QString innerName(DiMan* diMan) const override;
     int innerNameId() const override { return mInnerNameId; }
     bool collectWorstSeverityByLayer(QHash<int, int>& table, DiMan* diMan) const override;
@@ -196,8 +194,8 @@ class MeasData : public ResViewItemData {
     JOV_POOLED(MeasData)
 
 public:
-    MeasData(int chkid, int actionInd, int layerInd, int layerId, int categoryInd,
-             int categoryInnerNameId, int measInd, int measLayerInd, int severity);
+    MeasData(int chkid, int actionInd, int layerInd, int layerId, int categoryInd, int categoryInnerNameId, int measInd,
+             int measLayerInd, int severity);
 
     QString name(DiMan*) const override { return QString(); }
     RepItemData* createRepItemData(DiMan* diMan) const override;

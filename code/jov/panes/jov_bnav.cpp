@@ -64,16 +64,20 @@ void BoardNavigator::restoreLockedMode() {
 void BoardNavigator::on_actionShow_Distribution_triggered() {
     jov::guardSlot(this, [&] {
         if (!mHandling) return;
-        if (mLocked) restoreLockedMode();
-        else showDistribution(true, false);
+        if (mLocked)
+            restoreLockedMode();
+        else
+            showDistribution(true, false);
     });
 }
 
 void BoardNavigator::on_actionShow_Layer_triggered() {
     jov::guardSlot(this, [&] {
         if (!mHandling) return;
-        if (mLocked) restoreLockedMode();
-        else showLayer(true);
+        if (mLocked)
+            restoreLockedMode();
+        else
+            showLayer(true);
     });
 }
 
@@ -81,11 +85,12 @@ void BoardNavigator::on_actionLock_triggered() {
     QIcon icon;
     if (!mLocked) {
         icon.addFile(QStringLiteral(":/resview/Resources/Lock.png"), QSize(), QIcon::Normal, QIcon::On);
-        ui.actionLock->setToolTip(
-            jov::catalogueText("@$@#jov_bnav@$@#GENERAL@$@#93@$@#Click to retrieve default distribution/layer behavior."));
+        ui.actionLock->setToolTip(jov::catalogueText(
+            "@$@#jov_bnav@$@#GENERAL@$@#93@$@#Click to retrieve default distribution/layer behavior."));
     } else {
         icon.addFile(QStringLiteral(":/resview/Resources/Unlock.png"));
-        ui.actionLock->setToolTip(jov::catalogueText("@$@#jov_bnav@$@#GENERAL@$@#88@$@#Click to lock distribution/layer mode."));
+        ui.actionLock->setToolTip(
+            jov::catalogueText("@$@#jov_bnav@$@#GENERAL@$@#88@$@#Click to lock distribution/layer mode."));
     }
     ui.actionLock->setIcon(icon);
     mLocked = !mLocked;

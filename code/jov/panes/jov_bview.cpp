@@ -14,21 +14,17 @@ BoardView::~BoardView() {
 
 void BoardView::setBoardView(EBoardView* viewer) {
     mViewer = viewer;
-    if (mShortcuts[0]) return;   // the keys exist already
+    if (mShortcuts[0]) return;  // the keys exist already
     struct Key {
-        int slot;        // position in mShortcuts
+        int slot;  // position in mShortcuts
         int key;
         void (BoardView::*pan)();
     };
     const Key keys[] = {
-        {0, Qt::Key_Down, &BoardView::onDownShortcut},
-        {2, Qt::SHIFT | Qt::Key_Down, &BoardView::onDownShortcut},
-        {1, Qt::Key_Up, &BoardView::onUpShortcut},
-        {3, Qt::SHIFT | Qt::Key_Up, &BoardView::onUpShortcut},
-        {4, Qt::Key_Left, &BoardView::onLeftShortcut},
-        {6, Qt::SHIFT | Qt::Key_Left, &BoardView::onLeftShortcut},
-        {5, Qt::Key_Right, &BoardView::onRightShortcut},
-        {7, Qt::SHIFT | Qt::Key_Right, &BoardView::onRightShortcut},
+        {0, Qt::Key_Down, &BoardView::onDownShortcut},   {2, Qt::SHIFT | Qt::Key_Down, &BoardView::onDownShortcut},
+        {1, Qt::Key_Up, &BoardView::onUpShortcut},       {3, Qt::SHIFT | Qt::Key_Up, &BoardView::onUpShortcut},
+        {4, Qt::Key_Left, &BoardView::onLeftShortcut},   {6, Qt::SHIFT | Qt::Key_Left, &BoardView::onLeftShortcut},
+        {5, Qt::Key_Right, &BoardView::onRightShortcut}, {7, Qt::SHIFT | Qt::Key_Right, &BoardView::onRightShortcut},
     };
     for (const Key& k : keys) {
         auto* shortcut = new QShortcut(QKeySequence(k.key), this);

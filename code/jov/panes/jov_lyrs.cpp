@@ -32,12 +32,14 @@ const char kMarkerIcon[] = ":/resview/Resources/BallBlack.png";
 QString nameIcon(const layerInfo& layer) {
     const bool top = layer.side == 1;
     if (layer.type == kComponentLayerType)
-        return top ? QStringLiteral(":/resview/Resources/CompTop.png") : QStringLiteral(":/resview/Resources/CompBottom.png");
+        return top ? QStringLiteral(":/resview/Resources/CompTop.png")
+                   : QStringLiteral(":/resview/Resources/CompBottom.png");
     if (layer.type == kBoardSideLayerType && layer.cls == kBoardSideClass) {
         if (layer.def_image == 1)
             return top ? QStringLiteral(":/resview/Resources/kos_wb_top_def.png")
                        : QStringLiteral(":/resview/Resources/kos_wb_bot_def.png");
-        return top ? QStringLiteral(":/resview/Resources/kos_wb_top_ok.png") : QStringLiteral(":/resview/Resources/kos_wb_bot_ok.png");
+        return top ? QStringLiteral(":/resview/Resources/kos_wb_top_ok.png")
+                   : QStringLiteral(":/resview/Resources/kos_wb_bot_ok.png");
     }
     return QString();
 }
@@ -70,8 +72,8 @@ void ItemWithIcons::paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QVariant value = index.data(role);
         if (value.isNull()) continue;
         const QPixmap pixmap = value.type() == QVariant::String ? cachedPixmap(value.toString())
-                               : value.canConvert<QPixmap>()   ? value.value<QPixmap>()
-                                                               : QPixmap();
+                               : value.canConvert<QPixmap>()    ? value.value<QPixmap>()
+                                                                : QPixmap();
         if (pixmap.isNull()) continue;
         QRect place(QPoint(0, 0), pixmap.size());
         place.moveCenter(cell.center());
@@ -89,7 +91,7 @@ void ItemWithIcons::paint(QPainter* painter, const QStyleOptionViewItem& option,
 // --- LayerStackup ---
 
 LayerStackup::LayerStackup(QWidget* parent) : QWidget(parent) {
-    qRegisterMetaType<DID>("DID");   // the signals' id type, for queued connections and spies
+    qRegisterMetaType<DID>("DID");  // the signals' id type, for queued connections and spies
     ui.setupUi(this);
     setColumnLayout(true);
     mAffectedColumn = true;
@@ -107,7 +109,7 @@ LayerStackup::~LayerStackup() = default;
 void LayerStackup::setResview(jov::ResviewPaneServices* window) { mResview = window; }
 
 void LayerStackup::setColumnLayout(bool mainLayout) {
-    if (mNetLayersFilled) return;   // net mode keeps its three columns
+    if (mNetLayersFilled) return;  // net mode keeps its three columns
     // The reference column is removed or restored only when the layout changes, so repeated calls
     // never take away another column.
     if (!mainLayout && mMainLayout) {
@@ -156,8 +158,10 @@ QTableWidgetItem* LayerStackup::newItem(int row, int column, Qt::ItemFlags flags
 int LayerStackup::fillNameCell(int row, const layerInfo& layer, int widthLimit) {
     QTableWidgetItem* name = newItem(row, mNameCol, Qt::ItemIsEnabled);
     const QString icon = nameIcon(layer);
-    if (icon.isEmpty()) name->setText(layer.name);
-    else name->setData(LeftIconRole, icon);
+    if (icon.isEmpty())
+        name->setText(layer.name);
+    else
+        name->setData(LeftIconRole, icon);
     name->setData(LayerIdRole, layer.id);
     name->setData(LayerTypeRole, layer.type);
     name->setBackground(QBrush(layer.color));
@@ -205,7 +209,8 @@ void LayerStackup::fillLayers(QList<layerInfo*>& layers) {
         setHeaderToolTip(mRefColourCol, "@$@#jov_lyrs@$@#GENERAL@$@#395@$@#Color of features for reference layers");
     setHeaderToolTip(mLayerColourCol, "@$@#jov_lyrs@$@#GENERAL@$@#399@$@#Color of features for each layer");
     setHeaderToolTip(mNameCol, "@$@#jov_lyrs@$@#GENERAL@$@#402@$@#Layer names");
-    setHeaderToolTip(mViewedCol, "@$@#jov_lyrs@$@#GENERAL@$@#405@$@#Approximate amount of viewed measurements per layer");
+    setHeaderToolTip(mViewedCol,
+                     "@$@#jov_lyrs@$@#GENERAL@$@#405@$@#Approximate amount of viewed measurements per layer");
     t->setIconSize(QSize(kIconWidth, kIconHeight));
     const int widthLimit = nameWidthLimit();
 
@@ -214,7 +219,7 @@ void LayerStackup::fillLayers(QList<layerInfo*>& layers) {
     int row = 0;
     t->setRowCount(layers.size());
     for (const layerInfo* layer : layers) {
-        if (!layer) {   // an absent record gets an empty row, so the rows keep the list's order
+        if (!layer) {  // an absent record gets an empty row, so the rows keep the list's order
             ++row;
             continue;
         }
@@ -349,8 +354,10 @@ void LayerStackup::refreshLayerStates(const LayerViewState* states, int count) {
         const auto listed = mRowOfLayer.constFind(s.id);
         if (listed == mRowOfLayer.constEnd()) {
             const auto referring = mRowOfReference.constFind(s.id);
-            if (referring != mRowOfReference.constEnd()) setLayerColorIndex(*referring, s.color, true);
-            else missing = true;
+            if (referring != mRowOfReference.constEnd())
+                setLayerColorIndex(*referring, s.color, true);
+            else
+                missing = true;
             continue;
         }
         const int row = *listed;
@@ -365,7 +372,8 @@ void LayerStackup::refreshLayerStates(const LayerViewState* states, int count) {
             }
         }
         if (s.id == snapLayer)
-            if (QTableWidgetItem* name = t->item(row, mNameCol)) name->setData(RightIconRole, QString::fromLatin1(kSnapIcon));
+            if (QTableWidgetItem* name = t->item(row, mNameCol))
+                name->setData(RightIconRole, QString::fromLatin1(kSnapIcon));
     }
     if (missing && mResview) mResview->refreshLayers();
 }

@@ -23,10 +23,10 @@ class ResviewPaneServices;
 
 // Item-data roles of the layer table (and of any cell that ItemWithIcons paints).
 enum LayerTableRole {
-    LayerIdRole = Qt::UserRole + 1,       // name cell: layer id; reference cell: reference id or -1
-    LayerTypeRole = Qt::UserRole + 2,     // layer type
-    NetFlaggedRole = Qt::UserRole + 3,    // net mode: the net's entry for the layer is flagged
-    LeftIconRole = 356,                   // a resource path or a pixmap
+    LayerIdRole = Qt::UserRole + 1,  // name cell: layer id; reference cell: reference id or -1
+    LayerTypeRole = Qt::UserRole + 2,  // layer type
+    NetFlaggedRole = Qt::UserRole + 3,  // net mode: the net's entry for the layer is flagged
+    LeftIconRole = 356,  // a resource path or a pixmap
     RightIconRole = 357,
     CentreIconRole = 358,
 };
@@ -54,8 +54,7 @@ public:
     // layer from the flags object's cumulativeViewedRatio(layer id, level). A null flags object
     // colours the rows and leaves the viewed icons empty.
     template <class Flags>
-    void updateViewedIcons(QHash<int, int>& worstSeverityByLayer, QList<QColor>& colours, Flags* flagsInfo,
-                           int level) {
+    void updateViewedIcons(QHash<int, int>& worstSeverityByLayer, QList<QColor>& colours, Flags* flagsInfo, int level) {
         if (!flagsInfo) {
             applySeverities(worstSeverityByLayer, colours, {});
             return;

@@ -151,10 +151,18 @@ void disk(QPainter& p) {
 
 void badge(QPainter& p, uint seed) {
     switch (seed % 4) {
-    case 0: p.drawEllipse(QRectF(5, 5, 22, 22)); break;
-    case 1: p.drawRoundedRect(QRectF(5, 5, 22, 22), 5, 5); break;
-    case 2: p.drawPolygon(QPolygonF() << QPointF(16, 3) << QPointF(29, 16) << QPointF(16, 29) << QPointF(3, 16)); break;
-    default: p.drawPolygon(QPolygonF() << QPointF(16, 4) << QPointF(29, 27) << QPointF(3, 27)); break;
+        case 0:
+            p.drawEllipse(QRectF(5, 5, 22, 22));
+            break;
+        case 1:
+            p.drawRoundedRect(QRectF(5, 5, 22, 22), 5, 5);
+            break;
+        case 2:
+            p.drawPolygon(QPolygonF() << QPointF(16, 3) << QPointF(29, 16) << QPointF(16, 29) << QPointF(3, 16));
+            break;
+        default:
+            p.drawPolygon(QPolygonF() << QPointF(16, 4) << QPointF(29, 27) << QPointF(3, 27));
+            break;
     }
     p.save();
     p.setBrush(Qt::white);
@@ -170,32 +178,55 @@ void paint(QPainter& p, const QString& name) {
     p.setPen(QPen(colour.darker(170), 1.6));
     p.setBrush(colour);
     const QString n = QFileInfo(name).completeBaseName();
-    if (has(n, "zoom in")) magnifier(p, '+');
-    else if (has(n, "zoom out")) magnifier(p, '-');
-    else if (has(n, "zoom") || has(n, "find")) magnifier(p, has(n, "area") || has(n, "board") ? 'o' : ' ');
-    else if (n == "Left" || has(n, "process_left")) arrow(p, 180);
-    else if (n == "Right" || has(n, "process_right") || n == "Next" || n == "Last") arrow(p, 0);
-    else if (n == "Up" || has(n, "process_up")) arrow(p, -90);
-    else if (n == "Down" || has(n, "process_down")) arrow(p, 90);
-    else if (n == "Previous" || n == "First") arrow(p, 180);
+    if (has(n, "zoom in"))
+        magnifier(p, '+');
+    else if (has(n, "zoom out"))
+        magnifier(p, '-');
+    else if (has(n, "zoom") || has(n, "find"))
+        magnifier(p, has(n, "area") || has(n, "board") ? 'o' : ' ');
+    else if (n == "Left" || has(n, "process_left"))
+        arrow(p, 180);
+    else if (n == "Right" || has(n, "process_right") || n == "Next" || n == "Last")
+        arrow(p, 0);
+    else if (n == "Up" || has(n, "process_up"))
+        arrow(p, -90);
+    else if (n == "Down" || has(n, "process_down"))
+        arrow(p, 90);
+    else if (n == "Previous" || n == "First")
+        arrow(p, 180);
     else if (has(n, "table")) {
         rows(p, 4);
         plusMinus(p, !has(n, "remove"), has(n, "child") ? QPointF(22, 22) : QPointF(16, 22));
-    }
-    else if (has(n, "range")) { p.drawEllipse(QRectF(4, 4, 24, 24)); }
-    else if (has(n, "unlock")) lock(p, true);
-    else if (has(n, "lock")) lock(p, false);
-    else if (has(n, "layer") || has(n, "matrix")) layers(p);
-    else if (has(n, "histogram")) bars(p);
-    else if (has(n, "filter")) funnel(p);
-    else if (has(n, "check") || has(n, "viewed") || has(n, "select_all")) check(p);
-    else if (has(n, "delete") || has(n, "error") || has(n, "ignore") || has(n, "select_none") || has(n, "notvisible")) cross(p);
-    else if (has(n, "net")) net(p);
-    else if (has(n, "measure")) ruler(p);
-    else if (has(n, "save")) disk(p);
-    else if (has(n, "plus") || n == "Add" || has(n, "expand") || has(n, "new")) { p.drawRect(QRectF(4, 4, 24, 24)); plusMinus(p, true, {16, 16}); }
-    else if (has(n, "collapse")) { p.drawRect(QRectF(4, 4, 24, 24)); plusMinus(p, false, {16, 16}); }
-    else badge(p, qHash(name));
+    } else if (has(n, "range")) {
+        p.drawEllipse(QRectF(4, 4, 24, 24));
+    } else if (has(n, "unlock"))
+        lock(p, true);
+    else if (has(n, "lock"))
+        lock(p, false);
+    else if (has(n, "layer") || has(n, "matrix"))
+        layers(p);
+    else if (has(n, "histogram"))
+        bars(p);
+    else if (has(n, "filter"))
+        funnel(p);
+    else if (has(n, "check") || has(n, "viewed") || has(n, "select_all"))
+        check(p);
+    else if (has(n, "delete") || has(n, "error") || has(n, "ignore") || has(n, "select_none") || has(n, "notvisible"))
+        cross(p);
+    else if (has(n, "net"))
+        net(p);
+    else if (has(n, "measure"))
+        ruler(p);
+    else if (has(n, "save"))
+        disk(p);
+    else if (has(n, "plus") || n == "Add" || has(n, "expand") || has(n, "new")) {
+        p.drawRect(QRectF(4, 4, 24, 24));
+        plusMinus(p, true, {16, 16});
+    } else if (has(n, "collapse")) {
+        p.drawRect(QRectF(4, 4, 24, 24));
+        plusMinus(p, false, {16, 16});
+    } else
+        badge(p, qHash(name));
 }
 
 bool writeIcon(const QString& path) {

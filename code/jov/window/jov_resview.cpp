@@ -54,7 +54,6 @@ void registerWindowResources(const QString& folder) {
     }
 }
 
-
 void setActionData(const std::initializer_list<std::pair<QAction*, int>>& rows) {
     for (const auto& row : rows)
         if (row.first) row.first->setData(row.second);
@@ -90,12 +89,8 @@ QString jov::resviewText(int line, const char* text) {
 
 Resview::Resview(int step, ChecklistList* stepChecklists, ChecklistList* supplierChecklists, int viewMode,
                  bool revisionCompare, bool checklistEditorMode, int units, Qt::WindowFlags flags)
-    : QMainWindow(nullptr, flags),
-      mStepId(step),
-      mUnits(units),
-      mRevisionCompare(revisionCompare),
-      mChecklistEditorMode(checklistEditorMode),
-      mViewMode(viewMode) {
+    : QMainWindow(nullptr, flags), mStepId(step), mUnits(units), mRevisionCompare(revisionCompare),
+      mChecklistEditorMode(checklistEditorMode), mViewMode(viewMode) {
     if (stepChecklists) mStepChecklists.swap(*stepChecklists);
     if (supplierChecklists) mSupplierChecklists.swap(*supplierChecklists);
     mEdaSyncModeGroup = new QActionGroup(this);
@@ -124,7 +119,7 @@ Resview::Resview(int step, ChecklistList* stepChecklists, ChecklistList* supplie
 Resview::~Resview() {
     wfl__proxy_add_remove_mainwindow(this, 0);
     releaseOwned();
-    mReport = nullptr;   // the host's report entity owns it
+    mReport = nullptr;  // the host's report entity owns it
     delete mCannedMessages;
     mCannedMessages = nullptr;
     jov::unregisterResviewResources(mInstallFolder);
@@ -216,7 +211,8 @@ void Resview::init(int step) {
 
 void Resview::setUpPanes(int step) {
     // The board view's empty placeholder would share the frame with the viewer.
-    if (auto* placeholder = mUi.boardViewerWidget->findChild<QWidget*>(QStringLiteral("widget"), Qt::FindDirectChildrenOnly))
+    if (auto* placeholder =
+            mUi.boardViewerWidget->findChild<QWidget*>(QStringLiteral("widget"), Qt::FindDirectChildrenOnly))
         placeholder->hide();
     mUi.boardViewerWidget->setBoardView(mBoardViewer);
     mUi.boardNavigatorWidget->init(mBoardViewer, this);
@@ -232,12 +228,14 @@ void Resview::setUpPanes(int step) {
 void Resview::setUpActionData() {
     QToolBar* bar = mUi.mainToolBar;
     setActionData({{mUi.actionAuto_zoom, 0}, {mUi.actionPan_only, 1}, {mUi.actionNo_zoom, 3}});
-    mZoomModeAction = menuToolAction(mUi.menuZoom_mode, "actionZoomMode", mUi.actionAuto_zoom, bar,
-                                     mUi.actionEDA_Synchronize_Now);
+    mZoomModeAction =
+        menuToolAction(mUi.menuZoom_mode, "actionZoomMode", mUi.actionAuto_zoom, bar, mUi.actionEDA_Synchronize_Now);
     setActionData({{mUi.actionNetlist_Auto_Zoom, 0}, {mUi.actionNetlist_Pan_Only, 1}, {mUi.actionNetlist_No_Zoom, 3}});
     mNetlistZoomModeAction = menuToolAction(mUi.menuNetlist_Zoom_Mode, "actionNetlistZoomMode",
                                             mUi.actionNetlist_Auto_Zoom, bar, mUi.actionToggle_Units);
-    setActionData({{mUi.actionRedSeverity, 0}, {mUi.actionYellowSeverity, 1}, {mUi.actionGreenSeverity, 2},
+    setActionData({{mUi.actionRedSeverity, 0},
+                   {mUi.actionYellowSeverity, 1},
+                   {mUi.actionGreenSeverity, 2},
                    {mUi.actionBlueSeverity, 3}});
     replaceToolAction(bar, mUi.actionSeverity, mUi.menuSeverity->menuAction());
 
@@ -246,8 +244,10 @@ void Resview::setUpActionData() {
     mFlagFilterMenu->menuAction()->setToolTip(jov::resviewText(564, "Flag Filter"));
     replaceToolAction(bar, mUi.actionFlag_Filter, mFlagFilterMenu->menuAction());
 
-    setActionData({{mUi.actionMeasure_between_Points, 15}, {mUi.actionMeasure_between_Contours, 14},
-                   {mUi.actionMeasure_between_Nets, 16}, {mUi.actionMeasure_Annular_Ring, 17}});
+    setActionData({{mUi.actionMeasure_between_Points, 15},
+                   {mUi.actionMeasure_between_Contours, 14},
+                   {mUi.actionMeasure_between_Nets, 16},
+                   {mUi.actionMeasure_Annular_Ring, 17}});
     mMeasureAction = mUi.menuMeasure_Mode->menuAction();
     mMeasureAction->setObjectName(QStringLiteral("actionMeasure"));
     mMeasureAction->setCheckable(true);
@@ -263,8 +263,9 @@ void Resview::setUpActionData() {
         mViewModeGroup->addAction(a);
     }
     setActionData({{mUi.runGloballyAction, 0}, {mUi.runLocallyAction, 1}, {mUi.runOnProfileAction, 2}});
-    for (QAction* a : {mUi.actionDesign_Preparation_Rule_Set, mUi.actionProduct_Summary_Setup,
-                       mUi.actionDrill_Tool_Manager_Setup, mUi.actionAdministrator_Login, mUi.actionAdministrator_Logout})
+    for (QAction* a :
+         {mUi.actionDesign_Preparation_Rule_Set, mUi.actionProduct_Summary_Setup, mUi.actionDrill_Tool_Manager_Setup,
+          mUi.actionAdministrator_Login, mUi.actionAdministrator_Logout})
         a->setVisible(false);
 
     if (!mDfm4Pads) {
@@ -297,15 +298,16 @@ bool Resview::eventFilter(QObject* watched, QEvent* e) {
         name == QLatin1String("reportAllWrapper")) {
         auto* widget = qobject_cast<QWidget*>(watched);
         switch (e->type()) {
-        case QEvent::HoverEnter:
-        case QEvent::Enter:
-            if (widget && widget->isEnabled() && mBoardViewer) mBoardViewer->setShowSharelistSquare(true);
-            return true;
-        case QEvent::HoverLeave:
-        case QEvent::Leave:
-            if (mBoardViewer) mBoardViewer->setShowSharelistSquare(false);
-            return true;
-        default: break;
+            case QEvent::HoverEnter:
+            case QEvent::Enter:
+                if (widget && widget->isEnabled() && mBoardViewer) mBoardViewer->setShowSharelistSquare(true);
+                return true;
+            case QEvent::HoverLeave:
+            case QEvent::Leave:
+                if (mBoardViewer) mBoardViewer->setShowSharelistSquare(false);
+                return true;
+            default:
+                break;
         }
     } else if (name == QLatin1String("statusBar") && e->type() == QEvent::MouseButtonRelease) {
         if (mBoardViewer) mBoardViewer->featureInfo();
@@ -333,8 +335,9 @@ void Resview::closeEvent(QCloseEvent* e) {
 }
 
 bool Resview::confirmClose() {
-    return closeWindow(mFullFunctionality ? jov::resviewText(3342, "This action will close the JOV. Proceed?")
-                                          : jov::resviewText(3341, "This action will close the Result Viewer. Proceed?"));
+    return closeWindow(mFullFunctionality
+                           ? jov::resviewText(3342, "This action will close the JOV. Proceed?")
+                           : jov::resviewText(3341, "This action will close the Result Viewer. Proceed?"));
 }
 
 bool Resview::closeWindow(const QString& question) {
@@ -389,11 +392,10 @@ void Resview::closeForStep(bool editorAlive) {
     }
     if (mViewerPage < 0) return;
     if (mBoardViewer)
-        mBoardViewer->restoreFeaturePopupPages(mViewerPage, mFeatureInfoPopup, mComponentInfoPopup,
-                                               mFeatureFilterPopups[0], mFeatureFilterPopups[1],
-                                               mFeatureFilterPopups[2], -1, -1, mSnapPopup, mRxlMatchPopup,
-                                               mLayerFilterPopup, mEditComponentsPopup, mElectronicNotesPopup,
-                                               mPanXYPopup);
+        mBoardViewer->restoreFeaturePopupPages(
+            mViewerPage, mFeatureInfoPopup, mComponentInfoPopup, mFeatureFilterPopups[0], mFeatureFilterPopups[1],
+            mFeatureFilterPopups[2], -1, -1, mSnapPopup, mRxlMatchPopup, mLayerFilterPopup, mEditComponentsPopup,
+            mElectronicNotesPopup, mPanXYPopup);
     mViewerPage = -1;
     const Dfm2Proxy& table = resviewDfm2Proxy();
     if (table.close_kex_window && mBoardViewer) table.close_kex_window(mBoardViewer->getKosNum());

@@ -150,8 +150,8 @@ public:
     void setupOrderedMeasCollection(int chkid, int actionIndex, ordered_meas_collection_struc** collection) override;
     // The next measurement of the collection; false when it holds no further one.
     bool getMeasInfo(ordered_meas_collection_struc* collection, int chkid, int* index, int* categoryInd, int* layerId,
-                     QString* layerName, int* layerInd, int* measLayerInd, int* severity, bool* viewed,
-                     bool* reported, sres_meas_feature_info_struc* feature1, sres_meas_feature_info_struc* feature2) override;
+                     QString* layerName, int* layerInd, int* measLayerInd, int* severity, bool* viewed, bool* reported,
+                     sres_meas_feature_info_struc* feature1, sres_meas_feature_info_struc* feature2) override;
     void deleteOrderedMeasCollection(ordered_meas_collection_struc* collection) override;
     void getOneMeasInfo(meas_index_struc* measIndex, meas_text_info_struc* measTextInfo, QString& x, QString& y);
     void getCategoryRange(meas_index_struc* index, QString& out);

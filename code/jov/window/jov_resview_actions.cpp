@@ -41,14 +41,23 @@ std::unique_ptr<QSettings> openSettings(const jov::ResviewSettings& file, const 
         gen__log_write("WARNING", "%s\n", message.toLocal8Bit().constData());
     };
     switch (status) {
-    case S::Ok:
-        gen__log_write("NONE", "%s\n",
-                       jov::resviewText(5321, "%1 from file '%2' are used.").arg(label, file.userFilePath()).toLocal8Bit().constData());
-        break;
-    case S::NoPath:
-    case S::NotFound: warn(5327, "%1 file '%2' not found.\nDefault settings are used."); break;
-    case S::AccessError: warn(5342, "%1 file '%2' cannot be accessed.\nDefault settings are used."); break;
-    case S::FormatError: warn(5346, "%1 file '%2' is a malformed INI file.\nDefault settings are used."); break;
+        case S::Ok:
+            gen__log_write("NONE", "%s\n",
+                           jov::resviewText(5321, "%1 from file '%2' are used.")
+                               .arg(label, file.userFilePath())
+                               .toLocal8Bit()
+                               .constData());
+            break;
+        case S::NoPath:
+        case S::NotFound:
+            warn(5327, "%1 file '%2' not found.\nDefault settings are used.");
+            break;
+        case S::AccessError:
+            warn(5342, "%1 file '%2' cannot be accessed.\nDefault settings are used.");
+            break;
+        case S::FormatError:
+            warn(5346, "%1 file '%2' is a malformed INI file.\nDefault settings are used.");
+            break;
     }
     return settings;
 }
@@ -122,7 +131,8 @@ void Resview::onResultsDockLocationChanged(Qt::DockWidgetArea area) {
 }
 
 void Resview::pan(int direction) {
-    jov::guardSlot(this, [&] { JOV_HOST_THROW(mBoardViewer->pan(direction)); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { JOV_HOST_THROW(mBoardViewer->pan(direction)); }, mReportTimer);
 }
 
 void Resview::on_actionDown_triggered() { pan(EBoardView::PanDown); }
@@ -131,22 +141,28 @@ void Resview::on_actionLeft_triggered() { pan(EBoardView::PanLeft); }
 void Resview::on_actionRight_triggered() { pan(EBoardView::PanRight); }
 
 void Resview::on_actionNormal_view_triggered() {
-    jov::guardSlot(this, [&] { setViewMode(jov::kNormalView); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { setViewMode(jov::kNormalView); }, mReportTimer);
 }
 void Resview::on_actionReduced_view_triggered() {
-    jov::guardSlot(this, [&] { setViewMode(jov::kReducedView); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { setViewMode(jov::kReducedView); }, mReportTimer);
 }
 void Resview::on_actionResults_Only_view_triggered() {
-    jov::guardSlot(this, [&] { setViewMode(jov::kResultsOnlyView); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { setViewMode(jov::kResultsOnlyView); }, mReportTimer);
 }
 void Resview::on_actionRestore_Default_View_triggered() {
-    jov::guardSlot(this, [&] { restoreDefaultView(); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { restoreDefaultView(); }, mReportTimer);
 }
 
 void Resview::on_resultViewerWidget_tabChanged(int /*tabPageIndex*/) {
-    jov::guardSlot(this, [&] { onResultViewerTabChanged(); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { onResultViewerTabChanged(); }, mReportTimer);
 }
 
 void Resview::on_actionQuit_triggered() {
-    jov::guardSlot(this, [&] { close(); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { close(); }, mReportTimer);
 }

@@ -23,9 +23,9 @@ enum ResviewViewMode { kNormalView = 0, kReducedView = 1, kResultsOnlyView = 2 }
 // One row of the view-mode table.
 struct ViewModeLayout {
     int mode;
-    const char* suffix;             // settings key suffix
-    bool boardOverviewShown;        // bviewDockWidget shown (else closed)
-    bool boardViewShown;            // central board view and layers dock (else hidden and closed)
+    const char* suffix;  // settings key suffix
+    bool boardOverviewShown;  // bviewDockWidget shown (else closed)
+    bool boardViewShown;  // central board view and layers dock (else hidden and closed)
     bool boardActionsEnabled;
     bool areaFilterActionsEnabled;
 };
@@ -56,18 +56,18 @@ void addDockToggleActions(QMainWindow& window, QMenu* dockMenu, QMenu* viewMenu)
 struct DockToolBarEntry {
     enum Kind { Action, Separator, RowBreak };
     Kind kind;
-    const char* name;   // action object name (Action only)
+    const char* name;  // action object name (Action only)
 };
 using DockToolBarList = std::vector<DockToolBarEntry>;
 
 struct DockToolBarTables {
-    DockToolBarList layers;             // layersDockWidget
+    DockToolBarList layers;  // layersDockWidget
     DockToolBarList boardOverviewTail;  // bviewDockWidget, after the navigator's actions
-    DockToolBarList resultsExtra;       // resultsDockWidget, behind the checklist filter
-    DockToolBarList results;            // resultsDockWidget, up to the zoom-mode action
-    DockToolBarList resultsFullTail;    // appended outside the reduced pads mode (the dashboard's
-                                        // rotate action goes between its two entries)
-    DockToolBarList performance;        // checklistRunStatusDockWidget, before its widget actions
+    DockToolBarList resultsExtra;  // resultsDockWidget, behind the checklist filter
+    DockToolBarList results;  // resultsDockWidget, up to the zoom-mode action
+    DockToolBarList resultsFullTail;  // appended outside the reduced pads mode (the dashboard's
+                                      // rotate action goes between its two entries)
+    DockToolBarList performance;  // checklistRunStatusDockWidget, before its widget actions
 };
 const DockToolBarTables& dockToolBarTables();
 

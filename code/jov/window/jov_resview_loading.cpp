@@ -4,30 +4,30 @@
 
 #include "EBoardView.h"
 #include "RepTree.h"
+#include "VCheckBoxList.h"
 #include "bridge/jov_check.h"
 #include "bridge/jov_dm.h"
 #include "bridge/jov_exports.h"
-#include "bridge/jov_proxy.h"
 #include "bridge/jov_msgbox.h"
+#include "bridge/jov_proxy.h"
 #include "bridge/jov_proxy_open.h"
 #include "bridge/jov_status.h"
-#include "VCheckBoxList.h"
 #include "dashboard/jov_flagfiltermenu.h"
 #include "dashboard/jov_jovdb.h"
+#include "gen.h"
 #include "panes/jov_bnav.h"
 #include "panes/jov_lyrs.h"
-#include "gen.h"
 #include "tav.h"
 #include "tav_rep.h"
 #include "window/jov_resview_layout.h"
 
 #include <QApplication>
 #include <QDockWidget>
-#include <QMessageBox>
-#include <QSet>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
+#include <QMessageBox>
+#include <QSet>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -73,7 +73,8 @@ void Resview::setStepTitle() {
     const QString stepText = jov::resviewText(6987, "[Job: %1; Step: %2]").arg(job, step);
     if (mFullFunctionality) {
         if (mRevisionCompare)
-            setWindowTitle(QStringLiteral("%1 %2 %3").arg(windowTitle(), jov::resviewText(7113, "<Revision Compare>"), stepText));
+            setWindowTitle(
+                QStringLiteral("%1 %2 %3").arg(windowTitle(), jov::resviewText(7113, "<Revision Compare>"), stepText));
         else
             setWindowTitle(QStringLiteral("%1 %2").arg(windowTitle(), stepText));
         return;
@@ -124,8 +125,12 @@ bool Resview::setUpForStep(const QString& initialPage) {
     mIsOpen = true;
     setStepTitle();
     if (!mFullFunctionality && !mDfm4Pads)
-        for (QAction* a : {mUi.actionRedSeverity, mUi.actionYellowSeverity, mUi.actionGreenSeverity, mUi.actionBlueSeverity})
-            a->setData(a == mUi.actionRedSeverity ? 0 : a == mUi.actionYellowSeverity ? 1 : a == mUi.actionGreenSeverity ? 2 : 3);
+        for (QAction* a :
+             {mUi.actionRedSeverity, mUi.actionYellowSeverity, mUi.actionGreenSeverity, mUi.actionBlueSeverity})
+            a->setData(a == mUi.actionRedSeverity      ? 0
+                       : a == mUi.actionYellowSeverity ? 1
+                       : a == mUi.actionGreenSeverity  ? 2
+                                                       : 3);
     // The viewer's bracket closes on every exit, a failed dashboard init included.
     struct ViewerBracket {
         EBoardView* viewer;
@@ -157,8 +162,8 @@ bool Resview::setUpForStep(const QString& initialPage) {
     QList<ChecklistInfo*> checklists = mStepChecklists;
     checklists += mSupplierChecklists;
     const int loaded = mUi.resultViewerWidget->init(this, mDataManager, mUi.layerStackupWidget, checklists,
-                                                    static_cast<gen_units_enum>(mUnits),
-                                                    &reportedCount, mRevisionCompare, initialPage);
+                                                    static_cast<gen_units_enum>(mUnits), &reportedCount,
+                                                    mRevisionCompare, initialPage);
     bracket.close();
     if (loaded != jov::kOk) {
         mIsOpen = false;
@@ -227,7 +232,7 @@ void Resview::buildToolBars() {
     jov::buildDockToolBars(mUi.resultsDockWidget, mUi.resultsDockWidgetContents, bar, filterWidgets, results,
                            filterActions);
 
-    mUi.actionOpen_KEX->setVisible(false);   // shown while an administrator is logged in
+    mUi.actionOpen_KEX->setVisible(false);  // shown while an administrator is logged in
     QList<QAction*> performance = jov::resolveDockToolBarList(*this, tables.performance);
     for (QWidget* w : std::initializer_list<QWidget*>{mUi.label, mUi.showFailedRadioButton, mUi.showAllRadioButton}) {
         auto* action = new QWidgetAction(this);
@@ -377,7 +382,8 @@ int Resview::endResultLoading() {
     --mBusy;
     if (mBusy == 0) releaseLoadCollections();
     if (mBusy == 0 && mPendingClose.pending)
-        QMetaObject::invokeMethod(this, [this] { runPendingClose(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runPendingClose(); }, Qt::QueuedConnection);
     return mBusy;
 }
 
@@ -394,7 +400,7 @@ bool Resview::deferCloseWhileLoading(int jovNum, int mode, const area* zoomArea,
 
 void Resview::runPendingClose() {
     if (!mPendingClose.pending) return;
-    if (isLoadingResults()) return;   // a later load began: its end runs the close
+    if (isLoadingResults()) return;  // a later load began: its end runs the close
     const PendingClose close = mPendingClose;
     mPendingClose = PendingClose();
     // Closed meanwhile on another road: the slot may hold another window by now.
@@ -428,10 +434,10 @@ void Resview::disableResultNavigation() {
 
 void Resview::resetResultActions() {
     disableResultNavigation();
-    mUi.resultViewerWidget->setResviewActions(
-        {mUi.actionExpand_All, mUi.actionCollapse_All, mUi.actionAdd_Measurement_to_Report, mUi.actionAdd_to_Report,
-         mUi.actionRemove_Measurement_from_Report, mUi.actionRemove_from_Report,
-         mUi.actionToggle_feature_classification, mUi.actionGoto_KEX_Constraint});
+    mUi.resultViewerWidget->setResviewActions({mUi.actionExpand_All, mUi.actionCollapse_All,
+                                               mUi.actionAdd_Measurement_to_Report, mUi.actionAdd_to_Report,
+                                               mUi.actionRemove_Measurement_from_Report, mUi.actionRemove_from_Report,
+                                               mUi.actionToggle_feature_classification, mUi.actionGoto_KEX_Constraint});
 }
 
 void Resview::showLoadCancelled(int titleLine, int textLine) {
@@ -439,9 +445,10 @@ void Resview::showLoadCancelled(int titleLine, int textLine) {
     QeltQMessageBox box;
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(jov::resviewText(titleLine, "Operation Canceled"));
-    box.setText(jov::resviewText(textLine, "Result loading canceled.\nResults might probably be partial or "
-                                           "inconsistent.\nPlease rerun checklist or restart JOV to retain complete "
-                                           "data."));
+    box.setText(jov::resviewText(textLine,
+                                 "Result loading canceled.\nResults might probably be partial or "
+                                 "inconsistent.\nPlease rerun checklist or restart JOV to retain complete "
+                                 "data."));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
@@ -466,10 +473,10 @@ Resview::LoadOutcome Resview::loadResults(const ChecklistList& checklists, const
         int reportedCount = 0;
         JovDashboard* dashboard = mUi.resultViewerWidget;
         const gen_units_enum units = static_cast<gen_units_enum>(mUnits);
-        const int answer = reinit ? dashboard->init(this, mDataManager, mUi.layerStackupWidget, all, units,
-                                                    &reportedCount, mRevisionCompare, QString())
-                                  : dashboard->loadResults(mDataManager, all, units, &reportedCount,
-                                                           mRevisionCompare, false);
+        const int answer =
+            reinit ? dashboard->init(this, mDataManager, mUi.layerStackupWidget, all, units, &reportedCount,
+                                     mRevisionCompare, QString())
+                   : dashboard->loadResults(mDataManager, all, units, &reportedCount, mRevisionCompare, false);
         outcome = finishLoad(answer, 825, 826);
         // The count covers only what was loaded: a partial or broken load says nothing of the report,
         // and a window that holds no report has nothing to compare.
@@ -634,8 +641,9 @@ void Resview::checkReportedCount(int reportedCount) {
     QeltQMessageBox box;
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(jov::resviewText(1362, "JOV Report Issue"));
-    box.setText(jov::resviewText(1363, "The number of reported measurements is inconsistent with\nthe number of "
-                                       "measurements that are flagged as reported.\nJOV report will be reset."));
+    box.setText(jov::resviewText(1363,
+                                 "The number of reported measurements is inconsistent with\nthe number of "
+                                 "measurements that are flagged as reported.\nJOV report will be reset."));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     QApplication::restoreOverrideCursor();

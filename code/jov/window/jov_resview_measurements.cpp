@@ -31,13 +31,20 @@ sres_meas_feature_info_struc sSecondFeature{};
 // other kinds.
 const char* featureText(const sres_meas_feature_info_struc& f, int rangeType) {
     switch (rangeType) {
-    case 5: return f.symbol_name;
-    case 8: return f.package_name;
-    case 9: return f.refdes;
-    case 10: return f.net_name;
-    case 11: return f.part_number;
-    case 12: return f.comp_type;
-    default: return nullptr;
+        case 5:
+            return f.symbol_name;
+        case 8:
+            return f.package_name;
+        case 9:
+            return f.refdes;
+        case 10:
+            return f.net_name;
+        case 11:
+            return f.part_number;
+        case 12:
+            return f.comp_type;
+        default:
+            return nullptr;
     }
 }
 
@@ -186,8 +193,7 @@ void Resview::releaseLoadCollections() {
     }
 }
 
-void Resview::getOneMeasInfo(meas_index_struc* measIndex, meas_text_info_struc* measTextInfo, QString& x,
-                             QString& y) {
+void Resview::getOneMeasInfo(meas_index_struc* measIndex, meas_text_info_struc* measTextInfo, QString& x, QString& y) {
     JOV_CHECK_L_PTR(measIndex, jov::kNotCreated);
     JOV_CHECK_L_PTR(measTextInfo, jov::kNotCreated);
     JOV_HOST_THROW(mBoardViewer->getOneMeasInfo(measIndex, measTextInfo, x, y));

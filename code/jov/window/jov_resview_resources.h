@@ -8,9 +8,9 @@
 namespace jov {
 
 struct ResviewResourceFile {
-    const char* pattern;        // "%1" is the host's installation folder
-    const char* failureLog;     // "ERROR" log line when registration fails
-    bool unregisterOnClose;     // the window's destruction unregisters it
+    const char* pattern;  // "%1" is the host's installation folder
+    const char* failureLog;  // "ERROR" log line when registration fails
+    bool unregisterOnClose;  // the window's destruction unregisters it
 };
 
 // In the order of registration.

@@ -124,12 +124,14 @@ void Resview::filterAreaSelected(int x1, int y1, int x2, int y2) {
 
 void Resview::setMpnPkgToggleEnabled(bool enabled) {
     if (isLoadingResults()) return;
-    jov::guardSlot(this, [&] { mUi.actionToggleMPNPkg->setEnabled(enabled); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { mUi.actionToggleMPNPkg->setEnabled(enabled); }, mReportTimer);
 }
 
 void Resview::clearNetHighlight() {
     if (isLoadingResults()) return;
-    jov::guardSlot(this, [&] { mUi.resultViewerWidget->clearNetHighlight(); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { mUi.resultViewerWidget->clearNetHighlight(); }, mReportTimer);
 }
 
 QString Resview::viewerTitle() {
@@ -186,9 +188,15 @@ void Resview::setTagOnNodeResults(Tag tag, bool on) {
         if ((current != 0) != on) changed << m;
     }
     switch (tag) {
-    case Tag::Viewed: JOV_HOST_THROW(mBoardViewer->setViewedTag(results, on)); break;
-    case Tag::ToBeFixed: JOV_HOST_THROW(mBoardViewer->setToBeFixedTag(results, on)); break;
-    case Tag::Ignored: JOV_HOST_THROW(mBoardViewer->setIgnoredTag(results, on)); break;
+        case Tag::Viewed:
+            JOV_HOST_THROW(mBoardViewer->setViewedTag(results, on));
+            break;
+        case Tag::ToBeFixed:
+            JOV_HOST_THROW(mBoardViewer->setToBeFixedTag(results, on));
+            break;
+        case Tag::Ignored:
+            JOV_HOST_THROW(mBoardViewer->setIgnoredTag(results, on));
+            break;
     }
     if (tag == Tag::Viewed)
         for (meas_index_struc* m : qAsConst(changed)) {
@@ -249,7 +257,8 @@ void Resview::showMeasurementAndMarkViewed(const QList<meas_index_struc*>& measu
 }
 
 void Resview::showCurrentMeasurement() {
-    jov::guardSlot(this, [&] { mUi.resultViewerWidget->reshowCurrentResult(); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { mUi.resultViewerWidget->reshowCurrentResult(); }, mReportTimer);
 }
 
 void Resview::showAllMeas(const QList<meas_index_struc*>& measurements) {
@@ -262,7 +271,8 @@ void Resview::openSharelistItem(meas_index_struc* measurement) {
 }
 
 void Resview::setShowSharelistSquare(bool show) {
-    jov::guardSlot(this, [&] { JOV_HOST_THROW(mBoardViewer->setShowSharelistSquare(show)); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { JOV_HOST_THROW(mBoardViewer->setShowSharelistSquare(show)); }, mReportTimer);
 }
 
 void Resview::setViewerUpdatesEnabled(bool enabled) { mBoardViewer->setUpdatesEnabled(enabled); }
@@ -301,7 +311,8 @@ void Resview::updateDistributionActions(const QHash<int, int>& worstSeverityByLa
         this,
         [&] {
             mUi.actionFirst->setEnabled(n >= 1);
-            for (QAction* a : {mUi.actionNext, mUi.actionPrev, mUi.actionLast, mUi.actionShow_All}) a->setEnabled(n > 0);
+            for (QAction* a : {mUi.actionNext, mUi.actionPrev, mUi.actionLast, mUi.actionShow_All})
+                a->setEnabled(n > 0);
             if (distribution) mUi.actionShareList->setEnabled(false);
         },
         mReportTimer);
@@ -377,9 +388,12 @@ void Resview::clearAffectedLayers() { JOV_HOST_THROW(mBoardViewer->clearAffected
 void Resview::setAffectedLayer(int mode) { JOV_HOST_THROW(mBoardViewer->setAffected(mode)); }
 
 void Resview::toggleLayerDisplayed(int layerId) {
-    jov::guardSlot(this, [&] { JOV_HOST_THROW(mBoardViewer->toggleLayerDisplayed(layerId)); }, mReportTimer);
+    jov::guardSlot(
+        this, [&] { JOV_HOST_THROW(mBoardViewer->toggleLayerDisplayed(layerId)); }, mReportTimer);
 }
 
-void Resview::getLayers(QList<layerInfo*>& out) { JOV_HOST_THROW(mBoardViewer->getLayers(mBoardViewer->getStepID(), out)); }
+void Resview::getLayers(QList<layerInfo*>& out) {
+    JOV_HOST_THROW(mBoardViewer->getLayers(mBoardViewer->getStepID(), out));
+}
 
 int Resview::getStepId() const { return mBoardViewer ? mBoardViewer->getStepID() : -1; }

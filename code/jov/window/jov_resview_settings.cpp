@@ -14,7 +14,9 @@ namespace jov {
 
 namespace {
 
-QString key(const char* name, int viewMode) { return QStringLiteral("%1.%2").arg(QLatin1String(name), viewModeSuffix(viewMode)); }
+QString key(const char* name, int viewMode) {
+    return QStringLiteral("%1.%2").arg(QLatin1String(name), viewModeSuffix(viewMode));
+}
 
 // Logs a failed condition the way every check does and answers it.
 bool checked(bool condition, const char* text, const char* file, int line) {
@@ -30,12 +32,16 @@ ResviewSettings::OpenStatus probe(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return ResviewSettings::OpenStatus::AccessError;
     QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/jovSettings-XXXXXX.ini"));
-    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush()) return ResviewSettings::OpenStatus::AccessError;
+    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush())
+        return ResviewSettings::OpenStatus::AccessError;
     const QSettings parsed(copy.fileName(), QSettings::IniFormat);
     switch (parsed.status()) {
-    case QSettings::NoError: return ResviewSettings::OpenStatus::Ok;
-    case QSettings::AccessError: return ResviewSettings::OpenStatus::AccessError;
-    case QSettings::FormatError: break;
+        case QSettings::NoError:
+            return ResviewSettings::OpenStatus::Ok;
+        case QSettings::AccessError:
+            return ResviewSettings::OpenStatus::AccessError;
+        case QSettings::FormatError:
+            break;
     }
     return ResviewSettings::OpenStatus::FormatError;
 }

@@ -14,10 +14,10 @@ namespace jov {
 
 // What one view mode keeps.
 struct WindowLayout {
-    QByteArray geometry;        // saveGeometry; empty: leave the geometry
-    QByteArray state;           // saveState(0); empty: leave docks and tool bars
-    int resultsDockArea = 4;    // Qt::DockWidgetArea
-    int histResolution = 0;     // applied only when above 0
+    QByteArray geometry;  // saveGeometry; empty: leave the geometry
+    QByteArray state;  // saveState(0); empty: leave docks and tool bars
+    int resultsDockArea = 4;  // Qt::DockWidgetArea
+    int histResolution = 0;  // applied only when above 0
 
     static WindowLayout capture(const QMainWindow& window, int resultsDockArea, int histResolution);
     // Restores state (version 0), then geometry; empty or unusable values change nothing.

@@ -30,9 +30,7 @@ const std::array<PanShortcut, 4>& resviewPanShortcuts() {
 
 namespace {
 
-QAction* formAction(QMainWindow& window, const char* name) {
-    return window.findChild<QAction*>(QLatin1String(name));
-}
+QAction* formAction(QMainWindow& window, const char* name) { return window.findChild<QAction*>(QLatin1String(name)); }
 
 // SLOT() spelled at run time from the table's signature.
 QByteArray slotCode(const char* signature) { return QByteArray("1") + signature; }

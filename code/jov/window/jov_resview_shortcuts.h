@@ -11,8 +11,8 @@ class QShortcut;
 namespace jov {
 
 struct ActionShortcut {
-    const char* action;     // action object name
-    int key;                // fixed key code combination
+    const char* action;  // action object name
+    int key;  // fixed key code combination
 };
 
 // The six result-navigation and report shortcuts, in the order they are set.
@@ -23,7 +23,7 @@ const std::array<ActionShortcut, 6>& resviewActionShortcuts();
 struct PanShortcut {
     const char* action;
     int shiftedKey;
-    const char* slot;       // normalised slot signature
+    const char* slot;  // normalised slot signature
 };
 // In the order Shift+Down, Shift+Up, Shift+Left, Shift+Right.
 const std::array<PanShortcut, 4>& resviewPanShortcuts();

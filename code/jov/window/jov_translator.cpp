@@ -13,9 +13,7 @@ namespace {
 constexpr char kMarker[] = "@$@#";
 }
 
-bool isCatalogueKey(const char* text) {
-    return text && std::strncmp(text, kMarker, sizeof kMarker - 1) == 0;
-}
+bool isCatalogueKey(const char* text) { return text && std::strncmp(text, kMarker, sizeof kMarker - 1) == 0; }
 
 QString CatalogueTranslator::translate(const char*, const char* sourceText, const char*, int) const {
     if (!isCatalogueKey(sourceText)) return QString();
