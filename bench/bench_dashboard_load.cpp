@@ -5,10 +5,10 @@
 #include "EBoardView.h"
 #include "IBoardViewUser.h"
 #include "InternalException.h"
-#include "bridge/jov_dm.h"
+#include "hostbridge/jov_dm.h"
 #include "dashboard/jov_aares.h"
 #include "dashboard/jov_jovdb.h"
-#include "dashboard/jov_pageservices.h"
+#include "dashboard/jov_ipageservices.h"
 #include "dashboard/jov_res.h"
 #include "model/jov_aaman.h"
 #include "model/jov_iresultwindow.h"
@@ -94,7 +94,7 @@ private:
     std::map<std::string, int> mFeatures;
 };
 
-class Window : public jov::PageServices, public IResultWindow {
+class Window : public IPageServices, public IResultWindow {
 public:
     Window(EBoardView* view, JovDataManager* dm, Recorder* recorder = nullptr)
         : mView(view), mDm(dm), mRecorder(recorder) {}

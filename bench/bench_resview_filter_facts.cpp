@@ -2,8 +2,8 @@
 // filter of 8, 64 and 512 entries: a filter pass that keeps the shown states and category
 // directions it has worked out, beside passes that work them out for every measurement.
 #include "VCheckBoxList.h"
-#include "bridge/jov_exports.h"
-#include "bridge/jov_proxy.h"
+#include "entry/jov_exports.h"
+#include "entry/jov_proxy.h"
 #include "testing.h"
 #include "window/jov_resview.h"
 #include "world/HostInstall.h"

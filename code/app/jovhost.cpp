@@ -1,6 +1,6 @@
 // jovhost: the demo host. It loads a job folder into the stand-in host's world, loads the module
 // with dlopen and drives it through its exports, as the real host would.
-#include "bridge/jov_exports.h"
+#include "entry/jov_exports.h"
 #include "testing.h"
 #include "world/HostInstall.h"
 

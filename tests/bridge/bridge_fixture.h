@@ -3,7 +3,7 @@
 
 #include "host_fixture.h"
 
-#include "bridge/jov_proxy.h"
+#include "entry/jov_proxy.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "bridge_fixture.h"
 
-#include "bridge/jov_boundary.h"
-#include "bridge/jov_check.h"
+#include "base/jov_boundary.h"
+#include "base/jov_check.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "bridge_fixture.h"
 
-#include "bridge/jov_status.h"
+#include "base/jov_status.h"
 
 using host::testing::callNames;
 

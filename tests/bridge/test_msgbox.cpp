@@ -1,6 +1,6 @@
 #include "bridge_fixture.h"
 
-#include "bridge/jov_msgbox.h"
+#include "base/jov_msgbox.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #include "bridge_fixture.h"
 
-#include "window/jov_resview_dfm2.h"
+#include "hostbridge/jov_supplier_table.h"
 
 using host::testing::callNames;
 
@@ -60,7 +60,7 @@ TEST_F(InitTest, NullTableIsAMissingArgument) {
     const auto lines = internalLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(checkText(lines[0]), "dfm2_proxy != 0");
-    EXPECT_NE(lines[0].find("code/jov/bridge/jov_proxy.cpp "), std::string::npos);
+    EXPECT_NE(lines[0].find("code/jov/entry/jov_proxy.cpp "), std::string::npos);
     EXPECT_EQ(host::world().errSounds, 1);
 }
 
@@ -101,7 +101,7 @@ TEST_F(InitTest, TableCheckReportsTheFirstMissingEntryInCheckOrder) {
         EXPECT_EQ(status, 824001);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(checkText(lines[0]), c.reported);
-        EXPECT_NE(lines[0].find("code/jov/window/jov_resview_dfm2.cpp "), std::string::npos);
+        EXPECT_NE(lines[0].find("code/jov/hostbridge/jov_supplier_table.cpp "), std::string::npos);
         EXPECT_EQ(std::memcmp(&resviewDfm2Proxy(), &before, sizeof before), 0) << "window copy untouched";
     }
 }

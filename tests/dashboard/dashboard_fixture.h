@@ -10,10 +10,10 @@
 #include "EBoardView.h"
 #include "IBoardViewUser.h"
 #include "InternalException.h"
-#include "bridge/jov_dm.h"
+#include "hostbridge/jov_dm.h"
 #include "dashboard/jov_aares.h"
 #include "dashboard/jov_jovdb.h"
-#include "dashboard/jov_pageservices.h"
+#include "dashboard/jov_ipageservices.h"
 #include "dashboard/jov_res.h"
 #include "model/jov_aaman.h"
 #include "model/jov_iresultwindow.h"
@@ -35,7 +35,7 @@ public:
 
 // The result window as the pages see it: every loading service forwards to the board viewer and
 // throws the host status of a failed call, as the window's services do.
-class FakeWindow : public jov::PageServices, public IResultWindow {
+class FakeWindow : public IPageServices, public IResultWindow {
 public:
     explicit FakeWindow(EBoardView* view, JovDataManager* dataManager) : mView(view), mDataManager(dataManager) {}
 

@@ -1,7 +1,7 @@
 // Result loading: the load list, the host walk and how a load ends.
 #include "dashboard_fixture.h"
 
-#include "bridge/jov_status.h"
+#include "base/jov_status.h"
 #include "model/jov_diman.h"
 
 #include <QProgressDialog>

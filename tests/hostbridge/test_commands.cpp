@@ -1,8 +1,8 @@
 // The line-command formatter, editor runs, merges and the net services of the board view.
 #include "hostbridge_fixture.h"
 
-#include "bridge/jov_commands.h"
-#include "bridge/jov_proxy.h"
+#include "hostbridge/jov_commands.h"
+#include "entry/jov_proxy.h"
 #include "gen.h"
 
 #include <functional>
@@ -231,36 +231,6 @@ TEST_F(CommandTest, LayerPairSelection) {
     EXPECT_EQ(callCount("kos__comm_name_exec_params"), 1);
     EXPECT_EQ(jov_proxy_select_layer_pair(stepId, nullptr, 1, "", 1), jov::kInvalidState);
     EXPECT_EQ(jov_proxy_select_layer_feature(kEditor, "no_such_layer", 1), jov::kInvalidState);
-}
-
-namespace {
-struct FakeWindow : jov::JovPopupTarget {
-    int snaps = 0;
-    int packages = 0;
-    void updateSnapModeIcon(int, int) override { ++snaps; }
-    void showRxlPackages() override { ++packages; }
-};
-FakeWindow* sFakeWindow = nullptr;
-}  // namespace
-
-TEST_F(CommandTest, PopupCallbacksReachTheStepsWindow) {
-    FakeWindow window;
-    sFakeWindow = &window;
-    jov::setPopupResolver([](Resview*) -> jov::JovPopupTarget* { return sFakeWindow; });
-    for (JovInstance& slot : jov_instances) slot.stpid = -1;
-    EXPECT_EQ(jov_proxy_snap_popup_cb(stepId, 1, 2), 0);  // no window
-    EXPECT_EQ(jov_proxy_edit_components_popup_cb(-1), 0);
-    jov_instances[4] = {4, stepId, reinterpret_cast<Resview*>(0x10000), false};
-    EXPECT_EQ(jov_proxy_snap_popup_cb(stepId, 1, 2), 0);
-    EXPECT_EQ(jov_proxy_edit_components_popup_cb(kEditor), 0);
-    EXPECT_EQ(window.snaps, 1);
-    EXPECT_EQ(window.packages, 1);
-    jov_instances[4].rv = nullptr;
-    EXPECT_EQ(jov_proxy_snap_popup_cb(stepId, 1, 2), jov::kInvalidState);
-    EXPECT_EQ(jov_proxy_edit_components_popup_cb(kEditor), jov::kInvalidState);
-    EXPECT_EQ(internalLines().back().rfind("(((ullong)(rv) > 1000)) at ", 0), 0u);
-    jov_instances[4].stpid = -1;
-    jov::setPopupResolver(nullptr);
 }
 
 TEST_F(CommandTest, LocalSupplierRun) {

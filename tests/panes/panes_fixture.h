@@ -4,7 +4,7 @@
 #include "EBoardView.h"
 #include "InternalException.h"
 #include "host_fixture.h"
-#include "panes/jov_paneservices.h"
+#include "panes/jov_ipaneservices.h"
 #include "window/jov_resview_resources.h"
 #include "window/jov_translator.h"
 
@@ -13,7 +13,7 @@
 #include <memory>
 
 // Records the window services that the panes call; the layer services act on the viewer.
-class FakeServices : public jov::ResviewPaneServices {
+class FakeServices : public IPaneServices {
 public:
     void setWorkLayer(int layerId) override {
         calls << QStringLiteral("setWorkLayer %1").arg(layerId);

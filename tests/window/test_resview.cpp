@@ -3,9 +3,9 @@
 #include "window_fixture.h"
 
 #include "RepTree.h"
-#include "bridge/jov_dm.h"
-#include "bridge/jov_exports.h"
-#include "bridge/jov_proxy.h"
+#include "hostbridge/jov_dm.h"
+#include "entry/jov_exports.h"
+#include "entry/jov_proxy.h"
 #include "window/jov_resview.h"
 #include "world/HostInstall.h"
 
@@ -532,4 +532,21 @@ TEST_F(ResviewTest, AreaFileAtNoLevelStillClosesTheViewersBracket) {
     EXPECT_GT(host::testing::callCount("begin"), 0);
     EXPECT_EQ(host::testing::callCount("begin"), host::testing::callCount("end"));
     destroyLater();
+}
+
+TEST_F(ResviewTest, ViewerPopupCallbacksReachTheStepsWindow) {
+    // No window for the step yet: the callbacks have nothing to do.
+    EXPECT_EQ(jov_proxy_snap_popup_cb(stpid, 1, 0), 0);
+    EXPECT_EQ(jov_proxy_edit_components_popup_cb(-1), 0);
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+    EXPECT_EQ(jov_proxy_snap_popup_cb(stpid, 1, 0), 0);
+    EXPECT_EQ(rv->form().actionSnap->toolTip(), QStringLiteral("Snap by grid"));
+    EXPECT_EQ(jov_proxy_snap_popup_cb(stpid, 0, 3), 0);
+    EXPECT_EQ(rv->form().actionSnap->toolTip(), QStringLiteral("Snap by feature edge"));
+    EXPECT_EQ(jov_proxy_edit_components_popup_cb(kos()), 0);
+    // A step id that names no step is refused.
+    EXPECT_EQ(jov_proxy_snap_popup_cb(-1, 0, 3), 0);
+    EXPECT_EQ(rv->form().actionSnap->toolTip(), QStringLiteral("Snap by feature edge"));
 }

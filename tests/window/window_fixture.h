@@ -4,8 +4,8 @@
 
 #include "host_fixture.h"
 
-#include "bridge/jov_exports.h"
-#include "bridge/jov_proxy.h"
+#include "entry/jov_exports.h"
+#include "entry/jov_proxy.h"
 #include "world/HostInstall.h"
 
 #include <QCoreApplication>

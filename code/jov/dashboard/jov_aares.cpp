@@ -1,11 +1,11 @@
 #include "dashboard/jov_aares.h"
 
-#include "dashboard/jov_pageservices.h"
+#include "dashboard/jov_ipageservices.h"
 #include "dashboard/jov_res.h"
 
 AAResultViewer::AAResultViewer(QWidget* parent) : QWidget(parent) { mUi.setupUi(this); }
 
-void AAResultViewer::setup(jov::PageServices* window, JovDataManager* /*dataManager*/, gen_units_enum /*units*/,
+void AAResultViewer::setup(IPageServices* window, JovDataManager* /*dataManager*/, gen_units_enum /*units*/,
                            bool /*showRevisionCompare*/, bool /*netlistMode*/) {
     resultViewer()->clear();
     if (window && !window->isDataManagerReady()) mUi.reportIssueFrame->hide();

@@ -14,9 +14,7 @@
 class JovDataManager;
 class ResultViewer;
 
-namespace jov {
-class PageServices;
-}
+class IPageServices;
 
 class AAResultViewer : public QWidget {
     Q_OBJECT
@@ -26,7 +24,7 @@ public:
 
     // Prepares the page for a new load: the tree is emptied; without a ready data manager the
     // issue pane is hidden (and stays hidden).
-    void setup(jov::PageServices* window, JovDataManager* dataManager, gen_units_enum units, bool showRevisionCompare,
+    void setup(IPageServices* window, JovDataManager* dataManager, gen_units_enum units, bool showRevisionCompare,
                bool netlistMode);
     // One measurement, forwarded unchanged to the result tree.
     void loadData(int checklistId, QString checklistName, bool reportable, int actionIndex, QString actionTitle,

@@ -1,7 +1,7 @@
 #include "dashboard/jov_flagfiltermenu.h"
 
-#include "window/jov_resview.h"
+#include "dashboard/jov_ipageservices.h"
 
 FlagFilterMenu::FlagFilterMenu(QWidget* parent) : QMenu(parent) {}
 
-void FlagFilterMenu::adaptToResview(Resview*) {}
+void FlagFilterMenu::adaptToResview(const IPageServices*) {}

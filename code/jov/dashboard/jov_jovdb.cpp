@@ -1,18 +1,17 @@
 #include "dashboard/jov_jovdb.h"
 
-#include "bridge/jov_check.h"
-#include "bridge/jov_dm.h"
-#include "bridge/jov_msgbox.h"
-#include "bridge/jov_status.h"
+#include "base/jov_check.h"
+#include "hostbridge/jov_dm.h"
+#include "base/jov_msgbox.h"
+#include "base/jov_status.h"
 #include "dashboard/jov_aares.h"
-#include "dashboard/jov_pageservices.h"
+#include "dashboard/jov_ipageservices.h"
 #include "dashboard/jov_res.h"
 #include "gen.h"
 #include "model/jov_aaman.h"
 #include "model/jov_diman.h"
 #include "panes/jov_lyrs.h"
 #include "panes/jov_panetext.h"
-#include "window/jov_resview.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -46,7 +45,7 @@ private:
 // The host's measurement collection of one action, released on every exit.
 class MeasCollection {
 public:
-    explicit MeasCollection(jov::PageServices* window) : mWindow(window) {}
+    explicit MeasCollection(IPageServices* window) : mWindow(window) {}
     ~MeasCollection() {
         try {
             release();
@@ -66,7 +65,7 @@ public:
     MeasCollection& operator=(const MeasCollection&) = delete;
 
 private:
-    jov::PageServices* mWindow;
+    IPageServices* mWindow;
     ordered_meas_collection_struc* mCollection = nullptr;
 };
 
@@ -171,7 +170,7 @@ int JovDashboard::loadAreaFile(bool dashboardMode, bool* loaded) {
     return level;
 }
 
-int JovDashboard::init(jov::PageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
+int JovDashboard::init(IPageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
                        QList<ChecklistInfo*> checklists, gen_units_enum units, int* reportedCount, bool revisionCompare,
                        const QString& tabText) {
     JOV_CHECK_L_PTR(window, jov::kMissingArgument);

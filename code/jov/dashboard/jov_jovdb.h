@@ -27,9 +27,7 @@ class Resview;
 struct ActionInfo;
 struct ChecklistInfo;
 
-namespace jov {
-class PageServices;
-}
+class IPageServices;
 
 class JovDashboard : public QFrame {
     Q_OBJECT
@@ -45,7 +43,7 @@ public:
     // First load of a step, or a full reload: reads the mode, the store and "aaJov.xmlz" again,
     // initialises every page and loads. Throws InternalException 828001 when the file is at no
     // level. Returns the load's outcome.
-    int init(jov::PageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
+    int init(IPageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
              QList<ChecklistInfo*> checklists, gen_units_enum units, int* reportedCount, bool revisionCompare,
              const QString& tabText);
     // Finds a file over the host's configuration levels 16, 8, 2 and 1: the first level that
@@ -146,7 +144,7 @@ private:
 
     Ui::jovDashboardClass mUi;
     AssessmentAreaStore* mStore = nullptr;
-    jov::PageServices* mWindow = nullptr;
+    IPageServices* mWindow = nullptr;
     QHash<int, AAResultViewer*> mPages;
     DiMan* mNames = nullptr;
     bool mDashboardMode = true;

@@ -1,9 +1,9 @@
 #include "dashboard/jov_res.h"
 
-#include "bridge/jov_check.h"
-#include "bridge/jov_msgbox.h"
-#include "bridge/jov_status.h"
-#include "dashboard/jov_pageservices.h"
+#include "base/jov_check.h"
+#include "base/jov_msgbox.h"
+#include "base/jov_status.h"
+#include "dashboard/jov_ipageservices.h"
 #include "model/jov_aaman.h"
 #include "model/jov_datamodel.h"
 #include "model/jov_diman.h"
@@ -80,7 +80,7 @@ ResultViewer::~ResultViewer() {
     delete mUpShortcut;
 }
 
-void ResultViewer::init(int aaType, jov::PageServices* window, LayerStackup* layerStackup, ReportIssue* reportIssue,
+void ResultViewer::init(int aaType, IPageServices* window, LayerStackup* layerStackup, ReportIssue* reportIssue,
                         ResultFilter* resultFilter, Histogram* histogram, DiMan* names) {
     mAaType = aaType;
     mWindow = window;

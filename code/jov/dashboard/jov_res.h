@@ -30,9 +30,7 @@ class ReportIssue;
 class ResultFilter;
 class ResViewSortFilterProxyModel;
 
-namespace jov {
-class PageServices;
-}
+class IPageServices;
 
 class ResultViewer : public QFrame {
     Q_OBJECT
@@ -43,7 +41,7 @@ public:
 
     // At every dashboard init: remembers the page's neighbours and rebuilds the models from the
     // store's current views. A repeated init makes no second shortcut or connection.
-    void init(int aaType, jov::PageServices* window, LayerStackup* layerStackup, ReportIssue* reportIssue,
+    void init(int aaType, IPageServices* window, LayerStackup* layerStackup, ReportIssue* reportIssue,
               ResultFilter* resultFilter, Histogram* histogram, DiMan* names);
     // Empties the page for a new load; the models stay, their trees are emptied.
     void clear();
@@ -152,7 +150,7 @@ private:
 
     Ui::resultViewerClass mUi;
     bool mInitialised = false;
-    jov::PageServices* mWindow = nullptr;
+    IPageServices* mWindow = nullptr;
     LayerStackup* mLayerStackup = nullptr;
     ReportIssue* mReportIssue = nullptr;
     ResultFilter* mResultFilter = nullptr;

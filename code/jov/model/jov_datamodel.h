@@ -1,8 +1,8 @@
 // The item model of one result tree: one view of one assessment area.
 #pragma once
 
-#include "bridge/jov_check.h"
-#include "bridge/jov_status.h"
+#include "base/jov_check.h"
+#include "base/jov_status.h"
 #include "kos_meas.h"
 #include "model/jov_resultfilterstate.h"
 #include "model/jov_resviewitem.h"

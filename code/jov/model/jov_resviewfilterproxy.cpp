@@ -1,7 +1,7 @@
 #include "model/jov_resviewfilterproxy.h"
 
-#include "bridge/jov_check.h"
-#include "bridge/jov_status.h"
+#include "base/jov_check.h"
+#include "base/jov_status.h"
 
 #include <QCursor>
 #include <QGuiApplication>

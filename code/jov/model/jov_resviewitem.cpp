@@ -1,8 +1,8 @@
 #include "model/jov_resviewitem.h"
 
 #include "RepModel.h"
-#include "bridge/jov_check.h"
-#include "bridge/jov_status.h"
+#include "base/jov_check.h"
+#include "base/jov_status.h"
 #include "model/jov_iresultwindow.h"
 
 #include <QPoint>

@@ -1,7 +1,7 @@
 #include "panes/jov_bnav.h"
 
-#include "bridge/jov_msgbox.h"
-#include "panes/jov_paneservices.h"
+#include "base/jov_msgbox.h"
+#include "panes/jov_ipaneservices.h"
 #include "panes/jov_panetext.h"
 
 #include <QAction>
@@ -20,7 +20,7 @@ BoardNavigator::~BoardNavigator() { delete mModeGroup; }
 
 QWidget* BoardNavigator::navigatorFrame() { return ui.boardNavigatorFrame; }
 
-void BoardNavigator::init(EBoardView* viewer, jov::ResviewPaneServices* window) {
+void BoardNavigator::init(EBoardView* viewer, IPaneServices* window) {
     mResview = window;
     ui.componentSearcherWidget->init(viewer);
 }

@@ -13,9 +13,7 @@ class EBoardView;
 class QAction;
 class QActionGroup;
 
-namespace jov {
-class ResviewPaneServices;
-}
+class IPaneServices;
 
 class BoardNavigator : public QFrame {
     Q_OBJECT
@@ -25,7 +23,7 @@ public:
 
     // The frame that receives the board viewer's overview.
     QWidget* navigatorFrame();
-    void init(EBoardView* viewer, jov::ResviewPaneServices* window);
+    void init(EBoardView* viewer, IPaneServices* window);
     // Show Distribution, Show Layer and Lock, in that order.
     void appendActions(QList<QAction*>& actions);
     // Ask for a view mode; false when the lock keeps the other mode.
@@ -48,7 +46,7 @@ private:
     void restoreLockedMode();
 
     Ui::boardNavigatorClass ui;
-    jov::ResviewPaneServices* mResview = nullptr;
+    IPaneServices* mResview = nullptr;
     bool mHandling = true;
     QActionGroup* mModeGroup = nullptr;
     bool mLocked = false;

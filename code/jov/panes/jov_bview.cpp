@@ -1,8 +1,8 @@
 #include "panes/jov_bview.h"
 
 #include "EBoardView.h"
-#include "bridge/jov_check.h"
-#include "bridge/jov_msgbox.h"
+#include "base/jov_check.h"
+#include "base/jov_msgbox.h"
 
 #include <QShortcut>
 

@@ -1,10 +1,10 @@
 #include "panes/jov_lyrs.h"
 
-#include "bridge/jov_check.h"
-#include "bridge/jov_msgbox.h"
+#include "base/jov_check.h"
+#include "base/jov_msgbox.h"
 #include "gen.h"
 #include "gui_color.h"
-#include "panes/jov_paneservices.h"
+#include "panes/jov_ipaneservices.h"
 #include "panes/jov_panetext.h"
 
 #include <QAction>
@@ -106,7 +106,7 @@ LayerStackup::LayerStackup(QWidget* parent) : QWidget(parent) {
 
 LayerStackup::~LayerStackup() = default;
 
-void LayerStackup::setResview(jov::ResviewPaneServices* window) { mResview = window; }
+void LayerStackup::setResview(IPaneServices* window) { mResview = window; }
 
 void LayerStackup::setColumnLayout(bool mainLayout) {
     if (mNetLayersFilled) return;  // net mode keeps its three columns

@@ -17,9 +17,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace jov {
-class ResviewPaneServices;
-}
+class IPaneServices;
 
 // Item-data roles of the layer table (and of any cell that ItemWithIcons paints).
 enum LayerTableRole {
@@ -44,7 +42,7 @@ public:
     explicit LayerStackup(QWidget* parent = nullptr);
     ~LayerStackup() override;
 
-    void setResview(jov::ResviewPaneServices* window);
+    void setResview(IPaneServices* window);
     // The main layout has the reference-colour column; false removes it.
     void setColumnLayout(bool mainLayout);
     // Rebuilds the rows; a failing configuration read throws InternalException.
@@ -121,7 +119,7 @@ private:
     QBrush baseBrush() const;
 
     Ui::layerStackupClass ui;
-    jov::ResviewPaneServices* mResview = nullptr;
+    IPaneServices* mResview = nullptr;
     QHash<int, int> mRowOfLayer;
     QHash<int, int> mRowOfReference;
     bool mMainLayout = true;

@@ -4,12 +4,12 @@
 #include "EBoardView.h"
 #include "RepTree.h"
 #include "VCheckBoxList.h"
-#include "bridge/jov_check.h"
-#include "bridge/jov_dm.h"
-#include "bridge/jov_exports.h"
-#include "bridge/jov_msgbox.h"
-#include "bridge/jov_proxy.h"
-#include "bridge/jov_status.h"
+#include "base/jov_check.h"
+#include "hostbridge/jov_dm.h"
+#include "hostbridge/jov_host_callbacks.h"
+#include "window/jov_iwindowregistry.h"
+#include "base/jov_msgbox.h"
+#include "base/jov_status.h"
 #include "dashboard/jov_flagfiltermenu.h"
 #include "dashboard/jov_jovdb.h"
 #include "gen.h"
@@ -19,7 +19,7 @@
 #include "panes/jov_bview.h"
 #include "panes/jov_lyrs.h"
 #include "wfl.h"
-#include "window/jov_resview_dfm2.h"
+#include "hostbridge/jov_supplier_table.h"
 #include "window/jov_resview_resources.h"
 #include "window/jov_resview_shortcuts.h"
 #include "window/jov_translator.h"
@@ -52,32 +52,6 @@ void registerWindowResources(const QString& folder) {
             gen__log_write("ERROR", "%s", file.failureLog);
         }
     }
-}
-
-void setActionData(const std::initializer_list<std::pair<QAction*, int>>& rows) {
-    for (const auto& row : rows)
-        if (row.first) row.first->setData(row.second);
-}
-
-// A tool-bar entry for a form menu: its menu action, named, with the icon and tool tip of one of
-// its actions, inserted before another action of the main tool bar.
-QAction* menuToolAction(QMenu* menu, const char* name, QAction* look, QToolBar* bar, QAction* before) {
-    QAction* action = menu->menuAction();
-    action->setObjectName(QLatin1String(name));
-    if (look) {
-        action->setIcon(look->icon());
-        action->setToolTip(look->toolTip());
-    }
-    bar->insertAction(before, action);
-    return action;
-}
-
-// Replaces a form action on the main tool bar by another action.
-void replaceToolAction(QToolBar* bar, QAction* old, QAction* replacement) {
-    if (!old || !replacement) return;
-    bar->insertAction(old, replacement);
-    bar->removeAction(old);
-    old->setVisible(false);
 }
 
 }  // namespace
@@ -119,12 +93,19 @@ Resview::Resview(int step, ChecklistList* stepChecklists, ChecklistList* supplie
 Resview::~Resview() {
     wfl__proxy_add_remove_mainwindow(this, 0);
     releaseOwned();
-    mReport = nullptr;  // the host's report entity owns it
     delete mCannedMessages;
     mCannedMessages = nullptr;
     jov::unregisterResviewResources(mInstallFolder);
     disconnect();
 }
+
+namespace {
+IWindowRegistry* sWindowRegistry = nullptr;
+}
+
+void jov::setWindowRegistry(IWindowRegistry* registry) { sWindowRegistry = registry; }
+
+IWindowRegistry* jov::windowRegistry() { return sWindowRegistry; }
 
 void Resview::releaseOwned() {
     delete mEdaSyncModeGroup;
@@ -225,63 +206,6 @@ void Resview::setUpPanes(int step) {
     qDeleteAll(layers);
 }
 
-void Resview::setUpActionData() {
-    QToolBar* bar = mUi.mainToolBar;
-    setActionData({{mUi.actionAuto_zoom, 0}, {mUi.actionPan_only, 1}, {mUi.actionNo_zoom, 3}});
-    mZoomModeAction =
-        menuToolAction(mUi.menuZoom_mode, "actionZoomMode", mUi.actionAuto_zoom, bar, mUi.actionEDA_Synchronize_Now);
-    setActionData({{mUi.actionNetlist_Auto_Zoom, 0}, {mUi.actionNetlist_Pan_Only, 1}, {mUi.actionNetlist_No_Zoom, 3}});
-    mNetlistZoomModeAction = menuToolAction(mUi.menuNetlist_Zoom_Mode, "actionNetlistZoomMode",
-                                            mUi.actionNetlist_Auto_Zoom, bar, mUi.actionToggle_Units);
-    setActionData({{mUi.actionRedSeverity, 0},
-                   {mUi.actionYellowSeverity, 1},
-                   {mUi.actionGreenSeverity, 2},
-                   {mUi.actionBlueSeverity, 3}});
-    replaceToolAction(bar, mUi.actionSeverity, mUi.menuSeverity->menuAction());
-
-    mFlagFilterMenu->adaptToResview(this);
-    mFlagFilterMenu->menuAction()->setIcon(QIcon(QPixmap(QStringLiteral(":/resview/Resources/Filter_Panel.png"))));
-    mFlagFilterMenu->menuAction()->setToolTip(jov::resviewText(564, "Flag Filter"));
-    replaceToolAction(bar, mUi.actionFlag_Filter, mFlagFilterMenu->menuAction());
-
-    setActionData({{mUi.actionMeasure_between_Points, 15},
-                   {mUi.actionMeasure_between_Contours, 14},
-                   {mUi.actionMeasure_between_Nets, 16},
-                   {mUi.actionMeasure_Annular_Ring, 17}});
-    mMeasureAction = mUi.menuMeasure_Mode->menuAction();
-    mMeasureAction->setObjectName(QStringLiteral("actionMeasure"));
-    mMeasureAction->setCheckable(true);
-    bar->insertAction(mUi.actionSnap, mMeasureAction);
-
-    setActionData({{mUi.actionEDASyncOff, -1}, {mUi.actionEDASyncManual, 0}, {mUi.actionEDASyncAutomatic, 1}});
-    for (QAction* a : {mUi.actionEDASyncOff, mUi.actionEDASyncManual, mUi.actionEDASyncAutomatic})
-        mEdaSyncModeGroup->addAction(a);
-    setActionData({{mUi.actionNormal_view, 0}, {mUi.actionReduced_view, 1}, {mUi.actionResults_Only_view, 2}});
-    for (QAction* a : {mUi.actionNormal_view, mUi.actionReduced_view, mUi.actionResults_Only_view}) {
-        a->setCheckable(true);
-        a->setChecked(false);
-        mViewModeGroup->addAction(a);
-    }
-    setActionData({{mUi.runGloballyAction, 0}, {mUi.runLocallyAction, 1}, {mUi.runOnProfileAction, 2}});
-    for (QAction* a :
-         {mUi.actionDesign_Preparation_Rule_Set, mUi.actionProduct_Summary_Setup, mUi.actionDrill_Tool_Manager_Setup,
-          mUi.actionAdministrator_Login, mUi.actionAdministrator_Logout})
-        a->setVisible(false);
-
-    if (!mDfm4Pads) {
-        mChecklistFilter = new VCheckBoxList(this, true);
-        mChecklistFilter->setObjectName(QStringLiteral("checklistFilterCheckBoxList"));
-        mChecklistFilterLabel = new QLabel(jov::resviewText(616, " Filter: "), this);
-        bar->addWidget(mChecklistFilterLabel);
-        bar->addWidget(mChecklistFilter);
-        mChecklistFilter->setMinimumSize(150, mChecklistFilter->minimumSize().height());
-        mChecklistFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        watchChecklistFilter();
-        mUi.actionAdministrator_Login->setVisible(true);
-        mUi.actionAdministrator_Logout->setVisible(true);
-    }
-}
-
 void Resview::setActivateCallback(ActivateCallback callback, int argument) {
     mActivateCallback = callback;
     mActivateArg = argument;
@@ -374,9 +298,9 @@ void Resview::closeJov() {
                 delete mRxlPackagesPage;
                 mRxlPackagesPage = nullptr;
             }
-            int jovNum = -1;
-            JOV_HOST_THROW(jov__proxy_stpid2jov_num(mBoardViewer ? mBoardViewer->getStepID() : mStepId, &jovNum));
-            JOV_HOST_THROW(jov__proxy_close_jov(jovNum, 0, nullptr));
+            IWindowRegistry* registry = jov::windowRegistry();
+            JOV_CHECK_PTR_THROW(registry, jov::kInvalidState);
+            JOV_HOST_THROW(registry->closeStep(mBoardViewer ? mBoardViewer->getStepID() : mStepId));
         },
         mReportTimer);
 }
@@ -416,4 +340,29 @@ int Resview::viewLog() {
 
 bool Resview::displayedArea(area& out) const { return mBoardViewer && mBoardViewer->displayedArea(out); }
 
-void Resview::checkReportGenerationStatus() {}
+bool Resview::deferCloseWhileLoading(int jovNum, int mode, const area* zoomArea, bool fromEditor) {
+    if (!isLoadingResults()) return false;
+    mPendingClose.pending = true;
+    mPendingClose.jovNum = jovNum;
+    mPendingClose.mode = mode;
+    mPendingClose.fromEditor = fromEditor;
+    mPendingClose.hasZoomArea = L_VALID(zoomArea);
+    if (mPendingClose.hasZoomArea) mPendingClose.zoomArea = *zoomArea;
+    return true;
+}
+
+void Resview::runPendingClose() {
+    if (!mPendingClose.pending) return;
+    if (isLoadingResults()) return;  // a later load began: its end runs the close
+    const PendingClose close = mPendingClose;
+    mPendingClose = PendingClose();
+    // Closed meanwhile on another road: the slot may hold another window by now.
+    IWindowRegistry* registry = jov::windowRegistry();
+    if (!registry || !registry->holds(close.jovNum, this)) return;
+    area zoom = close.zoomArea;
+    // The window is released here (deferred deletion): nothing of it is used afterwards.
+    if (close.fromEditor)
+        registry->closeFromEditor(mStepId);
+    else
+        registry->close(close.jovNum, close.mode, close.hasZoomArea ? &zoom : nullptr);
+}

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "IBoardViewUser.h"
-#include "bridge/jov_commands.h"
-#include "dashboard/jov_pageservices.h"
+#include "hostbridge/jov_commands.h"
+#include "dashboard/jov_ipageservices.h"
 #include "model/jov_iresultwindow.h"
-#include "panes/jov_paneservices.h"
+#include "panes/jov_ipaneservices.h"
+#include "reports/jov_stepreport.h"
 #include "window/jov_resview_form.h"
 
 #include <QDateTime>
@@ -44,9 +45,8 @@ QString resviewText(int line, const char* text);
 class Resview : public QMainWindow,
                 public IBoardViewUser,
                 public IResultWindow,
-                public jov::JovPopupTarget,
-                public jov::ResviewPaneServices,
-                public jov::PageServices {
+                public IPaneServices,
+                public IPageServices {
     Q_OBJECT
 public:
     using ActivateCallback = int (*)(int);
@@ -85,7 +85,7 @@ public:
     int viewMode() const { return mViewMode; }
     int viewerPage() const { return mViewerPage; }
     int resultsDockArea() const { return mResultsDockArea; }
-    RepModel* report() const { return mReport; }
+    RepModel* report() const { return mStepReport.model(); }
     int stepId() const { return mStepId; }
     const ChecklistList& stepChecklists() const { return mStepChecklists; }
     const ChecklistList& supplierChecklists() const { return mSupplierChecklists; }
@@ -219,7 +219,7 @@ public:
     void restoreDefaultView();
     QString settingsFilePath() const;
 
-    // Report services of the step's report entity.
+    // Report services of the step's report entity (jov_resview_report.cpp).
     RepModel* createReport();
     void readReport(int jvpid, const QString& path);
     bool ownsReport(int jvpid, RepModel* model) const;
@@ -248,9 +248,9 @@ public:
     void setAffectedLayer(int mode) override;
     void setDistributionMode(bool distribution, bool viewerFlag, bool force) override;
 
-    // Popup services of the board viewer's popups.
-    void updateSnapModeIcon(int a, int b) override;
-    void showRxlPackages() override;
+    // Services of the board viewer's popups.
+    void updateSnapModeIcon(int a, int b);
+    void showRxlPackages();
 
     Ui_resviewMainWindow& form() { return mUi; }
 
@@ -289,7 +289,6 @@ private:
     // Set-up for a step.
     void setStepTitle();
     void applyReducedPadsMode();
-    void initReportItems();
     // View.
     void buildToolBars();
     void createViewerPopups();
@@ -331,11 +330,7 @@ private:
     int mZoomMode = 0;
     QAction* mZoomModeAction = nullptr;
     int mRunMode = 2;
-    int mReportId = -1;
-    RepModel* mReport = nullptr;
-    RepItem* mReportHeaderItem = nullptr;
-    RepItem* mReportBodyItem = nullptr;
-    RepItem* mReportExtensionItem = nullptr;
+    StepReport mStepReport;
     RepModel* mCannedMessages = nullptr;
     RepItem* mCannedMessagesItem = nullptr;
     ChecklistList mStepChecklists;
@@ -403,3 +398,7 @@ private:
     // Measurement collections set up during a load; those still open when it ends are released.
     QSet<ordered_meas_collection_struc*> mLoadCollections;
 };
+
+// Callbacks handed to the board view's popups: they reach the step's registered window.
+int jov_proxy_snap_popup_cb(int stpid, int a, int b);
+int jov_proxy_edit_components_popup_cb(int kos_num);

@@ -4,9 +4,9 @@
 
 #include "EBoardView.h"
 #include "VCheckBoxList.h"
-#include "bridge/jov_check.h"
-#include "bridge/jov_dm.h"
-#include "bridge/jov_status.h"
+#include "base/jov_check.h"
+#include "hostbridge/jov_dm.h"
+#include "base/jov_status.h"
 #include "gen.h"
 #include "model/jov_aaman.h"
 #include "model/jov_resultfilterstate.h"

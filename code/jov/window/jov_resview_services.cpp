@@ -2,11 +2,15 @@
 // tags, display of measurements, distribution, layers and the snap icon.
 #include "window/jov_resview.h"
 
+#include "window/jov_iwindowregistry.h"
+
 #include "EBoardView.h"
-#include "bridge/jov_check.h"
-#include "bridge/jov_dm.h"
-#include "bridge/jov_msgbox.h"
-#include "bridge/jov_status.h"
+#include "base/jov_boundary.h"
+#include "kos.h"
+#include "base/jov_check.h"
+#include "hostbridge/jov_dm.h"
+#include "base/jov_msgbox.h"
+#include "base/jov_status.h"
 #include "dashboard/jov_flagfiltermenu.h"
 #include "dashboard/jov_jovdb.h"
 #include "gen.h"
@@ -397,3 +401,38 @@ void Resview::getLayers(QList<layerInfo*>& out) {
 }
 
 int Resview::getStepId() const { return mBoardViewer ? mBoardViewer->getStepID() : -1; }
+
+// ---- Callbacks of the board view's popups ----
+
+namespace {
+// False when no window is registered for the step (or no registry is installed yet).
+bool registeredWindow(int stpid, Resview** window) {
+    IWindowRegistry* registry = jov::windowRegistry();
+    return registry && registry->windowOfStep(stpid, window);
+}
+}  // namespace
+
+int jov_proxy_snap_popup_cb(int stpid, int a, int b) {
+    return jov::exportBoundary([&] {
+        if (stpid == -1) return jov::kOk;
+        Resview* rv = nullptr;
+        if (!registeredWindow(stpid, &rv)) return jov::kOk;
+        JOV_CHECK_L_PTR(rv, jov::kInvalidState);
+        rv->updateSnapModeIcon(a, b);
+        return jov::kOk;
+    });
+}
+
+int jov_proxy_edit_components_popup_cb(int kos_num) {
+    return jov::exportBoundary([&] {
+        if (kos_num < 0) return jov::kOk;
+        int stpid = -1;
+        JOV_HOST(kos__data_get_stpid(kos_num, &stpid));
+        JOV_CHECK(TAV_ENT_IS(stpid, TAV_ENT_TYPE_STP), jov::kInvalidState);
+        Resview* rv = nullptr;
+        if (!registeredWindow(stpid, &rv)) return jov::kOk;
+        JOV_CHECK_PTR(rv, jov::kInvalidState);
+        rv->showRxlPackages();
+        return jov::kOk;
+    });
+}

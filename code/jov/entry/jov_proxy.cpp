@@ -1,18 +1,20 @@
 // Module initialisation, the instance registry and the host-callback wrappers.
-#include "jov_proxy.h"
+#include "entry/jov_proxy.h"
 
-#include "jov_boundary.h"
-#include "jov_check.h"
-#include "jov_status.h"
+#include "entry/jov_proxy_open.h"
+#include "hostbridge/jov_supplier_table.h"
+#include "window/jov_iwindowregistry.h"
+
+#include "base/jov_boundary.h"
+#include "base/jov_check.h"
+#include "base/jov_status.h"
 #include "kos.h"
 #include "ruv.h"
 #include "tav.h"
-#include "window/jov_resview_dfm2.h"
 
 #include <cstring>
 
 JovInstance jov_instances[kJovInstanceCount];
-JovHostCallbacks jov_host_callbacks;
 Dfm2Proxy jov_proxy_dfm2;
 
 namespace {
@@ -51,6 +53,7 @@ int jov__proxy_init(jov_save_job_cb save_job, jov_view_log_cb view_log, jov_is_r
                     jov_open_matrix_cb open_matrix, const Dfm2Proxy* dfm2_proxy) {
     return jov::exportBoundary([&] {
         resetRegistry();
+        jov::setWindowRegistry(&jov_proxy_window_registry());
         if (const int status = registerCallbacks()) return status;
         jov_host_callbacks = {save_job, view_log, is_rxl_connected, open_matrix};
         JOV_CHECK(dfm2_proxy != 0, jov::kMissingArgument);
@@ -84,40 +87,4 @@ int jov__proxy_step_name2jov_num(int jobid, const char* step_name, int* jov_num_
         JOV_HOST(jov__proxy_stpid2jov_num(stpid, jov_num_p));
         return jov::kOk;
     });
-}
-
-namespace {
-constexpr int kSaveJobAlsoOk = 112042;  // the host's "nothing to save" answer
-}
-
-int jov_proxy_save_job(int jobid, int kos_num) {
-    int kos_page_num = -1;
-    JOV_HOST(kos__gpage_get_page_num(kos_num, &kos_page_num));
-    JOV_CHECK(kos_page_num >= 0, jov::kInvalidState);
-    if (!jov_host_callbacks.saveJob) return jov::kOk;
-    const int status = jov::exportBoundary([&] { return jov_host_callbacks.saveJob(kos_page_num, jobid); });
-    if (status == jov::kOk || status == kSaveJobAlsoOk) return jov::kOk;
-    gen__log_status_check(__FILE__, __LINE__);
-    return status;
-}
-
-int jov_proxy_view_log(int parent_page_num) {
-    JOV_CHECK(parent_page_num >= 0, jov::kInvalidState);
-    if (!jov_host_callbacks.viewLog) return jov::kOk;
-    JOV_HOST(jov::exportBoundary([&] { return jov_host_callbacks.viewLog(parent_page_num, 0); }));
-    return jov::kOk;
-}
-
-int jov_proxy_is_rxl_connected(bool* rxl_connected) {
-    JOV_CHECK_PTR(rxl_connected, jov::kInvalidState);
-    *rxl_connected = false;
-    if (jov_host_callbacks.isRxlConnected) *rxl_connected = jov_host_callbacks.isRxlConnected() == 0;
-    return jov::kOk;
-}
-
-int jov_proxy_open_matrix(QWidget* parent, int stpid, int flag) {
-    if (!jov_host_callbacks.openMatrix) return jov::kOk;
-    JOV_CHECK(TAV_ENT_IS(stpid, TAV_ENT_TYPE_STP), jov::kInvalidState);
-    JOV_HOST(jov::exportBoundary([&] { return jov_host_callbacks.openMatrix(parent, stpid, flag, stpid); }));
-    return jov::kOk;
 }

@@ -1,7 +1,7 @@
-#include "jov_resview_dfm2.h"
+#include "hostbridge/jov_supplier_table.h"
 
-#include "bridge/jov_check.h"
-#include "bridge/jov_status.h"
+#include "base/jov_check.h"
+#include "base/jov_status.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "jov_msgbox.h"
+#include "base/jov_msgbox.h"
 
 #include "InternalException.h"
 #include "gui.h"

@@ -1,21 +1,22 @@
 // Opening, showing, hiding and closing result windows, the editor callbacks about them, and the
 // report-entity callbacks.
 #include "RepTree.h"
-#include "bridge/jov_boundary.h"
-#include "bridge/jov_check.h"
-#include "bridge/jov_commands.h"
-#include "bridge/jov_dm.h"
-#include "bridge/jov_proxy.h"
-#include "bridge/jov_proxy_open.h"
-#include "bridge/jov_status.h"
+#include "base/jov_boundary.h"
+#include "base/jov_check.h"
+#include "hostbridge/jov_commands.h"
+#include "hostbridge/jov_dm.h"
+#include "entry/jov_proxy.h"
+#include "entry/jov_proxy_open.h"
+#include "base/jov_status.h"
 #include "gen.h"
 #include "gui.h"
 #include "kos.h"
 #include "ruv.h"
 #include "tav.h"
 #include "vwr.h"
+#include "window/jov_iwindowregistry.h"
 #include "window/jov_resview.h"
-#include "window/jov_resview_dfm2.h"
+#include "hostbridge/jov_supplier_table.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -80,30 +81,6 @@ int unregisterSelectionNoticeWhenLast() {
     return jov::kOk;
 }
 
-// The registry slot of a step's window; 0 with *slot null when the step has none. The window
-// pointer itself is checked by the callers, each at its own step.
-int slotOfStep(int stpid, JovInstance** slot) {
-    *slot = nullptr;
-    int n = -1;
-    JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
-    if (n == -1) return jov::kOk;
-    JovInstance* jov = jov_proxy_get_instance(n);  // the name is part of the check's log text
-    JOV_CHECK_PTR(jov, jov::kInvalidState);
-    *slot = jov;
-    return jov::kOk;
-}
-
-// The window of a step; 0 with *window null when the step has none.
-int windowOfStep(int stpid, Resview** window) {
-    *window = nullptr;
-    JovInstance* jov = nullptr;
-    if (const int status = slotOfStep(stpid, &jov)) return status;
-    if (!jov) return jov::kOk;
-    Resview* rv = jov->rv;  // the name is part of the check's log text
-    JOV_CHECK_PTR(rv, jov::kInvalidState);
-    *window = rv;
-    return jov::kOk;
-}
 
 // The open worker from the window's construction on, in its registry slot.
 int openWindow(JovInstance& slot, int stpid, int kos_num, int* jov_num_p, const char* checklist,
@@ -169,6 +146,31 @@ int openWindow(JovInstance& slot, int stpid, int kos_num, int* jov_num_p, const 
 }
 
 }  // namespace
+
+// The registry slot of a step's window; 0 with *slot null when the step has none. The window
+// pointer itself is checked by the callers, each at its own step.
+int jov::slotOfStep(int stpid, JovInstance** slot) {
+    *slot = nullptr;
+    int n = -1;
+    JOV_HOST(jov__proxy_stpid2jov_num(stpid, &n));
+    if (n == -1) return jov::kOk;
+    JovInstance* jov = jov_proxy_get_instance(n);  // the name is part of the check's log text
+    JOV_CHECK_PTR(jov, jov::kInvalidState);
+    *slot = jov;
+    return jov::kOk;
+}
+
+// The window of a step; 0 with *window null when the step has none.
+int jov::windowOfStep(int stpid, Resview** window) {
+    *window = nullptr;
+    JovInstance* jov = nullptr;
+    if (const int status = jov::slotOfStep(stpid, &jov)) return status;
+    if (!jov) return jov::kOk;
+    Resview* rv = jov->rv;  // the name is part of the check's log text
+    JOV_CHECK_PTR(rv, jov::kInvalidState);
+    *window = rv;
+    return jov::kOk;
+}
 
 int jov_proxy_get_step_checklists(int stpid, int kos_num, QList<ChecklistInfo*>* checklists, bool* revision_compare) {
     *revision_compare = false;
@@ -337,7 +339,7 @@ int jov__proxy_open_jov_chked(int stpid, int* jov_num_p, const char* checklist, 
 
 int jov_proxy_show_hide(int stpid, int mode) {
     JovInstance* jov = nullptr;
-    if (const int status = slotOfStep(stpid, &jov)) return status;
+    if (const int status = jov::slotOfStep(stpid, &jov)) return status;
     if (!jov) return jov::kInvalidState;
     Resview* rv = jov->rv;
     JOV_CHECK_PTR(rv, jov::kInvalidState);
@@ -448,7 +450,7 @@ int jov__proxy_close_jov(int jov_num, int mode, void* zoom_area) {
 int jov__proxy_close_jov_from_kos(int stpid) {
     return jov::exportBoundary([&] {
         JovInstance* jov = nullptr;
-        if (const int status = slotOfStep(stpid, &jov)) return status;
+        if (const int status = jov::slotOfStep(stpid, &jov)) return status;
         if (!jov) return jov::kOk;
         Resview* rv = jov->rv;
         JOV_CHECK_PTR(rv, jov::kInvalidState);
@@ -479,7 +481,7 @@ int jov_proxy_refresh_checklists(int stpid) {
     JOV_HOST(kos__data_stpid2kos_num(stpid, &kos_num));
     if (kos_num < 0) return jov::kOk;
     JovInstance* jov = nullptr;
-    if (const int status = slotOfStep(stpid, &jov)) return status;
+    if (const int status = jov::slotOfStep(stpid, &jov)) return status;
     if (!jov) return jov::kOk;
     QList<ChecklistInfo*> checklists;
     QList<ChecklistInfo*> supplier_checklists;
@@ -500,7 +502,7 @@ int jov_proxy_refresh_checklists(int stpid) {
 int jov__proxy_enable_redo_undo(int stpid) {
     return jov::exportBoundary([&] {
         JovInstance* jov = nullptr;
-        if (const int status = slotOfStep(stpid, &jov)) return status;
+        if (const int status = jov::slotOfStep(stpid, &jov)) return status;
         if (!jov) return jov::kOk;
         int kos_num = -1;
         JOV_HOST(kos__data_stpid2kos_num(stpid, &kos_num));
@@ -532,7 +534,7 @@ int jov__proxy_refresh_layers(int jobid) {
             JOV_HOST(tav__data_exists(TAV_ENT_TYPE_STP, names[i], jobid, 0, &exists, &stpid));
             if (!exists) continue;
             JovInstance* jov = nullptr;
-            if (const int status = slotOfStep(stpid, &jov)) return status;
+            if (const int status = jov::slotOfStep(stpid, &jov)) return status;
             if (!jov) continue;
             Resview* rv = jov->rv;
             JOV_CHECK_PTR(rv, jov::kInvalidState);
@@ -553,103 +555,36 @@ int jov_proxy_selected_component_cb(int kos_num) {
     });
 }
 
-int jov_proxy_read_netlist_compare_data(int stpid) {
-    char path[kPathSize] = {};
-    if (ruv__vennor_id2path(stpid, path, kPathSize) != 0) return jov::kOk;
-    const QByteArray file = QByteArray(path) + "/reps/netlist_compare_data";
-    int type = 0;
-    if (gen__fs_file_type(file.constData(), &type) == 0 && type != 0)
-        tav__net_read_compare_data(stpid, file.constData());
-    return jov::kOk;
-}
+// ---- The registry as the windows see it ----
 
-// ---- Report entities ----
+namespace {
 
-int jov_proxy_get_jvp_model(int jvpid, RepModel** jovReport) {
-    JOV_CHECK(TAV_ENT_IS(jvpid, TAV_ENT_TYPE_JVP), jov::kInvalidState);
-    JOV_CHECK_PTR(jovReport, jov::kInvalidState);
-    *jovReport = static_cast<TavJvpData*>(tav_table[jvpid].data)->report;
-    return jov::kOk;
-}
+class WindowRegistry final : public IWindowRegistry {
+public:
+    bool windowOfStep(int stpid, Resview** window) override {
+        *window = nullptr;
+        JovInstance* slot = nullptr;
+        if (jov::slotOfStep(stpid, &slot) != jov::kOk || !slot) return false;
+        *window = slot->rv;
+        return true;
+    }
+    bool holds(int jovNum, const Resview* window) override {
+        const JovInstance* slot = jov_proxy_get_instance(jovNum);
+        return slot && slot->rv == window;
+    }
+    int close(int jovNum, int mode, area* zoomArea) override { return jov__proxy_close_jov(jovNum, mode, zoomArea); }
+    int closeStep(int stpid) override {
+        int jovNum = -1;
+        JOV_HOST(jov__proxy_stpid2jov_num(stpid, &jovNum));
+        return jov__proxy_close_jov(jovNum, 0, nullptr);
+    }
+    int closeFromEditor(int stpid) override { return jov__proxy_close_jov_from_kos(stpid); }
+    int refreshChecklists(int stpid) override { return jov_proxy_refresh_checklists(stpid); }
+};
 
-int jov_proxy_get_jvp_report(int jvpid, RepModel** report) {
-    JOV_HOST(jov_proxy_get_jvp_model(jvpid, report));
-    return jov::kOk;
-}
+}  // namespace
 
-int jov__proxy_jvp_create(int stpid, const char* name, RepModel** report) {
-    return jov::exportBoundary([&] {
-        JOV_CHECK(stpid != -1, jov::kInvalidState);
-        Resview* rv = nullptr;
-        if (const int status = windowOfStep(stpid, &rv)) return status;
-        if (!rv) return jov::kOk;
-        RepModel* jovReport = rv->createReport();
-        JOV_CHECK_PTR(jovReport, jov::kInvalidState);
-        JOV_CHECK_PTR(report, jov::kInvalidState);
-        *report = jovReport;
-        return jov::kOk;
-    });
-}
-
-int jov__proxy_jvp_read(int jvpid, const char* path, int stpid) {
-    return jov::exportBoundary([&] {
-        Resview* rv = nullptr;
-        if (const int status = windowOfStep(stpid, &rv)) return status;
-        if (!rv) return jov::kOk;
-        rv->readReport(jvpid, QString::fromLocal8Bit(path ? path : ""));
-        return jov::kOk;
-    });
-}
-
-int jov__proxy_jvp_write(int jvpid, const char* path) {
-    return jov::exportBoundary([&] {
-        RepModel* model = nullptr;
-        JOV_HOST(jov_proxy_get_jvp_model(jvpid, &model));
-        if (!L_VALID(model)) return jov::kOk;
-        const bool saved = path && model->saveReport(QString::fromLocal8Bit(path));
-        JOV_CHECK(saved, jov::kInvalidState);
-        return jov::kOk;
-    });
-}
-
-int jov_proxy_jvp_validate(int jvpid) {
-    return jov::exportBoundary([&] {
-        RepModel* model = nullptr;
-        JOV_HOST(jov_proxy_get_jvp_model(jvpid, &model));
-        Resview* rv = nullptr;
-        if (const int status = windowOfStep(tav_table[jvpid].parent, &rv)) return status;
-        if (!rv) return jov::kOk;
-        const bool valid = rv->ownsReport(jvpid, model);
-        JOV_CHECK(valid == true, jov::kInvalidState);
-        return jov::kOk;
-    });
-}
-
-int jov_proxy_jvp_free(int jvpid) {
-    return jov::exportBoundary([&] {
-        JOV_CHECK(TAV_ENT_IS(jvpid, TAV_ENT_TYPE_JVP), jov::kInvalidState);
-        auto* data = static_cast<TavJvpData*>(tav_table[jvpid].data);
-        if (data && L_VALID(data->report)) {
-            RepModel* model = data->report;
-            // The window that holds the model forgets it before it goes.
-            for (JovInstance& slot : jov_instances)
-                if (slot.stpid != -1 && slot.rv) slot.rv->forgetReport(model);
-            delete model;
-            data->report = nullptr;
-        }
-        JOV_HOST(tav__data_change_update(jvpid));
-        return jov::kOk;
-    });
-}
-
-int jov__proxy_generate_jov_report(int jov_num, const char* params_ini, const char* output_path) {
-    return jov::exportBoundary([&] {
-        JovInstance* jov = jov_proxy_get_instance(jov_num);
-        JOV_CHECK_REPORT(L_VALID(jov), jov::kInvalidState);
-        Resview* rv = jov->rv;
-        JOV_CHECK_QUIET(L_VALID(rv), jov::kInvalidState);
-        rv->generateReport(QString::fromLocal8Bit(params_ini ? params_ini : ""),
-                           QString::fromLocal8Bit(output_path ? output_path : ""));
-        return jov::kOk;
-    });
+IWindowRegistry& jov_proxy_window_registry() {
+    static WindowRegistry registry;
+    return registry;
 }

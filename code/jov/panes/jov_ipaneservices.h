@@ -2,11 +2,9 @@
 // The result window implements them; each forwards to its board viewer.
 #pragma once
 
-namespace jov {
-
-class ResviewPaneServices {
+class IPaneServices {
 public:
-    virtual ~ResviewPaneServices() = default;
+    virtual ~IPaneServices() = default;
 
     // --- Layers ---
     virtual void setWorkLayer(int layerId) = 0;
@@ -23,5 +21,3 @@ public:
     // The board viewer's distribution mode, then the current page's histogram view.
     virtual void setDistributionMode(bool distribution, bool viewerFlag, bool force) = 0;
 };
-
-}  // namespace jov

@@ -1,10 +1,11 @@
 // Net highlights, net shapes and net layers of a step's board view.
-#include "jov_commands.h"
+#include "hostbridge/jov_commands.h"
 
 #include "gen.h"
 #include "gui.h"
-#include "jov_check.h"
+#include "base/jov_check.h"
 #include "mat.h"
+#include "ruv.h"
 #include "tav.h"
 
 #include <memory>
@@ -237,5 +238,16 @@ int jov_proxy_clear_highlight(int stpid) {
     int kos_num = -1;
     JOV_HOST(editorOf(stpid, &kos_num));
     JOV_HOST(jov::sendEditorCommand(kos_num, "clear_highlight"));
+    return jov::kOk;
+}
+
+int jov_proxy_read_netlist_compare_data(int stpid) {
+    constexpr int kPathSize = 512;
+    char path[kPathSize] = {};
+    if (ruv__vennor_id2path(stpid, path, kPathSize) != 0) return jov::kOk;
+    const QByteArray file = QByteArray(path) + "/reps/netlist_compare_data";
+    int type = 0;
+    if (gen__fs_file_type(file.constData(), &type) == 0 && type != 0)
+        tav__net_read_compare_data(stpid, file.constData());
     return jov::kOk;
 }

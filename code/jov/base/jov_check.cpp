@@ -1,4 +1,4 @@
-#include "jov_check.h"
+#include "base/jov_check.h"
 
 namespace jov {
 

@@ -1,7 +1,7 @@
 // Line and editor commands sent to the host, and the editor services built on them.
 #pragma once
 
-#include "jov_status.h"
+#include "base/jov_status.h"
 #include "kos.h"
 
 #include <QByteArray>
@@ -102,20 +102,6 @@ private:
     void switchOn();
 };
 
-// What the board-view popup callbacks need of a result window.
-class JovPopupTarget {
-public:
-    virtual void updateSnapModeIcon(int a, int b) = 0;
-    virtual void showRxlPackages() = 0;
-
-protected:
-    ~JovPopupTarget() = default;
-};
-// The window code tells how to reach a window's popup services.
-using JovPopupResolver = JovPopupTarget* (*)(Resview* rv);
-void setPopupResolver(JovPopupResolver resolver);
-// The popup services of a window, null when none are known.
-JovPopupTarget* popupTarget(Resview* rv);
 
 }  // namespace jov
 
@@ -165,7 +151,6 @@ int jov_proxy_add_net_layer(int stpid, int net_layer, int buried_mode, int net);
 int jov_proxy_clear_all_net_layers(int stpid);
 int jov_proxy_clear_highlight(int stpid);
 int jov_proxy_is_net_active(int stpid, int key, bool* active);
+// Reads the step's stored netlist comparison, when it has one.
+int jov_proxy_read_netlist_compare_data(int stpid);
 
-// Callbacks handed to the board view's popups.
-int jov_proxy_snap_popup_cb(int stpid, int a, int b);
-int jov_proxy_edit_components_popup_cb(int kos_num);

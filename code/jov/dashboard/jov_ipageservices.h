@@ -17,11 +17,9 @@ class CategoryFlagsInfo;
 class IResultWindow;
 struct ordered_meas_collection_struc;
 
-namespace jov {
-
-class PageServices {
+class IPageServices {
 public:
-    virtual ~PageServices() = default;
+    virtual ~IPageServices() = default;
 
     // --- Window state ---
     virtual bool isFullFunctionality() const = 0;
@@ -80,11 +78,13 @@ public:
     virtual void showNetDetails(const QString& netName) = 0;
 };
 
+namespace jov {
+
 // Brackets a span of result loading on the window's counter; the counter is lowered on every
 // exit, exceptions included.
 class ResultLoadingScope {
 public:
-    explicit ResultLoadingScope(PageServices* services) : mServices(services) {
+    explicit ResultLoadingScope(IPageServices* services) : mServices(services) {
         if (mServices) mServices->beginResultLoading();
     }
     ~ResultLoadingScope() {
@@ -94,7 +94,7 @@ public:
     ResultLoadingScope& operator=(const ResultLoadingScope&) = delete;
 
 private:
-    PageServices* mServices;
+    IPageServices* mServices;
 };
 
 }  // namespace jov

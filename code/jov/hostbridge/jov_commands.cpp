@@ -1,11 +1,10 @@
 // The line-command formatter, editor runs, merges, editor pages and the popup callbacks.
-#include "jov_commands.h"
+#include "hostbridge/jov_commands.h"
 
 #include "gen.h"
 #include "gui.h"
-#include "jov_boundary.h"
-#include "jov_check.h"
-#include "jov_proxy.h"
+#include "base/jov_boundary.h"
+#include "base/jov_check.h"
 #include "pim.h"
 #include "tav.h"
 
@@ -141,14 +140,6 @@ void FlushingOff::finish() {
     gui__x_flush_planes();
     gui__x_flush();
 }
-
-namespace {
-JovPopupResolver sPopupResolver = nullptr;
-}
-
-void setPopupResolver(JovPopupResolver resolver) { sPopupResolver = resolver; }
-
-JovPopupTarget* popupTarget(Resview* rv) { return sPopupResolver ? sPopupResolver(rv) : nullptr; }
 
 }  // namespace jov
 
@@ -358,40 +349,3 @@ int jov_proxy_select_eda_view(int stpid, QWidget** page) {
 }
 
 int jov_proxy_close_package_page(int kos_num) { return kos__eda_close_disp_pkg_page(kos_num); }
-
-int jov_proxy_snap_popup_cb(int stpid, int a, int b) {
-    return jov::exportBoundary([&] {
-        if (stpid == -1) return jov::kOk;
-        int jov_num = -1;
-        JOV_HOST(jov__proxy_stpid2jov_num(stpid, &jov_num));
-        if (jov_num == -1) return jov::kOk;
-        JovInstance* slot = jov_proxy_get_instance(jov_num);
-        JOV_CHECK_QUIET(slot != 0, jov::kOk);
-        Resview* rv = slot->rv;
-        JOV_CHECK_L_PTR(rv, jov::kInvalidState);
-        jov::JovPopupTarget* target = jov::popupTarget(rv);
-        JOV_CHECK_PTR(target, jov::kInvalidState);
-        target->updateSnapModeIcon(a, b);
-        return jov::kOk;
-    });
-}
-
-int jov_proxy_edit_components_popup_cb(int kos_num) {
-    return jov::exportBoundary([&] {
-        if (kos_num < 0) return jov::kOk;
-        int stpid = -1;
-        JOV_HOST(kos__data_get_stpid(kos_num, &stpid));
-        JOV_CHECK(TAV_ENT_IS(stpid, TAV_ENT_TYPE_STP), jov::kInvalidState);
-        int jov_num = -1;
-        JOV_HOST(jov__proxy_stpid2jov_num(stpid, &jov_num));
-        if (jov_num == -1) return jov::kOk;
-        JovInstance* slot = jov_proxy_get_instance(jov_num);
-        JOV_CHECK(slot != 0, jov::kInvalidState);
-        Resview* rv = slot->rv;
-        JOV_CHECK_PTR(rv, jov::kInvalidState);
-        jov::JovPopupTarget* target = jov::popupTarget(rv);
-        JOV_CHECK_PTR(target, jov::kInvalidState);
-        target->showRxlPackages();
-        return jov::kOk;
-    });
-}

@@ -1,10 +1,10 @@
 // Data manager: the class, checklists of the step, the design centre and the library.
-#include "jov_dm.h"
+#include "hostbridge/jov_dm.h"
 
 #include "gen.h"
-#include "jov_check.h"
-#include "jov_dm_common.h"
-#include "jov_status.h"
+#include "base/jov_check.h"
+#include "hostbridge/jov_dm_common.h"
+#include "base/jov_status.h"
 #include "ruv.h"
 #include "tav.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "InternalException.h"
-#include "jov_status.h"
+#include "base/jov_status.h"
 
 #include <QGuiApplication>
 

@@ -3,17 +3,13 @@
 
 #include "dfm2_proxy.h"
 #include "host_api.h"
+#include "hostbridge/jov_host_callbacks.h"
 
 class QWidget;
 class RepModel;
 
 #define JOV_EXPORT extern "C" __attribute__((visibility("default")))
 
-// The four plain host callbacks handed to jov__proxy_init; each may be null.
-typedef int (*jov_save_job_cb)(int page_num, int jobid);
-typedef int (*jov_view_log_cb)(int parent_page_num, int zero);
-typedef uchar (*jov_is_rxl_connected_cb)(void);  // 0 means connected
-typedef int (*jov_open_matrix_cb)(QWidget* parent, int stpid, int flag, int stpid_again);
 
 JOV_EXPORT int jov__proxy_init(jov_save_job_cb save_job, jov_view_log_cb view_log,
                                jov_is_rxl_connected_cb is_rxl_connected, jov_open_matrix_cb open_matrix,

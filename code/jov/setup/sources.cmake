@@ -1,1 +1,0 @@
-list(APPEND JOV_SOURCES)
