@@ -5,11 +5,12 @@
 #include "EBoardView.h"
 #include "IBoardViewUser.h"
 #include "InternalException.h"
-#include "hostbridge/jov_dm.h"
 #include "dashboard/jov_aares.h"
-#include "dashboard/jov_jovdb.h"
 #include "dashboard/jov_ipageservices.h"
+#include "dashboard/jov_jovdb.h"
 #include "dashboard/jov_res.h"
+#include "fake_page_services.h"
+#include "hostbridge/jov_dm.h"
 #include "model/jov_aaman.h"
 #include "model/jov_iresultwindow.h"
 #include "model/jov_resviewfilterproxy.h"
@@ -40,10 +41,9 @@ namespace {
 
 using NullUser = host::testing::NullBoardViewUser;
 
-// The page services forwarded to the board viewer, as the result window will.
 // The load values a page receives, recorded from the host's answers in the dashboard's order;
 // the two features of a measurement are kept once per distinct content.
-class Recorder {
+class Recorder : public PageLoadObserver {
 public:
     struct Action {
         QString checklistName, text;
@@ -61,17 +61,18 @@ public:
     std::vector<Measurement> measurements;
     std::vector<sres_meas_feature_info_struc> features;
 
-    void actions(const QString& name, const QList<ActionInfo*>& list) {
+    void actionsRead(const QString& name, const QList<ActionInfo*>& list) override {
         for (const ActionInfo* a : list) mActionInfo[name].append(*a);
     }
-    void action(const QString& name, int index, const QString& text, const QList<categoryInfo*>& cats) {
+    void categoriesRead(const QString& name, int index, const QString& text,
+                        const QList<categoryInfo*>& cats) override {
         Action a{name, text, index, mActionInfo.value(name).value(index), {}};
         for (const categoryInfo* c : cats) a.categories.push_back(*c);
         actionList.push_back(std::move(a));
     }
-    void measurement(int chkid, int cat, int layerId, const QString& layerName, int layerInd, int measLayerInd,
-                     int severity, bool viewed, const sres_meas_feature_info_struc& f1,
-                     const sres_meas_feature_info_struc& f2) {
+    void measurementRead(int chkid, int cat, int layerId, const QString& layerName, int layerInd, int measLayerInd,
+                         int severity, bool viewed, const sres_meas_feature_info_struc& f1,
+                         const sres_meas_feature_info_struc& f2) override {
         measurements.push_back({chkid, int(actionList.size()) - 1, cat, layerId, layerInd, measLayerInd, severity,
                                 viewed, layerName, feature(f1), feature(f2)});
     }
@@ -92,87 +93,6 @@ private:
     }
     QHash<QString, QList<ActionInfo>> mActionInfo;
     std::map<std::string, int> mFeatures;
-};
-
-class Window : public IPageServices, public IResultWindow {
-public:
-    Window(EBoardView* view, JovDataManager* dm, Recorder* recorder = nullptr)
-        : mView(view), mDm(dm), mRecorder(recorder) {}
-    bool isFullFunctionality() const override { return true; }
-    bool isDataManagerReady() const override { return true; }
-    bool isDfm4Pads() const override { return false; }
-    bool suppressesProgress() const override { return true; }
-    void updateCustomizedTitle(int, const QString&, const QString&) override {}
-    void onResultViewerTabChanged() override {}
-    void applyCategoryDescriptionToggle() override {}
-    void getReportActions(QAction*&, QAction*&) override {}
-    IResultWindow* resultWindow() override { return this; }
-    void getActions(const QString& name, QList<ActionInfo*>& out) override {
-        check(mDm->getActions(name, out));
-        if (mRecorder) mRecorder->actions(name, out);
-    }
-    void getActionCategories(const QString& name, int a, QString& text, QList<categoryInfo*>& cats, int* n) override {
-        check(mView->getActionCategories(name, a, text, cats, n));
-        if (mRecorder) mRecorder->action(name, a, text, cats);
-    }
-    void setupOrderedMeasCollection(int chkid, int a, ordered_meas_collection_struc** c) override {
-        check(mView->setupOrderedMeasCollection(chkid, a, c));
-    }
-    void deleteOrderedMeasCollection(ordered_meas_collection_struc* c) override {
-        check(mView->deleteOrderedMeasCollection(c));
-    }
-    bool getMeasInfo(ordered_meas_collection_struc* c, int chkid, int* index, int* cat, int* layerId,
-                     QString* layerName, int* layerInd, int* measLayerInd, int* severity, bool* viewed, bool* reported,
-                     sres_meas_feature_info_struc* f1, sres_meas_feature_info_struc* f2) override {
-        uchar found = 0;
-        check(mView->getMeasInfo(c, chkid, index, cat, layerId, layerName, layerInd, measLayerInd, severity, viewed,
-                                 reported, f1, f2, &found));
-        if (found && mRecorder)
-            mRecorder->measurement(chkid, *cat, *layerId, *layerName, *layerInd, *measLayerInd, *severity, *viewed, *f1,
-                                   *f2);
-        return found != 0;
-    }
-    bool isTemporarySupplierChecklist(int) override { return false; }
-    void isChecklistShown(int, bool* shown) override { *shown = true; }
-    void beginResultLoading() override { ++mLoading; }
-    int endResultLoading() override { return mLoading = std::max(0, mLoading - 1); }
-    bool isLoadingResults() const override { return mLoading > 0; }
-    void clearResultDetails() override {}
-    void showMeasurementAndMarkViewed(const QList<meas_index_struc*>&) override {}
-    void showMeasurement(const QList<meas_index_struc*>&) override {}
-    void showAllMeas(const QList<meas_index_struc*>&) override {}
-    bool isDistributionShown() override { return false; }
-    void updateDistributionActions(const QHash<int, int>&, CategoryFlagsInfo*, const QList<meas_index_struc*>&, bool,
-                                   bool, int) override {}
-    void updateLayerViewedIcons(const QHash<int, int>&, CategoryFlagsInfo*, const QList<meas_index_struc*>&,
-                                int) override {}
-    void showCategoryDescription(const QString&, const QString&, const QList<meas_index_struc*>&, bool) override {}
-    int currentSeverityFilter() override { return 1; }
-    void recalcNetlistOnce() override {}
-    void isValidCadNet(int, int, bool* valid) override { *valid = false; }
-    void showNetDetails(const QString&) override {}
-    void measurementFilterInfo(meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed, bool* ignored,
-                               bool* reported, bool* solved, bool* previouslyFound, bool* showChklist, int, QString*,
-                               QString*, int* processDirection) override {
-        mView->getMeasFilterInfo(index, point, viewed, toBeFixed, ignored, reported, previouslyFound, solved, nullptr,
-                                 nullptr, nullptr);
-        *showChklist = true;
-        *processDirection = 0;
-    }
-    int getMinDisplayedSeverity(int* severity) override {
-        *severity = 1;
-        return 0;
-    }
-    double getMeasValue(meas_index_struc* index) override { return mView->getMeasValue(index); }
-
-private:
-    static void check(int status) {
-        if (status) throw InternalException(status);
-    }
-    EBoardView* mView;
-    JovDataManager* mDm;
-    Recorder* mRecorder;
-    int mLoading = 0;
 };
 
 // Bytes the heap holds now (freed memory that the process keeps does not count).
@@ -206,7 +126,7 @@ struct Loaded {
     NullUser user;
     std::unique_ptr<EBoardView> view;
     std::unique_ptr<JovDataManager> dm;
-    std::unique_ptr<Window> window;
+    std::unique_ptr<FakePageServices> window;
     std::unique_ptr<JovDashboard> dashboard;
     std::vector<std::unique_ptr<ChecklistInfo>> checklists;
     int measurements = 0;
@@ -226,7 +146,7 @@ struct Loaded {
         host::Step* step = host::world().job(jobId)->steps.front().get();
         view = std::make_unique<EBoardView>(nullptr, nullptr, step->id, EBoardView::ZoomByArea, &user);
         dm = std::make_unique<JovDataManager>(step->id);
-        window = std::make_unique<Window>(view.get(), dm.get(), recorder);
+        window = std::make_unique<FakePageServices>(view.get(), dm.get(), recorder);
         dashboard = std::make_unique<JovDashboard>();
         dashboard->resize(400, 800);
         if (shown) dashboard->show();

@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $JOV_BUILD_DIR). Extra arguments go to cmake.
+# Configures and builds into build/ (or $JOV_BUILD_DIR).
+#   -j N         build with N jobs (default: $JOV_JOBS, else the number of processors)
+# Other arguments go to cmake (e.g. -DCMAKE_BUILD_TYPE=Release, -DJOV_WERROR=ON).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${JOV_BUILD_DIR:-$root/build}
+jobs=${JOV_JOBS:-$(nproc)}
+args=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    -j) jobs=$2; shift 2 ;;
+    -j*) jobs=${1#-j}; shift ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake -S "$root" -B "$build" -G Ninja "${args[@]}" >/dev/null
+cmake --build "$build" -j "$jobs"

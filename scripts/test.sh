@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
 # Installs, builds and runs the whole test suite.
 #   --sanitize  build with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
+#   -j N        build and test with N jobs (default: $JOV_JOBS, else the number of processors)
+# Other arguments go to cmake.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-extra=()
-if [ "${1:-}" = "--sanitize" ]; then
-  export JOV_BUILD_DIR=${JOV_BUILD_DIR:-$root/build-asan}
-  extra=(-DJOV_SANITIZE=ON -DJOV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-fi
+jobs=${JOV_JOBS:-$(nproc)}
+args=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --sanitize)
+      export JOV_BUILD_DIR=${JOV_BUILD_DIR:-$root/build-asan}
+      args+=(-DJOV_SANITIZE=ON -DJOV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+      export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+      shift ;;
+    -j) jobs=$2; shift 2 ;;
+    -j*) jobs=${1#-j}; shift ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
 build=${JOV_BUILD_DIR:-$root/build}
-"$root/scripts/build.sh" "${extra[@]}"
+"$root/scripts/build.sh" -j "$jobs" "${args[@]}"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"

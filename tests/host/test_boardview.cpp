@@ -191,8 +191,9 @@ TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
                 EXPECT_TRUE(std::any_of(step->nets.begin(), step->nets.end(),
                                         [&](const host::Net& n) { return n.name == f1.net_name; }));
                 ASSERT_NE(f2.refdes, nullptr);
-                const auto component = std::find_if(step->components.begin(), step->components.end(),
-                                                    [&](const host::Component& c) { return c.refdes == f2.refdes; });
+                const auto component =
+                    std::find_if(step->components.begin(), step->components.end(),
+                                 [&](const host::Component& candidate) { return candidate.refdes == f2.refdes; });
                 ASSERT_NE(component, step->components.end());
                 EXPECT_EQ(component->package, QString(f2.package_name));
             }

@@ -4,8 +4,8 @@
 
 #include "host_fixture.h"
 
-#include "hostbridge/jov_dm.h"
 #include "base/jov_status.h"
+#include "hostbridge/jov_dm.h"
 #include "testing.h"
 #include "world/ChecklistFolders.h"
 

@@ -1,9 +1,9 @@
 // The line-command formatter, editor runs, merges and the net services of the board view.
 #include "hostbridge_fixture.h"
 
-#include "hostbridge/jov_commands.h"
 #include "entry/jov_proxy.h"
 #include "gen.h"
+#include "hostbridge/jov_commands.h"
 
 #include <functional>
 

@@ -3,9 +3,9 @@
 #include "window_fixture.h"
 
 #include "RepTree.h"
-#include "hostbridge/jov_dm.h"
 #include "entry/jov_exports.h"
 #include "entry/jov_proxy.h"
+#include "hostbridge/jov_dm.h"
 #include "window/jov_resview.h"
 #include "world/HostInstall.h"
 
@@ -400,19 +400,19 @@ TEST_F(ResviewTest, ReportEntityCallbacksNameAnAbsentWindowInTheirCheck) {
 }
 
 TEST_F(ResviewTest, SupplierChecklistsGiveTheirSupplierNamesOnce) {
-    host::Step& step = *host::world().jobs.back()->steps.front();
-    ASSERT_GE(step.checklists.size(), 2u);
-    step.checklists[0].supplier = "AB";  // "AB::Fine": contributes "AB"
-    step.checklists[0].classification = "Fine";
-    step.checklists[1].supplier = "C";  // "C::Coarse": too short a name
-    step.checklists[1].classification = "Coarse";
+    host::Step& sample = *host::world().jobs.back()->steps.front();
+    ASSERT_GE(sample.checklists.size(), 2u);
+    sample.checklists[0].supplier = "AB";  // "AB::Fine": contributes "AB"
+    sample.checklists[0].classification = "Fine";
+    sample.checklists[1].supplier = "C";  // "C::Coarse": too short a name
+    sample.checklists[1].classification = "Coarse";
     const int n = open();
     ASSERT_EQ(status, 0);
     EXPECT_EQ(host::testing::lastArgs("setStepSupplierNames"), "\"AB\", 1");
     const Resview* rv = window(n);
     ASSERT_EQ(rv->supplierChecklists().size(), 2);
     EXPECT_EQ(rv->supplierChecklists()[0]->title, "AB::Fine");
-    for (const ChecklistInfo* chk : rv->stepChecklists()) EXPECT_NE(chk->name, step.checklists[0].name);
+    for (const ChecklistInfo* chk : rv->stepChecklists()) EXPECT_NE(chk->name, sample.checklists[0].name);
 }
 
 TEST_F(ResviewTest, RevisionCompareNeedsValidReferenceData) {

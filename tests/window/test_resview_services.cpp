@@ -7,12 +7,12 @@
 #include "EBoardView.h"
 #include "RepTree.h"
 #include "VCheckBoxList.h"
-#include "hostbridge/jov_dm.h"
-#include "entry/jov_exports.h"
-#include "entry/jov_proxy.h"
 #include "dashboard/jov_jovdb.h"
 #include "dashboard/jov_res.h"
+#include "entry/jov_exports.h"
+#include "entry/jov_proxy.h"
 #include "gen.h"
+#include "hostbridge/jov_dm.h"
 #include "model/jov_datamodel.h"
 #include "model/jov_resultfilterstate.h"
 #include "model/jov_resviewfilterproxy.h"
@@ -425,41 +425,41 @@ TEST_F(ResviewServicesTest, CallbacksKeepStillWhileLoading) {
     rv->form().actionToggleMPNPkg->setEnabled(true);
 
     rv->beginResultLoading();
-    IBoardViewUser* user = rv;
-    user->layersChanged(nullptr, 3);
-    user->netLayersChanged(nullptr, 3);
-    user->measurementSelected(&info);
-    user->showStatusMessage(QStringLiteral("changed"));
-    user->filterAreaSelected(1, 2, 3, 4);
-    user->setMpnPkgToggleEnabled(false);
-    user->clearNetHighlight();
-    user->reloadActionResults(info.id, QStringLiteral("mask_checks"), 2);
+    IBoardViewUser* viewerUser = rv;
+    viewerUser->layersChanged(nullptr, 3);
+    viewerUser->netLayersChanged(nullptr, 3);
+    viewerUser->measurementSelected(&info);
+    viewerUser->showStatusMessage(QStringLiteral("changed"));
+    viewerUser->filterAreaSelected(1, 2, 3, 4);
+    viewerUser->setMpnPkgToggleEnabled(false);
+    viewerUser->clearNetHighlight();
+    viewerUser->reloadActionResults(info.id, QStringLiteral("mask_checks"), 2);
     EXPECT_EQ(info.chk_label[0], '\0');
     EXPECT_EQ(rv->form().statusBar->currentMessage(), QStringLiteral("kept"));
     EXPECT_TRUE(rv->form().actionToggleMPNPkg->isEnabled());
     // These two answer the board viewer even now.
-    EXPECT_EQ(user->viewerTitle(), QStringLiteral("Jovium"));
+    EXPECT_EQ(viewerUser->viewerTitle(), QStringLiteral("Jovium"));
     int* ids = reinterpret_cast<int*>(1);
     int count = -1;
-    user->getDisplayedLayers(&ids, &count);
+    viewerUser->getDisplayedLayers(&ids, &count);
     EXPECT_EQ(count == 0, ids == nullptr);
     rv->endResultLoading();
     if (ids) gen__mem_free(ids);
 
-    user->showStatusMessage(QStringLiteral("changed"));
+    viewerUser->showStatusMessage(QStringLiteral("changed"));
     EXPECT_EQ(rv->form().statusBar->currentMessage(), QStringLiteral("changed"));
 }
 
 TEST_F(ResviewServicesTest, LayerCallbacksCheckTheirRecords) {
-    IBoardViewUser* user = rv;
-    user->layersChanged(nullptr, 0);
-    user->netLayersChanged(nullptr, 0);
-    EXPECT_TRUE(throwsWith(824001, [&] { user->layersChanged(nullptr, 3); }));
-    EXPECT_TRUE(throwsWith(824001, [&] { user->netLayersChanged(nullptr, 2); }));
+    IBoardViewUser* viewerUser = rv;
+    viewerUser->layersChanged(nullptr, 0);
+    viewerUser->netLayersChanged(nullptr, 0);
+    EXPECT_TRUE(throwsWith(824001, [&] { viewerUser->layersChanged(nullptr, 3); }));
+    EXPECT_TRUE(throwsWith(824001, [&] { viewerUser->netLayersChanged(nullptr, 2); }));
     const std::vector<std::string> lines = internalLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("(num_lyrs <= 0 || L_PTR(lyrs_info)) at ", 0), 0u) << lines[0];
-    EXPECT_TRUE(throwsWith(824001, [&] { user->getDisplayedLayers(nullptr, nullptr); }));
+    EXPECT_TRUE(throwsWith(824001, [&] { viewerUser->getDisplayedLayers(nullptr, nullptr); }));
 }
 
 TEST_F(ResviewServicesTest, PickedMeasurementGetsItsColumnTextsAndYellowRule) {
@@ -506,14 +506,14 @@ TEST_F(ResviewServicesTest, LongSupplierTitleIsCutToTheNameBuffer) {
 }
 
 TEST_F(ResviewServicesTest, AreaFilterRestoresTheMouseModeAndReloadAsksForOneChecklist) {
-    IBoardViewUser* user = rv;
+    IBoardViewUser* viewerUser = rv;
     rv->form().actionAreaFilter->setChecked(true);
-    user->filterAreaSelected(10, 20, 30, 40);
+    viewerUser->filterAreaSelected(10, 20, 30, 40);
     EXPECT_FALSE(rv->form().actionAreaFilter->isChecked());
     EXPECT_EQ(host::testing::lastArgs("setDistributionMode"), "false, true");
 
     setLists({record(1, "x")}, {record(2, "s")});
-    user->reloadActionResults(chkid("mask_checks"), QStringLiteral("mask_checks"), 2);
+    viewerUser->reloadActionResults(chkid("mask_checks"), QStringLiteral("mask_checks"), 2);
 }
 
 // ---- Filter facts ----

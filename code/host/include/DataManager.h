@@ -8,7 +8,7 @@
 class HOST_API DataManager {
 public:
     explicit DataManager(int stpid);
-    ~DataManager();
+    ~DataManager() = default;
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
 

@@ -7,6 +7,8 @@
 
 class IBoardViewUser {
 public:
+    virtual ~IBoardViewUser() = default;
+
     // The display state of the step's layers changed.
     virtual void layersChanged(LayerViewState* lyrs_info, int num_lyrs) = 0;
     // The display state of the net layers changed.
@@ -23,7 +25,4 @@ public:
     virtual QString viewerTitle() = 0;
     // The viewer changed results of a checklist: load them again.
     virtual void reloadActionResults(int chkid, QString name, int count) = 0;
-
-protected:
-    ~IBoardViewUser() = default;
 };

@@ -1,7 +1,7 @@
 #include "ComponentSearcher.h"
 
 #include "EBoardView.h"
-#include "HostCall.h"
+#include "host_call.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

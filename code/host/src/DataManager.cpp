@@ -1,12 +1,10 @@
 #include "DataManager.h"
 
-#include "BridgeData.h"
+#include "world/BridgeData.h"
 
 using namespace host;
 
 DataManager::DataManager(int stpid) : mStepId(stpid) {}
-
-DataManager::~DataManager() = default;
 
 void DataManager::jobAndStepNames(QString& job, QString& step) const {
     job.clear();

@@ -1,9 +1,9 @@
 // The board viewer widget: view maths, markers, highlight, painting and the mouse.
 #include "EBoardView.h"
 
-#include "BoardViewWorld.h"
-#include "HostCall.h"
 #include "gen.h"
+#include "host_call.h"
+#include "world/BoardViewWorld.h"
 
 #include <QLayout>
 #include <QMouseEvent>

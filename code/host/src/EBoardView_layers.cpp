@@ -1,9 +1,9 @@
 // The board viewer's layers: listing, display, work, snap and affected layers, net layers.
 #include "EBoardView.h"
 
-#include "BoardViewWorld.h"
-#include "HostCall.h"
 #include "gen.h"
+#include "host_call.h"
+#include "world/BoardViewWorld.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // The board viewer's measurement questions and tags, answered from the world's results.
 #include "EBoardView.h"
 
-#include "BoardViewWorld.h"
-#include "HostCall.h"
 #include "gen.h"
+#include "host_call.h"
+#include "world/BoardViewWorld.h"
 
 #include <algorithm>
 #include <cstring>
@@ -360,17 +360,17 @@ int EBoardView::setTag(const QList<meas_index_struc*>& measurements, unsigned ta
     return 0;
 }
 
-int EBoardView::setViewedTag(const QList<meas_index_struc*>& list, bool on) {
-    HOST_ENTER(listArgs(list), on);
-    return setTag(list, host::TagViewed, on);
+int EBoardView::setViewedTag(const QList<meas_index_struc*>& measurements, bool on) {
+    HOST_ENTER(listArgs(measurements), on);
+    return setTag(measurements, host::TagViewed, on);
 }
-int EBoardView::setToBeFixedTag(const QList<meas_index_struc*>& list, bool on) {
-    HOST_ENTER(listArgs(list), on);
-    return setTag(list, host::TagToBeFixed, on);
+int EBoardView::setToBeFixedTag(const QList<meas_index_struc*>& measurements, bool on) {
+    HOST_ENTER(listArgs(measurements), on);
+    return setTag(measurements, host::TagToBeFixed, on);
 }
-int EBoardView::setIgnoredTag(const QList<meas_index_struc*>& list, bool on) {
-    HOST_ENTER(listArgs(list), on);
-    return setTag(list, host::TagIgnored, on);
+int EBoardView::setIgnoredTag(const QList<meas_index_struc*>& measurements, bool on) {
+    HOST_ENTER(listArgs(measurements), on);
+    return setTag(measurements, host::TagIgnored, on);
 }
 int EBoardView::setViewedTag(const meas_index_struc* index, bool on) {
     HOST_ENTER(indexArgs(index), on);

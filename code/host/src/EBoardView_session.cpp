@@ -2,7 +2,7 @@
 // keeps the values the window relies on and records the rest.
 #include "EBoardView.h"
 
-#include "HostCall.h"
+#include "host_call.h"
 
 // --- Editor session ---
 

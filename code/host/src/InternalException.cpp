@@ -1,7 +1,7 @@
 #include "InternalException.h"
 
-#include "HostCall.h"
 #include "gen.h"
+#include "host_call.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Compression of buffers: gzip streams behind a 12-byte header that carries the unpacked length.
-#include "HostCall.h"
 #include "gen.h"
+#include "host_call.h"
 
 #include <zlib.h>
 

@@ -1,8 +1,8 @@
 // Authenticated encryption of buffers with the host's configured key.
 // Stored form: "HCB1", the enciphering mode (4 bytes, little-endian), a random nonce, the sealed box.
 // Each mode seals with its own sub-key, so a changed mode fails to authenticate.
-#include "HostCall.h"
 #include "gen.h"
+#include "host_call.h"
 
 #include <sodium.h>
 

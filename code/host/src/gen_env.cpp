@@ -1,6 +1,6 @@
 // Environment look-ups of the low-level library.
-#include "HostCall.h"
 #include "gen.h"
+#include "host_call.h"
 
 #include <cstdlib>
 

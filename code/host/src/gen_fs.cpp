@@ -1,6 +1,7 @@
 // Low-level library: files, folders and design centres.
-#include "BridgeData.h"
 #include "gen.h"
+#include "host_call.h"
+#include "world/BridgeData.h"
 
 #include <QDateTime>
 #include <QDir>

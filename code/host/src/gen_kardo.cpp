@@ -1,6 +1,6 @@
 // Product folders of the configuration levels.
-#include "HostCall.h"
 #include "gen.h"
+#include "host_call.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,7 @@
 // Low-level library: line commands of the host's command language.
-#include "BridgeData.h"
 #include "gen.h"
+#include "host_call.h"
+#include "world/BridgeData.h"
 
 using namespace host;
 

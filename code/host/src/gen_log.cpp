@@ -1,6 +1,6 @@
 // Logging, the error sound and the message catalogue.
-#include "HostCall.h"
 #include "gen.h"
+#include "host_call.h"
 
 #include <cstdarg>
 #include <cstdio>

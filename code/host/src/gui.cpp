@@ -1,6 +1,6 @@
 #include "gui.h"
 
-#include "HostCall.h"
+#include "host_call.h"
 
 #include <QWidget>
 

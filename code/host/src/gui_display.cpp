@@ -1,8 +1,9 @@
 // GUI library: display flushing, plane colours, help and the about dialogue; the product service.
-#include "BridgeData.h"
 #include "gen.h"
 #include "gui.h"
+#include "host_call.h"
 #include "pim.h"
+#include "world/BridgeData.h"
 
 #include <QWidget>
 

@@ -2,10 +2,10 @@
 #include "kos.h"
 #include "tav.h"
 
-#include "BoardViewWorld.h"
-#include "BridgeData.h"
 #include "EBoardView.h"
-#include "HostCall.h"
+#include "host_call.h"
+#include "world/BoardViewWorld.h"
+#include "world/BridgeData.h"
 
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 // Editor library: editor commands, units, pages, histories, highlights and net layers.
-#include "BridgeData.h"
+#include "host_call.h"
 #include "kos.h"
+#include "world/BridgeData.h"
 
 #include <QWidget>
 

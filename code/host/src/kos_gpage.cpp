@@ -1,7 +1,7 @@
 // Editor library: editor pages and the module's page callbacks.
 #include "kos.h"
 
-#include "HostCall.h"
+#include "host_call.h"
 
 using host::world;
 

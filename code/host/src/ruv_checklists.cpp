@@ -1,7 +1,8 @@
 // Product-model library: stored checklists (folders of the library job and of design centres).
-#include "BridgeData.h"
 #include "gen.h"
+#include "host_call.h"
 #include "ruv.h"
+#include "world/BridgeData.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Product-model library: report-entity file callbacks.
 #include "ruv.h"
 
-#include "HostCall.h"
+#include "host_call.h"
 
 int ruv__vennor_set_jvp_read_cb(ruv_jvp_read_cb cb) {
     HOST_ENTER(reinterpret_cast<void*>(cb));

@@ -1,7 +1,8 @@
 // Design-data library: checklists, actions and parameters of steps.
-#include "BridgeData.h"
 #include "gen.h"
+#include "host_call.h"
 #include "tav.h"
+#include "world/BridgeData.h"
 
 #include <QDir>
 #include <QFile>
@@ -338,8 +339,8 @@ int tav__act_upd_act_params(int chkid, int action, const char* params, int a, in
     return 0;
 }
 
-int tav__act_get_param(int chkid, int action, const char* name, int a, int units, int b, void* c, char* value, int size,
-                       void* d, bool* found) {
+int tav__act_get_param(int chkid, int action, const char* name, int a, int units, int b, void* /*c*/, char* value,
+                       int size, void* /*d*/, bool* found) {
     HOST_ENTER(chkid, action, name, a, units, b, size);
     Action* act = actionOf(chkid, action);
     if (!act || !name || !found || !value || size <= 0) return failWith(kHostBadArgument);

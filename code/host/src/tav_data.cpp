@@ -1,7 +1,7 @@
 // Design-data library: entities, look-ups and the report-entity callbacks.
 #include "tav.h"
 
-#include "HostCall.h"
+#include "host_call.h"
 
 #include <QString>
 

@@ -1,8 +1,9 @@
 // Design-data library: netlists, EDA nets, net shapes, features and components.
-#include "BridgeData.h"
 #include "gen.h"
+#include "host_call.h"
 #include "mat.h"
 #include "tav.h"
+#include "world/BridgeData.h"
 
 #include <cmath>
 #include <cstring>

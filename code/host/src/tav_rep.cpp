@@ -1,6 +1,7 @@
 // Design-data library: action titles of the netlist and assembly-merge checklists, permissions.
 #include "tav_rep.h"
-#include "BridgeData.h"
+#include "host_call.h"
+#include "world/BridgeData.h"
 
 #include <algorithm>
 

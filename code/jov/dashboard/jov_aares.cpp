@@ -11,10 +11,11 @@ void AAResultViewer::setup(IPageServices* window, JovDataManager* /*dataManager*
     if (window && !window->isDataManagerReady()) mUi.reportIssueFrame->hide();
 }
 
-void AAResultViewer::loadData(int checklistId, QString checklistName, bool reportable, int actionIndex,
-                              QString actionTitle, int categoryIndex, QString categoryInnerName, QString categoryName,
-                              int categoryWeight, int layerId, QString layerName, int layerInd, int measLayerInd,
-                              int severity, bool viewed, const sres_meas_feature_info_struc* featureInfo1,
+void AAResultViewer::loadData(int checklistId, const QString& checklistName, bool reportable, int actionIndex,
+                              const QString& actionTitle, int categoryIndex, const QString& categoryInnerName,
+                              const QString& categoryName, int categoryWeight, int layerId, const QString& layerName,
+                              int layerInd, int measLayerInd, int severity, bool viewed,
+                              const sres_meas_feature_info_struc* featureInfo1,
                               const sres_meas_feature_info_struc* featureInfo2) {
     resultViewer()->loadData(checklistId, checklistName, reportable, actionIndex, actionTitle, categoryIndex,
                              categoryInnerName, categoryName, categoryWeight, layerId, layerName, layerInd,

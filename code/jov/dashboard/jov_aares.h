@@ -27,10 +27,11 @@ public:
     void setup(IPageServices* window, JovDataManager* dataManager, gen_units_enum units, bool showRevisionCompare,
                bool netlistMode);
     // One measurement, forwarded unchanged to the result tree.
-    void loadData(int checklistId, QString checklistName, bool reportable, int actionIndex, QString actionTitle,
-                  int categoryIndex, QString categoryInnerName, QString categoryName, int categoryWeight, int layerId,
-                  QString layerName, int layerInd, int measLayerInd, int severity, bool viewed,
-                  const sres_meas_feature_info_struc* featureInfo1, const sres_meas_feature_info_struc* featureInfo2);
+    void loadData(int checklistId, const QString& checklistName, bool reportable, int actionIndex,
+                  const QString& actionTitle, int categoryIndex, const QString& categoryInnerName,
+                  const QString& categoryName, int categoryWeight, int layerId, const QString& layerName, int layerInd,
+                  int measLayerInd, int severity, bool viewed, const sres_meas_feature_info_struc* featureInfo1,
+                  const sres_meas_feature_info_struc* featureInfo2);
     void recountCategoryFlags();
 
     ResultViewer* resultViewer() const { return mUi.resViewFrame; }

@@ -1,13 +1,13 @@
 #include "dashboard/jov_jovdb.h"
 
 #include "base/jov_check.h"
-#include "hostbridge/jov_dm.h"
 #include "base/jov_msgbox.h"
 #include "base/jov_status.h"
 #include "dashboard/jov_aares.h"
 #include "dashboard/jov_ipageservices.h"
 #include "dashboard/jov_res.h"
 #include "gen.h"
+#include "hostbridge/jov_dm.h"
 #include "model/jov_aaman.h"
 #include "model/jov_diman.h"
 #include "panes/jov_lyrs.h"
@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -171,8 +172,8 @@ int JovDashboard::loadAreaFile(bool dashboardMode, bool* loaded) {
 }
 
 int JovDashboard::init(IPageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
-                       QList<ChecklistInfo*> checklists, gen_units_enum units, int* reportedCount, bool revisionCompare,
-                       const QString& tabText) {
+                       const QList<ChecklistInfo*>& checklists, gen_units_enum units, int* reportedCount,
+                       bool revisionCompare, const QString& tabText) {
     JOV_CHECK_L_PTR(window, jov::kMissingArgument);
     // A file that cannot be read leaves the store with the defaults it could read; the load goes on.
     bool loaded = false;
@@ -192,8 +193,8 @@ int JovDashboard::init(IPageServices* window, JovDataManager* dataManager, Layer
 
 // --- Loading ---
 
-int JovDashboard::loadResults(JovDataManager* dataManager, QList<ChecklistInfo*> checklists, gen_units_enum units,
-                              int* reportedCount, bool revisionCompare, bool allowCancel) {
+int JovDashboard::loadResults(JovDataManager* dataManager, const QList<ChecklistInfo*>& checklists,
+                              gen_units_enum units, int* reportedCount, bool revisionCompare, bool allowCancel) {
     mNames->resetCategoryFlags();
     for (auto it = mPages.constBegin(); it != mPages.constEnd(); ++it)
         if (!isAreaEmpty(it.key()))
@@ -234,7 +235,7 @@ void JovDashboard::removeEmptyTabs(bool revisionCompare) {
     }
 }
 
-int JovDashboard::loadActionResults(QList<ChecklistInfo*> checklists, int* reportedCount, bool allowCancel) {
+int JovDashboard::loadActionResults(const QList<ChecklistInfo*>& checklists, int* reportedCount, bool allowCancel) {
     JOV_CHECK_L_PTR(reportedCount, jov::kMissingArgument);
     JOV_CHECK_L_PTR(mWindow, jov::kNotCreated);
     *reportedCount = 0;
@@ -469,7 +470,7 @@ QString JovDashboard::currentPathText() const {
     ResultViewer* v = currentResultViewer();
     return v ? v->currentPathText() : QString();
 }
-void JovDashboard::setResviewActions(QList<QAction*> actions) {
+void JovDashboard::setResviewActions(const QList<QAction*>& actions) {
     if (ResultViewer* v = currentResultViewer()) v->setResviewActions(actions);
 }
 void JovDashboard::reapplyOrder() {

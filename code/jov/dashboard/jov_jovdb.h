@@ -44,16 +44,16 @@ public:
     // initialises every page and loads. Throws InternalException 828001 when the file is at no
     // level. Returns the load's outcome.
     int init(IPageServices* window, JovDataManager* dataManager, LayerStackup* layerStackup,
-             QList<ChecklistInfo*> checklists, gen_units_enum units, int* reportedCount, bool revisionCompare,
+             const QList<ChecklistInfo*>& checklists, gen_units_enum units, int* reportedCount, bool revisionCompare,
              const QString& tabText);
     // Finds a file over the host's configuration levels 16, 8, 2 and 1: the first level that
     // holds it (path, level), and the built-in level's path in builtInPath whatever level won.
     static void locateFile(const char* fileName, char* path, bool* exists, int* location, char* builtInPath, int size);
     // Reload without re-reading the file.
-    int loadResults(JovDataManager* dataManager, QList<ChecklistInfo*> checklists, gen_units_enum units,
+    int loadResults(JovDataManager* dataManager, const QList<ChecklistInfo*>& checklists, gen_units_enum units,
                     int* reportedCount, bool revisionCompare, bool allowCancel);
     // The loader proper, over a list already in load order.
-    int loadActionResults(QList<ChecklistInfo*> checklists, int* reportedCount, bool allowCancel);
+    int loadActionResults(const QList<ChecklistInfo*>& checklists, int* reportedCount, bool allowCancel);
     int loadNetlistResults(JovDataManager* dataManager, ChecklistInfo* checklist, gen_units_enum units,
                            int* reportedCount, bool revisionCompare, bool allowCancel);
     int loadAssemblyMergeResults(JovDataManager* dataManager, ChecklistInfo* checklist, gen_units_enum units,
@@ -85,7 +85,7 @@ public:
     // Marks one result of the current node; false when it is not there or did not change.
     bool setResultState(const meas_index_struc* measurement, int severity, int layerId, bool viewed);
     QString currentPathText() const;
-    void setResviewActions(QList<QAction*> actions);
+    void setResviewActions(const QList<QAction*>& actions);
     void reapplyOrder();
 
     // --- Every page ---
@@ -107,16 +107,17 @@ public:
     // calls of the result window change nothing. ---
     void addNodeResultsToReport() {}
     void removeNodeResultsFromReport() {}
-    void showResult(const QString& path, meas_text_info_struc* info, bool allowYellow, bool permitted) {}
-    void setNetLayer(LayerViewState* states, int count) {}
+    void showResult(const QString& /*path*/, meas_text_info_struc* /*info*/, bool /*allowYellow*/, bool /*permitted*/) {
+    }
+    void setNetLayer(LayerViewState* /*states*/, int /*count*/) {}
     void clearNetHighlight() {}
     void clearDetails() {}
-    void showNet(const QString& net) {}
+    void showNet(const QString& /*net*/) {}
     QString netlistText() const { return QString(); }
     void netNames(QStringList& out) const { out.clear(); }
-    void setBottomFrameVisible(bool visible) {}
-    void setHistogramEnabled(bool enabled) {}
-    void setHistogramView(bool on, bool force) {}
+    void setBottomFrameVisible(bool /*visible*/) {}
+    void setHistogramEnabled(bool /*enabled*/) {}
+    void setHistogramView(bool /*on*/, bool /*force*/) {}
 
 signals:
     void tabChanged(int tabPageIndex);

@@ -364,7 +364,7 @@ void ResultViewer::recountCategoryFlags() {
     }
 }
 
-void ResultViewer::setResviewActions(QList<QAction*> actions) {
+void ResultViewer::setResviewActions(const QList<QAction*>& actions) {
     if (actions.size() < 8) return;
     for (QAction* action : actions)
         if (!action) return;

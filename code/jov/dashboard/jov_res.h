@@ -63,7 +63,7 @@ public:
     void updateCategoryWeights(AssessmentAreaStore* store, int aaType);
     void clearCategoryFlags();
     void recountCategoryFlags();
-    void setResviewActions(QList<QAction*> actions);
+    void setResviewActions(const QList<QAction*>& actions);
     QAction* rotateComponentAction() const { return mUi.actionRotate_Component_90deg_clockwise; }
 
     // --- Refresh ---

@@ -10,7 +10,6 @@ class RepModel;
 
 #define JOV_EXPORT extern "C" __attribute__((visibility("default")))
 
-
 JOV_EXPORT int jov__proxy_init(jov_save_job_cb save_job, jov_view_log_cb view_log,
                                jov_is_rxl_connected_cb is_rxl_connected, jov_open_matrix_cb open_matrix,
                                const Dfm2Proxy* dfm2_proxy);

@@ -16,7 +16,6 @@ struct JovInstance {
 
 constexpr int kJovInstanceCount = 50;
 
-
 extern JovInstance jov_instances[kJovInstanceCount];
 // The proxy's copy of the supplier table.
 extern Dfm2Proxy jov_proxy_dfm2;

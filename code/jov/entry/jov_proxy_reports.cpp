@@ -21,7 +21,7 @@ int jov_proxy_get_jvp_report(int jvpid, RepModel** report) {
     return jov::kOk;
 }
 
-int jov__proxy_jvp_create(int stpid, const char* name, RepModel** report) {
+int jov__proxy_jvp_create(int stpid, const char* /*name*/, RepModel** report) {
     return jov::exportBoundary([&] {
         JOV_CHECK(stpid != -1, jov::kInvalidState);
         Resview* rv = nullptr;

@@ -3,20 +3,20 @@
 #include "RepTree.h"
 #include "base/jov_boundary.h"
 #include "base/jov_check.h"
-#include "hostbridge/jov_commands.h"
-#include "hostbridge/jov_dm.h"
+#include "base/jov_status.h"
 #include "entry/jov_proxy.h"
 #include "entry/jov_proxy_open.h"
-#include "base/jov_status.h"
 #include "gen.h"
 #include "gui.h"
+#include "hostbridge/jov_commands.h"
+#include "hostbridge/jov_dm.h"
+#include "hostbridge/jov_supplier_table.h"
 #include "kos.h"
 #include "ruv.h"
 #include "tav.h"
 #include "vwr.h"
 #include "window/jov_iwindowregistry.h"
 #include "window/jov_resview.h"
-#include "hostbridge/jov_supplier_table.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -80,7 +80,6 @@ int unregisterSelectionNoticeWhenLast() {
     JOV_HOST(kos__ffilter_set_notify_selected_component(nullptr));
     return jov::kOk;
 }
-
 
 // The open worker from the window's construction on, in its registry slot.
 int openWindow(JovInstance& slot, int stpid, int kos_num, int* jov_num_p, const char* checklist,

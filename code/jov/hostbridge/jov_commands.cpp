@@ -1,10 +1,10 @@
 // The line-command formatter, editor runs, merges, editor pages and the popup callbacks.
 #include "hostbridge/jov_commands.h"
 
-#include "gen.h"
-#include "gui.h"
 #include "base/jov_boundary.h"
 #include "base/jov_check.h"
+#include "gen.h"
+#include "gui.h"
 #include "pim.h"
 #include "tav.h"
 

@@ -102,7 +102,6 @@ private:
     void switchOn();
 };
 
-
 }  // namespace jov
 
 // The highlight layer of the net list's feature highlights.
@@ -153,4 +152,3 @@ int jov_proxy_clear_highlight(int stpid);
 int jov_proxy_is_net_active(int stpid, int key, bool* active);
 // Reads the step's stored netlist comparison, when it has one.
 int jov_proxy_read_netlist_compare_data(int stpid);
-

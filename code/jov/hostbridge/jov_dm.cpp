@@ -1,10 +1,10 @@
 // Data manager: the class, checklists of the step, the design centre and the library.
 #include "hostbridge/jov_dm.h"
 
-#include "gen.h"
 #include "base/jov_check.h"
-#include "hostbridge/jov_dm_common.h"
 #include "base/jov_status.h"
+#include "gen.h"
+#include "hostbridge/jov_dm_common.h"
 #include "ruv.h"
 #include "tav.h"
 
@@ -107,8 +107,6 @@ TavAttr textAttr(const char* name, const char* value) { return TavAttr{name, TAV
 }  // namespace
 
 JovDataManager::JovDataManager(int stpid) : DataManager(stpid) {}
-
-JovDataManager::~JovDataManager() = default;
 
 namespace jov {
 

@@ -31,7 +31,7 @@ struct ActionInfo {
 class JovDataManager : public DataManager {
 public:
     explicit JovDataManager(int stpid);
-    ~JovDataManager();
+    ~JovDataManager() = default;
 
     // Checklists of the current design centre (dcName its name), or of the library when there is none.
     int getLibraryChecklists(QStringList& chkLists, QString& dcName);
@@ -51,7 +51,7 @@ public:
     int stepEntityExists(const QString& name, bool* exists, int* id);
 
     // Actions of checklists in the step; lists are emptied (records deleted) before they are filled.
-    int getActions(QString name, QList<ActionInfo*>& out);
+    int getActions(const QString& name, QList<ActionInfo*>& out);
     int getExternalActions(QList<ActionInfo*>& out);
     int getActionErfName(int id, int n, QString& out);
     int getActionNames(int id, int n, QStringList& out);
@@ -61,7 +61,7 @@ public:
     int reorderActions(int id, int from, int to);
     int updateActionErf(int id, int n, const QString& model);
     // Writes "((name=value))"; a name or value holding "(" or ")" (or a name holding "=") is refused.
-    int updateActionParams(int id, int n, QString model, QString name, QString value);
+    int updateActionParams(int id, int n, const QString& model, const QString& name, const QString& value);
     // Points the action's "pp_layer" or "pp_side" parameter at the layers; reports what it changed.
     int getActionLayerSide(int id, int n, const QStringList& layers, QString& paramName, QString& previousValue);
     int rereadActionErf(int id, int n, const QString& folder, const QString& file);

@@ -1,11 +1,11 @@
 // Data manager: actions, parameters and rule models of the step's checklists.
 #include "hostbridge/jov_dm.h"
 
-#include "gen.h"
 #include "base/jov_check.h"
+#include "base/jov_status.h"
+#include "gen.h"
 #include "hostbridge/jov_commands.h"
 #include "hostbridge/jov_dm_common.h"
-#include "base/jov_status.h"
 #include "tav.h"
 
 #include <QtGlobal>
@@ -37,7 +37,7 @@ bool holdsParenthesis(const QByteArray& text) { return text.contains('(') || tex
 
 }  // namespace
 
-int JovDataManager::getActions(QString name, QList<ActionInfo*>& out) {
+int JovDataManager::getActions(const QString& name, QList<ActionInfo*>& out) {
     clearActions(out);
     if (name.isNull()) return 1;
     char** names = nullptr;
@@ -132,7 +132,7 @@ int JovDataManager::updateActionErf(int id, int n, const QString& model) {
     return jov::kOk;
 }
 
-int JovDataManager::updateActionParams(int id, int n, QString model, QString name, QString value) {
+int JovDataManager::updateActionParams(int id, int n, const QString& model, const QString& name, const QString& value) {
     (void)model;
     const QByteArray paramName = toHost(name);
     const QByteArray paramValue = toHost(value);

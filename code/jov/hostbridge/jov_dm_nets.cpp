@@ -1,11 +1,11 @@
 // Data manager: netlists, the netlist checklist, netlist commands and component queries.
 #include "hostbridge/jov_dm.h"
 
-#include "gen.h"
 #include "base/jov_check.h"
+#include "base/jov_status.h"
+#include "gen.h"
 #include "hostbridge/jov_commands.h"
 #include "hostbridge/jov_dm_common.h"
-#include "base/jov_status.h"
 #include "tav.h"
 
 #include <cstring>

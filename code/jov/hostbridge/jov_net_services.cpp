@@ -1,9 +1,9 @@
 // Net highlights, net shapes and net layers of a step's board view.
 #include "hostbridge/jov_commands.h"
 
+#include "base/jov_check.h"
 #include "gen.h"
 #include "gui.h"
-#include "base/jov_check.h"
 #include "mat.h"
 #include "ruv.h"
 #include "tav.h"

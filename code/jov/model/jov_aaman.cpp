@@ -2,19 +2,16 @@
 #include "model/jov_aaman.h"
 
 #include "gen.h"
+#include "model/jov_aafile_tags.h"
 
 #include <QMetaEnum>
 #include <QRegExp>
 
 #include <algorithm>
 
-namespace {
+using namespace jov::aafile;
 
-const QString kRegularTag = QStringLiteral("RegularAction");
-const QString kPartialTag = QStringLiteral("PartialAction");
-const QString kCategoryTag = QStringLiteral("Category");
-const QString kName = QStringLiteral("name");
-const QString kWeight = QStringLiteral("weight");
+namespace {
 
 // Reads the optional "weight" attribute of an element into weight (kept when there is none).
 bool readWeightAttribute(const QDomElement& element, int& weight) {
@@ -123,7 +120,7 @@ AssessmentAreaRegularAction::AssessmentAreaRegularAction() : AssessmentAreaActio
 bool AssessmentAreaRegularAction::readXml(const QDomNode& node) {
     if (!readCommonAttributes(node)) return false;
     const QDomElement element = node.toElement();
-    if (element.nodeName() != kRegularTag) {
+    if (element.nodeName() != kRegularAction) {
         reportInternalError(QString::asprintf("Cannot define %s at line %d.", "RegularAction", lineNumber()));
         return false;
     }
@@ -131,9 +128,9 @@ bool AssessmentAreaRegularAction::readXml(const QDomNode& node) {
 }
 
 bool AssessmentAreaRegularAction::readExclusions(const QDomElement& action) {
-    const QDomElement excluded = action.firstChildElement(QStringLiteral("ExcludedCategories"));
+    const QDomElement excluded = action.firstChildElement(kExcludedCategories);
     if (excluded.isNull()) return true;
-    const QDomNodeList categories = excluded.elementsByTagName(kCategoryTag);
+    const QDomNodeList categories = excluded.elementsByTagName(kCategory);
     for (int i = 0; i < categories.count(); ++i) {
         const QDomElement category = categories.at(i).toElement();
         if (!category.hasAttribute(kName)) {
@@ -149,7 +146,7 @@ bool AssessmentAreaRegularAction::readExclusions(const QDomElement& action) {
 }
 
 bool AssessmentAreaRegularAction::readOverwrites(const QDomElement& action) {
-    const QDomNodeList overwrites = action.elementsByTagName(QStringLiteral("WeightOverwrite"));
+    const QDomNodeList overwrites = action.elementsByTagName(kWeightOverwrite);
     for (int i = 0; i < overwrites.count(); ++i) {
         const QDomElement overwrite = overwrites.at(i).toElement();
         int overwriteWeight = weight();
@@ -159,7 +156,7 @@ bool AssessmentAreaRegularAction::readOverwrites(const QDomElement& action) {
                                   lineNumber(), "weight"));
             return false;
         }
-        const QDomNodeList categories = overwrite.elementsByTagName(kCategoryTag);
+        const QDomNodeList categories = overwrite.elementsByTagName(kCategory);
         for (int j = 0; j < categories.count(); ++j) {
             const QDomElement category = categories.at(j).toElement();
             if (!category.hasAttribute(kName)) {
@@ -205,11 +202,11 @@ AssessmentAreaPartialAction::AssessmentAreaPartialAction() : AssessmentAreaActio
 bool AssessmentAreaPartialAction::readXml(const QDomNode& node) {
     if (!readCommonAttributes(node)) return false;
     const QDomElement element = node.toElement();
-    if (element.nodeName() != kPartialTag) {
+    if (element.nodeName() != kPartialAction) {
         reportInternalError(QString::asprintf("Cannot define %s at line %d.", "PartialAction", lineNumber()));
         return false;
     }
-    const QDomNodeList lists = element.elementsByTagName(QStringLiteral("Categories"));
+    const QDomNodeList lists = element.elementsByTagName(kCategories);
     for (int i = 0; i < lists.count(); ++i) {
         const QDomElement list = lists.at(i).toElement();
         int defaultWeight = weight();
@@ -219,7 +216,7 @@ bool AssessmentAreaPartialAction::readXml(const QDomNode& node) {
                                   lineNumber(), "PartialAction", "weight"));
             return false;
         }
-        const QDomNodeList categories = list.elementsByTagName(kCategoryTag);
+        const QDomNodeList categories = list.elementsByTagName(kCategory);
         for (int j = 0; j < categories.count(); ++j)
             if (!readCategories(categories.at(j), defaultWeight)) return false;
     }
@@ -276,7 +273,7 @@ bool AssessmentArea::readXml(const QDomNode& node) {
     mLine = node.isNull() ? -1 : node.lineNumber();
     if (node.isNull()) return true;
     const QDomElement element = node.toElement();
-    for (const QString& tag : {kRegularTag, kPartialTag}) {
+    for (const QString& tag : {kRegularAction, kPartialAction}) {
         const QDomNodeList actions = element.elementsByTagName(tag);
         for (int i = 0; i < actions.count(); ++i)
             if (!readAction(actions.at(i), tag)) return false;
@@ -286,9 +283,9 @@ bool AssessmentArea::readXml(const QDomNode& node) {
 
 bool AssessmentArea::readAction(const QDomNode& node, const QString& tag) {
     AssessmentAreaAction* action = nullptr;
-    if (tag == kRegularTag)
+    if (tag == kRegularAction)
         action = new AssessmentAreaRegularAction;
-    else if (tag == kPartialTag)
+    else if (tag == kPartialAction)
         action = new AssessmentAreaPartialAction;
     else
         return false;

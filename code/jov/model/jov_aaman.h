@@ -40,7 +40,7 @@ public:
 
 protected:
     // Line, "name" and "weight" of an action element.
-    bool readCommonAttributes(const QDomNode& element);
+    bool readCommonAttributes(const QDomNode& node);
 
 private:
     int mKind;
@@ -55,7 +55,7 @@ class AssessmentAreaRegularAction : public AssessmentAreaAction {
 public:
     AssessmentAreaRegularAction();
 
-    bool readXml(const QDomNode& element) override;
+    bool readXml(const QDomNode& node) override;
     bool includesCategory(const QString& category) const override;
     int categoryWeight(const QString& category) const override;
     QStringList weightedCategories() const override { return mOverwriteNames; }
@@ -76,13 +76,13 @@ class AssessmentAreaPartialAction : public AssessmentAreaAction {
 public:
     AssessmentAreaPartialAction();
 
-    bool readXml(const QDomNode& element) override;
+    bool readXml(const QDomNode& node) override;
     bool includesCategory(const QString& category) const override;
     int categoryWeight(const QString& category) const override;
     QStringList weightedCategories() const override { return mCategoryNames; }
 
     // One "Category" element; a negative default weight stands for the action's weight.
-    bool readCategories(const QDomNode& category, int defaultWeight);
+    bool readCategories(const QDomNode& node, int defaultWeight);
 
 private:
     QHash<QString, int> mCategories;  // lower-cased name or pattern -> weight
@@ -117,8 +117,8 @@ public:
     void clear();
     bool isEmpty() const { return mActions.isEmpty(); }
 
-    bool readXml(const QDomNode& area);
-    bool readAction(const QDomNode& action, const QString& tag);
+    bool readXml(const QDomNode& node);
+    bool readAction(const QDomNode& node, const QString& tag);
     bool addPartialActionCategory(const QString& action, const QDomNode& category);
 
     bool hasAction(const QString& action) const { return mActions.contains(action); }
@@ -199,8 +199,8 @@ public:
     static bool decipher(const QByteArray& stored, QByteArray& text);
 
     // Largest file read and largest unpacked text accepted.
-    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
-    static constexpr qint64 kMaxTextSize = 64 * 1024 * 1024;
+    static constexpr qint64 kMaxFileSize = qint64{16} * 1024 * 1024;
+    static constexpr qint64 kMaxTextSize = qint64{64} * 1024 * 1024;
 
 private:
     AssessmentArea* area(int areaType) const;

@@ -3,6 +3,7 @@
 #include "model/jov_aaman.h"
 
 #include "gen.h"
+#include "model/jov_aafile_tags.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,16 +12,9 @@
 
 #include <algorithm>
 
-namespace {
+using namespace jov::aafile;
 
-const QString kRootTag = QStringLiteral("aaJOVRoot");
-const QString kAreasTag = QStringLiteral("AssessmentAreas");
-const QString kExcludedTag = QStringLiteral("ExcludedChecklists");
-const QString kViewsTag = QStringLiteral("Views");
-const QString kViewTag = QStringLiteral("View");
-const QString kRegularTag = QStringLiteral("RegularAction");
-const QString kPartialTag = QStringLiteral("PartialAction");
-const QString kName = QStringLiteral("name");
+namespace {
 
 // Deeper element nesting than this is refused before the document is built: the DOM walks and
 // frees its trees recursively.
@@ -194,8 +188,8 @@ bool AssessmentAreaStore::decipher(const QByteArray& stored, QByteArray& text) {
 
 void AssessmentAreaStore::ensureRootElement() {
     QDomElement root = mDocument.documentElement();
-    if (root.nodeName() == kRootTag) return;
-    QDomElement wrapper = mDocument.createElement(kRootTag);
+    if (root.nodeName() == kRoot) return;
+    QDomElement wrapper = mDocument.createElement(kRoot);
     if (!root.isNull()) {
         mDocument.removeChild(root);
         wrapper.appendChild(root);
@@ -207,7 +201,7 @@ QDomElement AssessmentAreaStore::defaultsElement(const QString& name) {
     if (mDefaults.isNull()) {
         QDomDocument doc;
         if (!readDocument(mDefaultsPath, doc)) return {};
-        if (doc.documentElement().nodeName() != kRootTag) {
+        if (doc.documentElement().nodeName() != kRoot) {
             reportInternalError(
                 QString::asprintf("File %s is not an assessment area file.", mDefaultsPath.toLocal8Bit().constData()));
             return {};
@@ -218,7 +212,7 @@ QDomElement AssessmentAreaStore::defaultsElement(const QString& name) {
 }
 
 bool AssessmentAreaStore::readAreas() {
-    const QDomNodeList lists = mDocument.elementsByTagName(kAreasTag);
+    const QDomNodeList lists = mDocument.elementsByTagName(kAreas);
     if (lists.count() != 1) return false;
     QDomElement list = lists.at(0).toElement();
     mBasicArea->clear();
@@ -229,7 +223,7 @@ bool AssessmentAreaStore::readAreas() {
         }
         return true;
     }
-    const QDomElement defaults = defaultsElement(kAreasTag);
+    const QDomElement defaults = defaultsElement(kAreas);
     bool changed = false;
     for (int type = AssessmentArea::Etch; type <= AssessmentArea::AssemblyMerge; ++type) {
         const QString key = areaKey(type);
@@ -264,25 +258,25 @@ bool AssessmentAreaStore::mergeDefaultActions(QDomElement& list, const QDomEleme
         if (defaultArea.isNull()) continue;
         AssessmentArea* current = mAreas.value(type);
 
-        const QDomNodeList regulars = defaultArea.elementsByTagName(kRegularTag);
+        const QDomNodeList regulars = defaultArea.elementsByTagName(kRegularAction);
         for (int i = 0; i < regulars.count(); ++i) {
             const QDomElement action = regulars.at(i).toElement();
             const QString name = action.attribute(kName);
             if (anyAreaHas([&](const AssessmentArea* a) { return a->hasAction(name); })) continue;
-            if (!appendDefaultAction(list, key, current, action, kRegularTag)) return false;
+            if (!appendDefaultAction(list, key, current, action, kRegularAction)) return false;
             changed = true;
         }
 
-        const QDomNodeList partials = defaultArea.elementsByTagName(kPartialTag);
+        const QDomNodeList partials = defaultArea.elementsByTagName(kPartialAction);
         for (int i = 0; i < partials.count(); ++i) {
             const QDomElement action = partials.at(i).toElement();
             const QString name = action.attribute(kName);
             if (!current->hasAction(name)) {
-                if (!appendDefaultAction(list, key, current, action, kPartialTag)) return false;
+                if (!appendDefaultAction(list, key, current, action, kPartialAction)) return false;
                 changed = true;
                 continue;
             }
-            const QDomNodeList categories = action.elementsByTagName(QStringLiteral("Category"));
+            const QDomNodeList categories = action.elementsByTagName(kCategory);
             for (int j = 0; j < categories.count(); ++j) {
                 const QDomElement category = categories.at(j).toElement();
                 const QString categoryName = category.attribute(kName);
@@ -291,11 +285,11 @@ bool AssessmentAreaStore::mergeDefaultActions(QDomElement& list, const QDomEleme
                 const QDomElement areaElement = singleElement(list, key);
                 if (areaElement.isNull()) return false;
                 QDomElement target;
-                const QDomNodeList candidates = areaElement.elementsByTagName(kPartialTag);
+                const QDomNodeList candidates = areaElement.elementsByTagName(kPartialAction);
                 for (int k = 0; k < candidates.count() && target.isNull(); ++k)
                     if (candidates.at(k).toElement().attribute(kName) == name) target = candidates.at(k).toElement();
                 if (target.isNull()) continue;
-                QDomElement lists = singleElement(target, QStringLiteral("Categories"));
+                QDomElement lists = singleElement(target, kCategories);
                 if (lists.isNull()) return false;
                 const QDomNode copy = lists.appendChild(mDocument.importNode(category, true));
                 changed = true;
@@ -317,10 +311,10 @@ bool AssessmentAreaStore::appendDefaultAction(QDomElement& list, const QString& 
 
 bool AssessmentAreaStore::readExcludedChecklists() {
     mExcludedChecklists.clear();
-    if (mDocument.elementsByTagName(kExcludedTag).count() != 1)
-        mDocument.documentElement().appendChild(mDocument.createElement(kExcludedTag));
-    const QDomElement excluded = mDocument.elementsByTagName(kExcludedTag).at(0).toElement();
-    const QDomNodeList checklists = excluded.elementsByTagName(QStringLiteral("Checklist"));
+    if (mDocument.elementsByTagName(kExcludedChecklists).count() != 1)
+        mDocument.documentElement().appendChild(mDocument.createElement(kExcludedChecklists));
+    const QDomElement excluded = mDocument.elementsByTagName(kExcludedChecklists).at(0).toElement();
+    const QDomNodeList checklists = excluded.elementsByTagName(kChecklist);
     for (int i = 0; i < checklists.count(); ++i) {
         const QDomElement checklist = checklists.at(i).toElement();
         if (!checklist.hasAttribute(kName)) {
@@ -337,7 +331,7 @@ namespace {
 
 // The "name" of every View below an element; false, logged, at the first View without one.
 bool viewNames(const QDomElement& area, QStringList& names) {
-    const QDomNodeList views = area.elementsByTagName(kViewTag);
+    const QDomNodeList views = area.elementsByTagName(kView);
     for (int i = 0; i < views.count(); ++i) {
         const QDomElement view = views.at(i).toElement();
         if (!view.hasAttribute(kName)) {
@@ -353,10 +347,10 @@ bool viewNames(const QDomElement& area, QStringList& names) {
 
 bool AssessmentAreaStore::readViews() {
     mViews.clear();
-    const QDomElement defaults = defaultsElement(kViewsTag);
+    const QDomElement defaults = defaultsElement(kViews);
     QDomElement views;
-    if (mDocument.elementsByTagName(kViewsTag).count() == 1) {
-        views = mDocument.elementsByTagName(kViewsTag).at(0).toElement();
+    if (mDocument.elementsByTagName(kViews).count() == 1) {
+        views = mDocument.elementsByTagName(kViews).at(0).toElement();
         bool changed = false;
         for (QDomElement defaultArea = defaults.firstChildElement(); !defaultArea.isNull();
              defaultArea = defaultArea.nextSiblingElement()) {
@@ -369,7 +363,7 @@ bool AssessmentAreaStore::readViews() {
             QStringList present;
             QStringList offered;
             if (!viewNames(areaElement, present) || !viewNames(defaultArea, offered)) return false;
-            const QDomNodeList defaultViews = defaultArea.elementsByTagName(kViewTag);
+            const QDomNodeList defaultViews = defaultArea.elementsByTagName(kView);
             for (int i = 0; i < defaultViews.count(); ++i) {
                 if (present.contains(offered.at(i))) continue;
                 areaElement.appendChild(mDocument.importNode(defaultViews.at(i), true));
@@ -384,14 +378,14 @@ bool AssessmentAreaStore::readViews() {
     if (views.isNull()) return true;
     for (QDomElement areaElement = views.firstChildElement(); !areaElement.isNull();
          areaElement = areaElement.nextSiblingElement()) {
-        const QDomNodeList list = areaElement.elementsByTagName(kViewTag);
+        const QDomNodeList list = areaElement.elementsByTagName(kView);
         for (int i = 0; i < list.count(); ++i) {
             const QDomElement view = list.at(i).toElement();
             if (!view.hasAttribute(kName)) {
                 reportInternalError(QString::asprintf("Illegal view name at line %d.", view.lineNumber()));
                 return false;
             }
-            addView(areaElement.nodeName(), view.attribute(kName), view.attribute(QStringLiteral("active")));
+            addView(areaElement.nodeName(), view.attribute(kName), view.attribute(kActive));
         }
     }
     return true;
@@ -401,7 +395,7 @@ void AssessmentAreaStore::addView(const QString& areaKeyText, const QString& nam
     const int type = assessmentAreaTypeFromText(areaKeyText);
     const auto viewType = mViewTypes.constFind(name);
     if (type == AssessmentArea::Undefined || viewType == mViewTypes.constEnd()) return;
-    mViews.insert(type, AreaView{viewType.value(), active == QLatin1String("yes")});
+    mViews.insert(type, AreaView{viewType.value(), active == kYes});
 }
 
 // ---------------------------------------------------------------------------------------------

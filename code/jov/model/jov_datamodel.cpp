@@ -216,7 +216,7 @@ Qt::ItemFlags DataModel::flags(const QModelIndex& index) const {
 }
 
 QString DataModel::sortKey(ResViewItem* item) const {
-    const QString name = item->name(mDiMan).toString();
+    QString name = item->name(mDiMan).toString();
     switch (mOrderType) {
         case OrderByWeight: {
             // "%1 %2" of the weight right-aligned in 3 characters and the name, built directly: the

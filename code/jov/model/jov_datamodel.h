@@ -137,7 +137,7 @@ private:
         size_t size() const { return mCount; }
 
     private:
-        static uint hashOf(const meas_index_struc& key);
+        static uint hashOf(const meas_index_struc& i);
         std::vector<ResViewItem*> mSlots;
         size_t mCount = 0;
     };

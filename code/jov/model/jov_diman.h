@@ -72,7 +72,7 @@ public:
     const QStringList& itemNames(ItemDataType type) const;
     // The id under which name is known, registering it when needed; -1 for a type without names.
     // Throws InternalException(824002) for a name that conflicts with the registered ones.
-    int registerItem(ItemDataType type, int id, const QString& name);
+    int registerItem(ItemDataType type, int itemIndex, const QString& itemName);
 
     // Grows whenever a registered id changes its name (checklist reloads, moved layer names), so
     // that callers may keep the outcome of a name comparison until then.

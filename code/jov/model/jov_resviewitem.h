@@ -35,7 +35,7 @@ public:
     virtual bool isCategoryNode() const { return false; }
 
     // Appends a child recorded under key (824002 for a negative key).
-    void addChild(int key, ResViewItem* child);
+    void addChild(int itemDataId, ResViewItem* child);
     ResViewItem* childById(int key) const;
     ResViewItem* childAt(int position) const { return mChildren.at(position); }
     int allChildCount() const { return mChildren.size(); }

@@ -85,7 +85,7 @@ bool CategoryData::collectWorstSeverityByLayer(QHash<int, int>& table, DiMan* di
 }
 
 QString LayerData::reportName(DiMan* diMan) const {
-    const QString layerName = name(diMan);
+    QString layerName = name(diMan);
     if (layerName == QLatin1String("comp_+_top")) return QStringLiteral("Top Components");
     if (layerName == QLatin1String("comp_+_bottom")) return QStringLiteral("Bottom Components");
     return layerName;

@@ -436,7 +436,7 @@ void LayerStackup::checkedLayers(QList<int>& out) const {
     }
 }
 
-void LayerStackup::setLayerColor(int row, QColor colour, bool reference) {
+void LayerStackup::setLayerColor(int row, const QColor& colour, bool reference) {
     const int column = mMainLayout && reference ? mRefColourCol : mLayerColourCol;
     if (QTableWidgetItem* cell = table()->item(row, column)) cell->setBackground(QBrush(colour));
 }

@@ -79,7 +79,7 @@ public:
 
     // --- Rows ---
     void checkedLayers(QList<int>& out) const;
-    void setLayerColor(int row, QColor colour, bool reference);
+    void setLayerColor(int row, const QColor& colour, bool reference);
     void setLayerColorIndex(int row, int colourValue, bool reference);
     void setLayerMarker(int row, bool on);
 

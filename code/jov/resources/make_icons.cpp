@@ -184,7 +184,7 @@ void paint(QPainter& p, const QString& name) {
         magnifier(p, '-');
     else if (has(n, "zoom") || has(n, "find"))
         magnifier(p, has(n, "area") || has(n, "board") ? 'o' : ' ');
-    else if (n == "Left" || has(n, "process_left"))
+    else if (n == "Left" || has(n, "process_left") || n == "Previous" || n == "First")
         arrow(p, 180);
     else if (n == "Right" || has(n, "process_right") || n == "Next" || n == "Last")
         arrow(p, 0);
@@ -192,8 +192,6 @@ void paint(QPainter& p, const QString& name) {
         arrow(p, -90);
     else if (n == "Down" || has(n, "process_down"))
         arrow(p, 90);
-    else if (n == "Previous" || n == "First")
-        arrow(p, 180);
     else if (has(n, "table")) {
         rows(p, 4);
         plusMinus(p, !has(n, "remove"), has(n, "child") ? QPointF(22, 22) : QPointF(16, 22));

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "IBoardViewUser.h"
-#include "hostbridge/jov_commands.h"
 #include "dashboard/jov_ipageservices.h"
+#include "hostbridge/jov_commands.h"
 #include "model/jov_iresultwindow.h"
 #include "panes/jov_ipaneservices.h"
 #include "reports/jov_stepreport.h"
@@ -98,7 +98,7 @@ public:
     void refreshLayers() override;
     // Replaces both checklist lists, taking over the new records.
     void setChecklists(ChecklistList* stepChecklists, ChecklistList* supplierChecklists);
-    void reloadAllResults(const QString& checklists);
+    void reloadAllResults(const QString& names);
     void openChecklistInEditor(const QString& name);
 
     // ---- Result loading (jov_resview_loading.cpp) ----
@@ -110,9 +110,9 @@ public:
     LoadOutcome loadAssemblyMergeResults(bool* loaded);
     bool isLoadingResults() const override { return mBusy > 0; }
     // The customization source in the title and the category descriptions are not shown yet.
-    void updateCustomizedTitle(int level, const QString& folderName, const QString& fileName) override {}
-    void showCategoryDescription(const QString& nodeText, const QString& name,
-                                 const QList<meas_index_struc*>& measurements, bool withinCategory) override {}
+    void updateCustomizedTitle(int /*level*/, const QString& /*folderName*/, const QString& /*fileName*/) override {}
+    void showCategoryDescription(const QString& /*nodeText*/, const QString& /*name*/,
+                                 const QList<meas_index_struc*>& /*measurements*/, bool /*withinCategory*/) override {}
     void beginResultLoading() override;
     int endResultLoading() override;
     void reloadAfterOptions();
@@ -249,7 +249,7 @@ public:
     void setDistributionMode(bool distribution, bool viewerFlag, bool force) override;
 
     // Services of the board viewer's popups.
-    void updateSnapModeIcon(int a, int b);
+    void updateSnapModeIcon(int gridState, int snapMode);
     void showRxlPackages();
 
     Ui_resviewMainWindow& form() { return mUi; }
@@ -296,7 +296,7 @@ private:
     void pan(int direction);
     QString questionTitle() const;
     // Loading.
-    LoadOutcome finishLoad(int answer, int cancelLine, int cancelTextLine);
+    LoadOutcome finishLoad(int answer, int titleLine, int textLine);
     void showLoadCancelled(int titleLine, int textLine);
     void disableResultNavigation();
     // Hands the window's result actions to the dashboard's current page.

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QSettings>
 
-
 void Resview::selectInitialViewMode(int mode) {
     if (!gen__product_get_running_from_ee()) {
         mViewMode = 0;

@@ -6,18 +6,18 @@
 #include "RepTree.h"
 #include "VCheckBoxList.h"
 #include "base/jov_check.h"
-#include "hostbridge/jov_dm.h"
-#include "hostbridge/jov_host_callbacks.h"
-#include "window/jov_iwindowregistry.h"
 #include "base/jov_msgbox.h"
 #include "base/jov_status.h"
 #include "dashboard/jov_flagfiltermenu.h"
 #include "dashboard/jov_jovdb.h"
 #include "gen.h"
+#include "hostbridge/jov_dm.h"
+#include "hostbridge/jov_host_callbacks.h"
 #include "panes/jov_bnav.h"
 #include "panes/jov_lyrs.h"
 #include "tav.h"
 #include "tav_rep.h"
+#include "window/jov_iwindowregistry.h"
 #include "window/jov_resview_layout.h"
 
 #include <QApplication>
@@ -348,4 +348,3 @@ void Resview::clearResultDetails() {
 void Resview::showNetDetails(const QString& net) { mUi.resultViewerWidget->showNet(net); }
 
 // ---- The reported count against the step's report ----
-

@@ -4,8 +4,8 @@
 #include "base/jov_check.h"
 #include "base/jov_msgbox.h"
 #include "base/jov_status.h"
-#include "hostbridge/jov_dm.h"
 #include "dashboard/jov_jovdb.h"
+#include "hostbridge/jov_dm.h"
 
 #include <QApplication>
 

@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char kOwnerName[] = "JOV_ResView";
 
-
 void setActionData(const std::initializer_list<std::pair<QAction*, int>>& rows) {
     for (const auto& row : rows)
         if (row.first) row.first->setData(row.second);
@@ -53,7 +52,6 @@ void replaceToolAction(QToolBar* bar, QAction* old, QAction* replacement) {
 }
 
 }  // namespace
-
 
 void Resview::openForStep(const QString& initialPage) {
     if (mIsOpen) return;
@@ -272,7 +270,6 @@ void Resview::showWindow() {
 void Resview::hideWindow() {
     if (mIsOpen) hide();
 }
-
 
 void Resview::setUpActionData() {
     QToolBar* bar = mUi.mainToolBar;

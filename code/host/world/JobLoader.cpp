@@ -20,7 +20,7 @@ QPointF readPoint(const QJsonValue& v) {
 
 QPolygonF readPolygon(const QJsonValue& v) {
     QPolygonF polygon;
-    for (const QJsonValue& p : v.toArray()) polygon << readPoint(p);
+    for (const QJsonValue p : v.toArray()) polygon << readPoint(p);
     return polygon;
 }
 
@@ -30,7 +30,7 @@ Layer readLayer(const QJsonObject& o) {
     layer.type = o.value("type").toString("signal");
     layer.context = o.value("context").toString("board");
     layer.side = o.value("side").toString("none");
-    for (const QJsonValue& f : o.value("features").toArray()) layer.features << readPolygon(f);
+    for (const QJsonValue f : o.value("features").toArray()) layer.features << readPolygon(f);
     return layer;
 }
 
@@ -51,19 +51,19 @@ bool readAction(const QJsonObject& o, int layerCount, Action* action, QString* e
     action->erfModel = o.value("erfModel").toString();
     action->runStatus = o.value("runStatus").toInt(3);
     action->duration = o.value("duration").toDouble();
-    for (const QJsonValue& m : o.value("erfModels").toArray()) action->erfModels << m.toString();
+    for (const QJsonValue m : o.value("erfModels").toArray()) action->erfModels << m.toString();
     if (action->erfModels.isEmpty() && !action->erfModel.isEmpty()) action->erfModels << action->erfModel;
     const QJsonObject params = o.value("params").toObject();
     for (auto it = params.begin(); it != params.end(); ++it)
         action->params.emplace_back(it.key(), it.value().toVariant().toString());
-    for (const QJsonValue& c : o.value("categories").toArray()) {
+    for (const QJsonValue c : o.value("categories").toArray()) {
         const QJsonObject co = c.toObject();
         Category category;
         category.name = co.value("name").toString();
         category.title = co.value("title").toString(category.name);
         const QJsonArray meas = co.value("meas").toArray();
         category.measurements.reserve(static_cast<size_t>(meas.size()));
-        for (const QJsonValue& m : meas) {
+        for (const QJsonValue m : meas) {
             Measurement measurement;
             if (!readMeasurement(m, layerCount, &measurement)) {
                 *error = QString("bad measurement in %1/%2").arg(action->name, category.name);
@@ -108,22 +108,22 @@ int loadJob(const QString& folder, QString* error) {
         return -1;
     }
 
-    for (const QJsonValue& sv : root.value("steps").toArray()) {
+    for (const QJsonValue sv : root.value("steps").toArray()) {
         const QJsonObject so = sv.toObject();
         auto step = std::make_unique<Step>();
         step->name = so.value("name").toString();
         step->profile = readPolygon(so.value("profile"));
         step->processDirections = so.value("processDirections").toInt();
-        for (const QJsonValue& l : so.value("layers").toArray()) step->layers.push_back(readLayer(l.toObject()));
-        for (const QJsonValue& n : so.value("nets").toArray()) {
+        for (const QJsonValue l : so.value("layers").toArray()) step->layers.push_back(readLayer(l.toObject()));
+        for (const QJsonValue n : so.value("nets").toArray()) {
             const QJsonObject no = n.toObject();
             Net net;
             net.name = no.value("name").toString();
-            for (const QJsonValue& l : no.value("layers").toArray()) net.layers << l.toString();
-            for (const QJsonValue& p : no.value("points").toArray()) net.points << readPoint(p);
+            for (const QJsonValue l : no.value("layers").toArray()) net.layers << l.toString();
+            for (const QJsonValue p : no.value("points").toArray()) net.points << readPoint(p);
             step->nets.push_back(net);
         }
-        for (const QJsonValue& c : so.value("components").toArray()) {
+        for (const QJsonValue c : so.value("components").toArray()) {
             const QJsonObject co = c.toObject();
             Component comp;
             comp.refdes = co.value("refdes").toString();
@@ -136,14 +136,14 @@ int loadJob(const QString& folder, QString* error) {
             step->components.push_back(comp);
         }
         const int layerCount = static_cast<int>(step->layers.size());
-        for (const QJsonValue& c : so.value("checklists").toArray()) {
+        for (const QJsonValue c : so.value("checklists").toArray()) {
             const QJsonObject co = c.toObject();
             Checklist checklist;
             checklist.name = co.value("name").toString();
             checklist.title = co.value("title").toString(checklist.name);
             checklist.runMenu = co.value("runMenu").toBool();
             checklist.run = co.value("run").toBool(true);
-            for (const QJsonValue& a : co.value("actions").toArray()) {
+            for (const QJsonValue a : co.value("actions").toArray()) {
                 Action action;
                 if (!readAction(a.toObject(), layerCount, &action, error)) return -1;
                 checklist.actions.push_back(std::move(action));
@@ -154,7 +154,7 @@ int loadJob(const QString& folder, QString* error) {
         const QJsonObject runResults = so.value("runResults").toObject();
         for (auto it = runResults.begin(); it != runResults.end(); ++it) {
             std::vector<Action>& actions = step->runResults[it.key()];
-            for (const QJsonValue& a : it.value().toArray()) {
+            for (const QJsonValue a : it.value().toArray()) {
                 Action action;
                 if (!readAction(a.toObject(), layerCount, &action, error)) return -1;
                 actions.push_back(std::move(action));

@@ -1,4 +1,5 @@
-#include "HostCall.h"
+#include "world/HostWorld.h"
+
 #include "testing.h"
 
 #include <algorithm>
@@ -56,27 +57,6 @@ int World::addEntity(int type, int parent, void* data) {
     entities.push_back({type, parent, data});
     syncEntityTable(*this);
     return static_cast<int>(entities.size()) - 1;
-}
-
-int enterCall(const char* name, std::string args) {
-    World& w = world();
-    w.journal.push_back({name, std::move(args)});
-    for (auto it = w.failures.begin(); it != w.failures.end(); ++it) {
-        if (it->name != name) continue;
-        ++it->seen;
-        if (it->nth == 0) return failWith(it->status);
-        if (it->seen == it->nth) {
-            const int status = it->status;
-            w.failures.erase(it);
-            return failWith(status);
-        }
-    }
-    return 0;
-}
-
-int failWith(int status) {
-    if (status != 0) world().lastStatus = status;
-    return status;
 }
 
 namespace testing {

@@ -1,4 +1,4 @@
-#include "BoardViewWorld.h"
+#include "world/BoardViewWorld.h"
 
 #include "kos_bview_records.h"
 

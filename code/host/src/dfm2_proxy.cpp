@@ -1,8 +1,8 @@
 // The host's supplier/constraint service and its four plain callbacks, as stand-ins that record
 // their calls. Nothing a caller passes as credentials is recorded.
-#include "HostCall.h"
 #include "dfm2_proxy.h"
 #include "gen.h"
+#include "host_call.h"
 #include "testing.h"
 
 #include <cstring>

@@ -1,8 +1,9 @@
-// Shared helpers of the stand-in's checklist, net and editor functions.
+// Look-ups and edits of the world's steps and checklists, shared by the stand-in's checklist, net
+// and editor functions.
 #pragma once
 
-#include "HostCall.h"
 #include "world/ChecklistFolders.h"
+#include "world/HostWorld.h"
 
 #include <QString>
 
@@ -22,11 +23,6 @@ Checklist& addChecklist(Step& step, Checklist checklist);
 Checklist blankChecklist(const QString& name);
 // Removes a checklist from its step; its entity becomes free.
 void removeChecklist(int chkid);
-
-// A host list of texts (gen__str_list_text_free).
-char** hostList(const QStringList& texts);
-// Copies into a caller's buffer; fails with kHostNoRoom (buffer left terminated) when it does not fit.
-int copyOut(const QByteArray& text, char* buffer, int size);
 
 // The folder where a checklist of the library job is stored.
 QString storedFolderOf(int chkid);

@@ -1,9 +1,12 @@
-// Every stand-in host function records itself and honours injected failures through these.
+// Every stand-in host function records itself, honours injected failures and hands lists and texts
+// back to its caller through these.
 #pragma once
 
 #include "world/HostWorld.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <sstream>
 #include <string>
@@ -16,6 +19,11 @@ int enterCall(const char* name, std::string args);
 
 // Remembers a failed status for gen__log_status_check and returns it.
 int failWith(int status);
+
+// A host list of texts (gen__str_list_text_free).
+char** hostList(const QStringList& texts);
+// Copies into a caller's buffer; fails with kHostNoRoom (buffer left terminated) when it does not fit.
+int copyOut(const QByteArray& text, char* buffer, int size);
 
 namespace detail {
 inline void formatArg(std::ostringstream& out, const char* s) {

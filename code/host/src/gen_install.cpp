@@ -1,0 +1,23 @@
+// Low-level library: the installation folder and the product's run mode.
+#include "gen.h"
+
+#include "host_call.h"
+
+using namespace host;
+
+namespace {
+
+WindowWorld& windows() { return world().windows; }
+
+}  // namespace
+
+const char* gen__kardo_get_epath(void) {
+    HOST_RECORD();
+    windows().installPath = world().installFolder.toLocal8Bit().toStdString();
+    return windows().installPath.c_str();
+}
+
+bool gen__product_get_running_from_ee(void) {
+    HOST_RECORD();
+    return windows().runningFromEe;
+}

@@ -1,0 +1,33 @@
+#include "world/HostInstall.h"
+
+#include "gen.h"
+#include "world/HostWorld.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace host {
+
+bool useInstallFolder(const QString& folder, QString* error) {
+    World& w = world();
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    w.installFolder = root;
+    w.productFolders[GEN_LEVEL_BUILTIN] = root + "/all";
+    const QString path = root + "/" + kHostConfigFile;
+    if (!QFileInfo(path).isReadable()) {
+        if (error) *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    if (settings.status() != QSettings::NoError) {
+        if (error) *error = QStringLiteral("%1 is not a valid configuration file").arg(path);
+        return false;
+    }
+    for (const QString& key : settings.allKeys())
+        w.config[key.toStdString()] = settings.value(key).toString().toStdString();
+    return true;
+}
+
+}  // namespace host
