@@ -57,7 +57,7 @@ TEST_F(ItemsTest, FactoryMakesTheNamedKinds) {
         EXPECT_EQ(rep->tag(), QStringLiteral("Level"));
         EXPECT_EQ(rep->keyName(), QStringLiteral("name"));
         EXPECT_EQ(rep->keyValue(), QStringLiteral("N4"));
-        EXPECT_EQ(rep->attributes().value(QStringLiteral("type")), QString::fromLatin1(c.typeWord));
+        EXPECT_EQ(rep->attributes().attrValueByName(QStringLiteral("type")), QString::fromLatin1(c.typeWord));
         EXPECT_EQ(data->canToggleClassification(), c.type == Category);
         EXPECT_EQ(data->isClassificationShown(), c.type != Category && c.type != Features);
     }

@@ -89,7 +89,8 @@ protected:
         rv->createReport();
         rv->readReport(-1, QStringLiteral("/nonexistent/report.xml"));
         RepItem* body = rv->report()->findRepItem(QStringLiteral("ReportBody"));
-        for (int i = 0; i < count; ++i) rv->report()->addRepItem(body, QStringLiteral("Measurement"), {}, {});
+        for (int i = 0; i < count; ++i)
+            rv->report()->addRepItem(body, QStringLiteral("Measurement"), QString(), QString());
     }
     int reportedInReport() const { return rv->report()->countItemsByTag(QStringLiteral("Measurement")); }
     void setLists(std::initializer_list<ChecklistInfo*> steps, std::initializer_list<ChecklistInfo*> suppliers) {

@@ -5,25 +5,37 @@
 
 #include <QList>
 #include <QMetaType>
-#include <QPair>
 #include <QString>
 
-// The attributes of a report item, in the order they were added.
+// The attributes of a report item, in the order they were added. An image attribute holds the
+// Base64 text of JPG data.
 class HOST_API RepAttributes {
 public:
-    // Sets an attribute, replacing the value of an existing name.
-    void set(const QString& name, const QString& value);
-    QString value(const QString& name) const;
-    bool contains(const QString& name) const;
+    struct Attribute {
+        QString name;
+        QString value;
+        bool image = false;
+    };
+
+    // Sets an attribute, replacing the value of an existing name; an empty name sets nothing.
+    void set(const QString& name, const QString& value, bool image = false);
+    // Inserts an attribute placed by the rank of its name in order (unlisted names last).
+    void setSorted(const QString& name, const QString& value, const QStringList& order);
+    bool attrExists(const QString& name) const { return find(name) >= 0; }
+    // Empty text when absent.
+    QString attrValueByName(const QString& name) const;
+    bool isImage(const QString& name) const;
+    bool remove(const QString& name);
     int count() const { return mItems.size(); }
-    const QList<QPair<QString, QString>>& items() const { return mItems; }
+    const QList<Attribute>& items() const { return mItems; }
 
 private:
-    QList<QPair<QString, QString>> mItems;
+    int find(const QString& name) const;
+    QList<Attribute> mItems;
 };
 
-// One item of a report tree: a tag, the name of its key attribute with that key's value, and
-// further attributes.
+// One item of a report tree as callers build it: a tag, the name of its key attribute with that
+// key's value, and further attributes.
 class HOST_API RepItemData {
 public:
     RepItemData(const QString& tag, const QString& keyName, const QString& keyValue);
@@ -33,7 +45,12 @@ public:
     const QString& keyName() const { return mKeyName; }
     const QString& keyValue() const { return mKeyValue; }
     void addAttribute(const QString& name, const QString& value) { mAttributes.set(name, value); }
+    // The attributes besides the key.
     const RepAttributes& attributes() const { return mAttributes; }
+    RepAttributes& attributes() { return mAttributes; }
+    void setTag(const QString& tag) { mTag = tag; }
+    // The value of the key or of another attribute.
+    QString value(const QString& name) const;
 
 private:
     QString mTag;
