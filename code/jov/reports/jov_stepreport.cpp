@@ -1,5 +1,6 @@
 #include "reports/jov_stepreport.h"
 
+#include "EBoardView.h"
 #include "RepTree.h"
 #include "base/jov_check.h"
 #include "base/jov_status.h"
@@ -27,8 +28,7 @@ void StepReport::initItems() {
 void StepReport::read(int jvpid, const QString& path) {
     JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated);
     if (QFileInfo::exists(path) && mReport->loadReport(path)) {
-        mReportHeaderItem = mReport->findRepItem(QStringLiteral("ReportHeader"));
-        mReportBodyItem = mReport->findRepItem(QStringLiteral("ReportBody"));
+        checkStructure();
     } else {
         mReport->reset();
         initItems();
@@ -52,4 +52,84 @@ void StepReport::reset() {
 int StepReport::reportedCount() const {
     JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated);
     return mReport->countItemsByTag(QStringLiteral("Measurement"));
+}
+
+bool StepReport::checkStructure() {
+    JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated);
+    mReportHeaderItem = mReport->findRepItem(QStringLiteral("ReportHeader"));
+    mReportBodyItem = mReport->findRepItem(QStringLiteral("ReportBody"));
+    return mReportHeaderItem && mReportBodyItem;
+}
+
+void StepReport::markChanged() const {
+    if (mReportId != -1) JOV_HOST_THROW(tav__data_change_update(mReportId));
+}
+
+RepItem* StepReport::addWithKey(RepItem* parent, const RepItemData* data, const meas_index_struc* measurement,
+                                EBoardView* viewer, bool* changed, const QString& keyAttr) {
+    JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated);
+    RepItem* under = parent ? parent : mReportBodyItem;
+    const bool existed = under && data && under->findChild(data->tag(), keyAttr, data->value(keyAttr));
+    RepItem* item = mReport->findOrAddRepItem(under, data, keyAttr);
+    JOV_CHECK_L_PTR(item, jov::kNotCreated);
+    if (!measurement) return item;
+    JOV_CHECK_L_PTR(viewer, jov::kNotCreated);
+    bool tagChanged = false;
+    if (const int status = viewer->setReportedTag(measurement, true, &tagChanged)) {
+        if (!existed) mReport->removeFromReport(under, item, keyAttr);
+        jov::throwHostStatus(status, __FILE__, __LINE__);
+    }
+    if (changed) *changed = tagChanged;
+    markChanged();
+    return item;
+}
+
+RepItem* StepReport::addSorted(RepItem* parent, const QString& tag, const QString& attr, const QString& value,
+                               const QString& sortAttr, const QStringList& order) {
+    JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated);
+    return mReport->findOrAddRepItemSorted(parent ? parent : mReportBodyItem, tag, attr, value, QStringLiteral("name"),
+                                           sortAttr, order);
+}
+
+RepItem* StepReport::findOrAdd(RepItem* parent, const QString& tag, const QString& attr, const QString& value,
+                               const QString& keyAttr) {
+    JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated);
+    return mReport->findOrAddRepItem(parent ? parent : mReportBodyItem, tag, attr, value, keyAttr);
+}
+
+RepItem* StepReport::find(const RepItemData* data) const {
+    return mReport ? mReport->findRepItem(data, QStringLiteral("name")) : nullptr;
+}
+
+RepItem* StepReport::parentOf(RepItem* item) const { return mReport ? mReport->repItemParent(item) : nullptr; }
+
+bool StepReport::removeResults(RepItem* item, const QList<meas_index_struc*>& measurements, EBoardView* viewer,
+                               QList<meas_index_struc*>* changed) {
+    if (!mReport || !item) return false;
+    JOV_CHECK_L_PTR(viewer, jov::kNotCreated);
+    QList<meas_index_struc*> cleared;
+    for (meas_index_struc* m : measurements) {
+        bool tagChanged = false;
+        if (const int status = viewer->setReportedTag(m, false, &tagChanged)) {
+            // The finding stays: put back the tags already cleared.
+            for (meas_index_struc* back : cleared) viewer->setReportedTag(back, true);
+            jov::throwHostStatus(status, __FILE__, __LINE__);
+        }
+        if (tagChanged) cleared.append(m);
+    }
+    if (changed) *changed += cleared;
+    mReport->removeFromReport(mReportBodyItem, item, QStringLiteral("name"));
+    markChanged();
+    return true;
+}
+
+bool StepReport::removeMeasurement(RepItem* item, const meas_index_struc* measIndex, EBoardView* viewer) {
+    if (!mReport) return false;
+    JOV_CHECK_THROW(measIndex != NULL, jov::kMissingArgument);
+    JOV_CHECK_L_PTR(viewer, jov::kNotCreated);
+    // The tag first: a refused clear leaves the finding where it is.
+    JOV_HOST_THROW(viewer->setReportedTag(measIndex, false));
+    mReport->removeFromReport(mReportBodyItem, item, QStringLiteral("name"));
+    markChanged();
+    return true;
 }
