@@ -157,6 +157,8 @@ struct World {
     std::vector<TavEntity> entities;
     int libraryJobId = -1;
     QString installFolder;
+    // The report server's folder that all users share (empty: "reports/share" in the install tree).
+    QString reportShareFolder;
 
     Callbacks callbacks;
     std::map<int, int> editorPages;  // editor (kos) number -> graphic page
