@@ -1,7 +1,9 @@
-// The dashboard over generated jobs of about 10^5 and 10^6 measurements, loaded through the
-// stand-in host's board viewer: the load to ready (time per measurement and peak memory) beside
-// building the same trees alone from recorded load values in the same run, a click on the
-// largest node, and a filter change on a fully expanded page with its expansion restored.
+// The dashboard over generated jobs of about 10^5 and 10^6 measurements on boards of matching
+// size (thousands of nets and components, so entity views spread over thousands of nodes), loaded
+// through the stand-in host's board viewer: the load to ready (time per measurement, the heap the
+// whole dashboard keeps per measurement, peak memory) beside building the same trees alone from
+// recorded load values in the same run, a click on the largest node, and a filter change on a
+// fully expanded page with its expansion restored.
 #include "EBoardView.h"
 #include "IBoardViewUser.h"
 #include "InternalException.h"
@@ -101,6 +103,10 @@ double heapInUseMb() {
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
+// The stand-in host's journal holds one entry per host call (one or more per measurement): host
+// memory, not the dashboard's, so it is let go before the heap is read.
+void releaseJournal() { std::vector<host::Call>().swap(host::world().journal); }
+
 long peakRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -163,12 +169,14 @@ struct Loaded {
                 for (const host::Category& cat : a.categories) measurements += int(cat.measurements.size());
         }
         int reported = 0;
+        releaseJournal();
         heapBeforeMb = heapInUseMb();
         QElapsedTimer timer;
         timer.start();
         const int outcome = dashboard->init(window.get(), dm.get(), nullptr, list, GEN_UNITS_MICRON, &reported, true,
                                             QStringLiteral("Etch"));
         loadSeconds = timer.nsecsElapsed() / 1e9;
+        releaseJournal();
         heapAfterMb = heapInUseMb();
         return outcome == JovDashboard::LoadCompleted;
     }

@@ -1,6 +1,6 @@
-// Result tree model at 10^4, 10^5 and 10^6 measurements: building one view, a filter pass, the
-// display of 50 rows and stepping through every result, each beside the same work on the same
-// tree in a QStandardItemModel, measured in the same run.
+// Result tree model at 10^4, 10^5 and 10^6 measurements: building one view, a filter pass and the
+// display of 50 rows, each beside the same work on the same tree in a QStandardItemModel, measured
+// in the same run. Stepping through results is measured on the page (bench_result_stepping).
 #include "model/jov_datamodel.h"
 #include "model/jov_diman.h"
 #include "model/jov_iresultwindow.h"
@@ -121,6 +121,24 @@ struct StandardTree {
     std::vector<QStandardItem*> chain;
     std::vector<QHash<QString, QStandardItem*>> byName;
     QHash<QStandardItem*, QHash<QString, QStandardItem*>> children;
+    // Feature labels by the bytes of their two symbol names, formatted once per distinct pair, as
+    // the model keeps its feature texts.
+    QHash<QByteArray, QString> labels;
+
+    const QString& label(const sres_meas_feature_info_struc& first, const sres_meas_feature_info_struc& second) {
+        char key[sizeof first.symbol_name + 1 + sizeof second.symbol_name];
+        const size_t n1 = qstrnlen(first.symbol_name, sizeof first.symbol_name);
+        const size_t n2 = qstrnlen(second.symbol_name, sizeof second.symbol_name);
+        std::memcpy(key, first.symbol_name, n1);
+        key[n1] = '\0';
+        std::memcpy(key + n1 + 1, second.symbol_name, n2);
+        const int length = int(n1 + 1 + n2);
+        const auto known = labels.constFind(QByteArray::fromRawData(key, length));
+        if (known != labels.constEnd()) return *known;
+        return *labels.insert(QByteArray(key, length),
+                              QStringLiteral("%1 - %2").arg(QString::fromLocal8Bit(first.symbol_name, int(n1)),
+                                                            QString::fromLocal8Bit(second.symbol_name, int(n2))));
+    }
 
     QStandardItem* childNamed(QStandardItem* parent, const QString& name, int level) {
         if (size_t(level) < chain.size() && chain[size_t(level)] &&
@@ -146,11 +164,7 @@ struct StandardTree {
             node = childNamed(node, step.actionNames.at(r.action), 1);
             node = childNamed(node, step.categoryNames.at(r.category), 2);
             node = childNamed(node, step.layerNames.at(r.layer), 3);
-            node = childNamed(
-                node,
-                QStringLiteral("%1 - %2").arg(QString::fromLatin1(step.features[size_t(r.feature)].symbol_name),
-                                              QString::fromLatin1(step.features[size_t(r.feature + 8)].symbol_name)),
-                4);
+            node = childNamed(node, label(step.features[size_t(r.feature)], step.features[size_t(r.feature + 8)]), 4);
             auto* leaf = new QStandardItem;
             leaf->setData(QVariant::fromValue(payloads[i]), ItemRole);
             leaf->setData(QStringLiteral("Y"), VisibleRole);
@@ -331,54 +345,6 @@ void BM_Display50Rows(benchmark::State& state) {
     state.counters["std_ns_per_row"] = baseline * 1e9 / 50 / iterations;
 }
 
-// Every result of every top-level row, one step at a time, each marked viewed.
-void BM_StepThroughAll(benchmark::State& state) {
-    const int n = int(state.range(0));
-    const Step step(n);
-    Loaded loaded(step);
-    loaded.proxy.refilter();
-    double ours = 0, baseline = 0;
-    int iterations = 0;
-    long steps = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        steps = 0;
-        for (int row = 0; row < loaded.proxy.rowCount(); ++row) {
-            const QModelIndex top = loaded.proxy.index(row, 0);
-            const int count = loaded.proxy.visibleMeasurementCount(top);
-            for (int i = 0; i < count; ++i) {
-                meas_index_struc key;
-                loaded.proxy.measurementKeyAt(top, i, &key);
-                loaded.proxy.setViewedAt(top, i, 1, key.layer_ind, (iterations & 1) == 0);
-                ++steps;
-            }
-        }
-        const double elapsed = seconds(t);
-        // Baseline: visiting every leaf of the standard tree once.
-        t.restart();
-        long leaves = 0;
-        std::function<void(QStandardItem*)> visit = [&](QStandardItem* item) {
-            for (int r = 0; r < item->rowCount(); ++r) {
-                QStandardItem* child = item->child(r);
-                if (child->rowCount() == 0) {
-                    benchmark::DoNotOptimize(child->data(ItemRole).value<MeasData*>()->measInfo());
-                    ++leaves;
-                } else {
-                    visit(child);
-                }
-            }
-        };
-        visit(loaded.standard.model.invisibleRootItem());
-        baseline += seconds(t);
-        state.SetIterationTime(elapsed);
-        ours += elapsed;
-        ++iterations;
-    }
-    report(state, int(std::max(1L, steps)), ours, baseline, iterations);
-    state.counters["steps"] = double(steps);
-}
-
 }  // namespace
 
 BENCHMARK(BM_BuildView)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -397,13 +363,6 @@ BENCHMARK(BM_Display50Rows)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200);
-BENCHMARK(BM_StepThroughAll)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -33,6 +33,20 @@ for stored in "$build"/install/all/*.xmlz; do
   n=$((n + 1))
 done
 
+# The other targets start from the bundled files they parse (fuzz/seeds: a settings file as the
+# window saves it, with every view mode).
+copy_seeds() {
+  local dir=$build/fuzz-seeds/$1 i=0
+  shift
+  rm -rf "$dir" && mkdir -p "$dir"
+  for file in "$@"; do
+    cp "$file" "$dir/seed_$i"
+    i=$((i + 1))
+  done
+}
+copy_seeds fuzz_jobloader "$root"/samples/jobs/*/job.json
+copy_seeds fuzz_settings "$root"/samples/install/all/main_win_settings/*.ini "$root"/fuzz/seeds/*.ini
+
 status=0
 for name in $targets; do
   target=$build/bin/$name

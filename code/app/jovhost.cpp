@@ -4,14 +4,21 @@
 #include "testing.h"
 #include "world/HostInstall.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <dlfcn.h>
 
@@ -27,13 +34,6 @@ struct ModuleExports {
     decltype(&jov__proxy_stpid2jov_num) stpid2JovNum = nullptr;
 };
 
-// The opened window: the top-level main window that the module built.
-QWidget* openedWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->inherits("QMainWindow") && w->isVisible()) return w;
-    return nullptr;
-}
-
 template <class F>
 bool resolve(void* handle, const char* name, F* out) {
     *out = reinterpret_cast<F>(dlsym(handle, name));
@@ -48,6 +48,185 @@ bool loadJobOrReport(const QString& folder) {
         return false;
     }
     return true;
+}
+
+// One step of a reproduced session: a node to select ("0/2") or a window action to trigger.
+struct SessionStep {
+    enum Kind { Select, Trigger } kind;
+    QString value;
+};
+
+// The --select and --trigger steps in the order the command line gives them.
+QList<SessionStep> sessionSteps(const QCommandLineParser& parser, const QCommandLineOption& select,
+                                const QCommandLineOption& trigger) {
+    const QStringList selects = parser.values(select);
+    const QStringList triggers = parser.values(trigger);
+    QList<SessionStep> steps;
+    int s = 0;
+    int t = 0;
+    for (const QString& name : parser.optionNames()) {
+        if (select.names().contains(name)) steps.append({SessionStep::Select, selects.value(s++)});
+        if (trigger.names().contains(name)) steps.append({SessionStep::Trigger, triggers.value(t++)});
+    }
+    return steps;
+}
+
+// The result window that the module built: its class name is all a host can know of it.
+QWidget* resultWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("Resview") && w->isVisible()) return w;
+    return nullptr;
+}
+
+// The window's current result page as the user sees it: the dashboard's current tab and the
+// result tree shown on it (none on a page without results, such as the Summary).
+struct CurrentPage {
+    QString text;
+    QObject* viewer = nullptr;
+    QTreeView* tree = nullptr;
+};
+
+CurrentPage currentPage(QWidget* window) {
+    CurrentPage page;
+    page.text = QStringLiteral("(no window)");
+    auto* dashboard = window ? window->findChild<QWidget*>(QStringLiteral("resultViewerWidget")) : nullptr;
+    if (!dashboard) return page;
+    QWidget* shown = dashboard;
+    auto* tabs = dashboard->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    if (tabs && tabs->isVisible() && tabs->currentWidget()) {
+        page.text = tabs->tabText(tabs->currentIndex());
+        shown = tabs->currentWidget();
+    } else {
+        page.text = QStringLiteral("(single page)");
+    }
+    for (auto* w : shown->findChildren<QWidget*>())
+        if (w->inherits("ResultViewer") && w->isVisible()) {
+            page.viewer = w;
+            page.tree = w->findChild<QTreeView*>(QStringLiteral("resultTreeView"));
+            break;
+        }
+    return page;
+}
+
+// Clicks the node at the rows, from the top, of the current page's tree ("0/2": the third child
+// of the first top node), as a user would: its parents open, the click selects it.
+bool selectRows(QWidget* window, const QString& rows, QString* error) {
+    const CurrentPage page = currentPage(window);
+    if (!page.tree || !page.tree->model()) {
+        *error = QStringLiteral("page %1 has no result tree").arg(page.text);
+        return false;
+    }
+    QAbstractItemModel* model = page.tree->model();
+    QModelIndex index;
+    for (const QString& part : rows.split(QLatin1Char('/'))) {
+        bool ok = false;
+        const int row = part.toInt(&ok);
+        if (!ok || row < 0 || row >= model->rowCount(index)) {
+            *error = QStringLiteral("no row %1 in %2 (%3 rows there)").arg(part, rows).arg(model->rowCount(index));
+            return false;
+        }
+        index = model->index(row, 0, index);
+    }
+    page.tree->scrollTo(index);
+    QApplication::processEvents();
+    QTest::mouseClick(page.tree->viewport(), Qt::LeftButton, Qt::NoModifier, page.tree->visualRect(index).center());
+    if (page.tree->currentIndex() != index) {
+        *error = QStringLiteral("the click did not reach row %1").arg(rows);
+        return false;
+    }
+    return true;
+}
+
+// Triggers one of the window's own actions as its menu item or tool button would.
+bool triggerAction(QWidget* window, const QString& name, QString* error) {
+    auto* action = window->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+    if (!action) {
+        *error = QStringLiteral("the window has no action %1").arg(name);
+        return false;
+    }
+    if (!action->isEnabled() || !action->isVisible()) {
+        *error = QStringLiteral("action %1 is %2: a user cannot trigger it")
+                     .arg(name, action->isEnabled() ? QStringLiteral("hidden") : QStringLiteral("disabled"));
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
+// A window that a step closed is hidden at once and deleted later.
+bool stillShown(const QPointer<QWidget>& window) { return window && window->isVisible(); }
+
+// Runs the steps in order; the first that cannot run ends the session with its reason. A dialog
+// that a step opens is closed (and named), so that a session never waits for a user.
+bool runSession(const QPointer<QWidget>& window, const QList<SessionStep>& steps) {
+    QTimer dialogs;
+    QObject::connect(&dialogs, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        // A progress dialog waits for nobody; closing it would cancel its work.
+        if (!modal || qobject_cast<QProgressDialog*>(modal)) return;
+        const auto* box = qobject_cast<QMessageBox*>(modal);
+        std::printf("jovhost: closing dialog \"%s\"%s%s\n", qPrintable(modal->windowTitle()), box ? ": " : "",
+                    box ? qPrintable(box->text()) : "");
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    dialogs.start(50);
+    for (const SessionStep& step : steps) {
+        QString error = QStringLiteral("the window has closed");
+        const bool done =
+            stillShown(window) && (step.kind == SessionStep::Select ? selectRows(window, step.value, &error)
+                                                                    : triggerAction(window, step.value, &error));
+        QApplication::processEvents();
+        if (!done) {
+            std::fprintf(stderr, "jovhost: --%s %s: %s\n", step.kind == SessionStep::Select ? "select" : "trigger",
+                         qPrintable(step.value), qPrintable(error));
+            return false;
+        }
+    }
+    return true;
+}
+
+// "page <tab>: <shown> of <total> results shown, <reported> reported, <viewed> viewed; current:
+// <path> result <n> of <m>", read from the page's own figures.
+QString stateLine(QWidget* window) {
+    const CurrentPage page = currentPage(window);
+    const auto figure = [&page](const char* name) { return page.viewer ? page.viewer->property(name).toInt() : 0; };
+    QString line = QStringLiteral("page %1: %2 of %3 results shown, %4 reported, %5 viewed; current: ")
+                       .arg(page.text)
+                       .arg(figure("shownResults"))
+                       .arg(figure("totalResults"))
+                       .arg(figure("reportedResults"))
+                       .arg(figure("viewedResults"));
+    const QString path = page.viewer ? page.viewer->property("currentPath").toString() : QString();
+    if (path.isEmpty()) return line + QStringLiteral("none");
+    return line + QStringLiteral("%1 result %2 of %3")
+                      .arg(path)
+                      .arg(figure("currentResult"))
+                      .arg(figure("currentNodeResults"));
+}
+
+// "NAME[:NTH[:STATUS]]": the stand-in host's call NAME fails with STATUS (4711) on its NTH call
+// (1; 0: every call), as the tests inject failures. False for a value that does not parse.
+bool injectFailure(const QString& value) {
+    const QStringList parts = value.split(QLatin1Char(':'));
+    bool nthOk = true;
+    bool statusOk = true;
+    const int nth = parts.size() > 1 ? parts[1].toInt(&nthOk) : 1;
+    const int status = parts.size() > 2 ? parts[2].toInt(&statusOk) : 4711;
+    if (parts[0].isEmpty() || parts.size() > 3 || !nthOk || !statusOk || nth < 0 || status == 0) return false;
+    host::testing::failCall(parts[0].toStdString(), nth, status);
+    return true;
+}
+
+// An open that failed after the window took its slot leaves it registered: close it.
+void closeAfterFailedOpen(const ModuleExports& jov, int stpid) {
+    int n = -1;
+    if (jov.stpid2JovNum(stpid, &n) != 0 || n < 0) return;
+    const int close = jov.close(n, 0, nullptr);
+    std::printf("jovhost: the failed open left instance %d open: jov__proxy_close_jov returned %d\n", n, close);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Without a display (or with --offscreen) the windows are drawn offscreen.
@@ -67,7 +246,12 @@ int main(int argc, char** argv) {
 
     const QString samples = QStringLiteral(JOV_SAMPLES_DIR);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Demo host: opens a job's step in the assessment module.");
+    parser.setApplicationDescription(
+        "Demo host: opens a job's step in the assessment module.\n"
+        "After --select and --trigger steps it prints one state line of the current page:\n"
+        "  page <tab text>: <shown> of <total> results shown, <reported> reported, <viewed> viewed; "
+        "current: <path text> result <n> of <m>\n"
+        "(current: none when nothing is selected). A step that cannot run ends the session: exit status 1.");
     parser.addHelpOption();
     QCommandLineOption jobOption("job", "Job folder to load.", "DIR", samples + "/jobs/demo_board");
     QCommandLineOption libraryOption("library", "Checklist library job folder.", "DIR", samples + "/jobs/library");
@@ -85,8 +269,21 @@ int main(int argc, char** argv) {
                                         "Open the window offscreen, write a picture of it to FILE, close it and exit "
                                         "(the default where no display exists: jovhost_window.png).",
                                         "FILE");
+    QCommandLineOption selectOption("select",
+                                    "After the load, click the node of the current page at ROWS, row numbers from "
+                                    "the top (\"0/2\": the third child of the first top node).",
+                                    "ROWS");
+    QCommandLineOption triggerOption("trigger",
+                                     "After the load, trigger the window's action of this object name (such as "
+                                     "actionNext); repeatable. --select and --trigger run in the order given, "
+                                     "before the screenshot, and a state line of the current page follows them.",
+                                     "ACTION");
+    QCommandLineOption failOption("fail",
+                                  "Make the stand-in host's call NAME fail with STATUS (default 4711) on its NTH "
+                                  "call from the module's start (default 1; 0: every call); repeatable.",
+                                  "NAME[:NTH[:STATUS]]");
     parser.addOptions({jobOption, libraryOption, stepOption, pageOption, installOption, moduleOption, userOption,
-                       logOption, offscreenOption, screenshotOption});
+                       logOption, offscreenOption, screenshotOption, selectOption, triggerOption, failOption});
     parser.process(app);
 
     host::World& world = host::world();
@@ -121,6 +318,11 @@ int main(int argc, char** argv) {
         !resolve(module, "jov__proxy_stpid2jov_num", &jov.stpid2JovNum))
         return 2;
 
+    for (const QString& failure : parser.values(failOption))
+        if (!injectFailure(failure)) {
+            std::fprintf(stderr, "jovhost: --fail %s: expected NAME[:NTH[:STATUS]]\n", qPrintable(failure));
+            return 2;
+        }
     const host::testing::HostCallbackSet callbacks = host::testing::hostCallbacks();
     const Dfm2Proxy table = host::testing::supplierTable();
     const int status =
@@ -151,17 +353,28 @@ int main(int argc, char** argv) {
     const QByteArray page = parser.value(pageOption).toLocal8Bit();
     const int open = jov.open(step->id, &jovNum, 0, 0, 0, page.constData());
     std::printf("jovhost: jov__proxy_open_jov returned %d, instance %d\n", open, jovNum);
-    if (open != 0 || jovNum < 0) return 1;
+    if (open != 0 || jovNum < 0) {
+        closeAfterFailedOpen(jov, step->id);
+        return 1;
+    }
+    QApplication::processEvents();
+    // A step may close the window: it is held by a guard from here on.
+    const QPointer<QWidget> window = resultWindow();
     int result = 0;
+    const QList<SessionStep> steps = sessionSteps(parser, selectOption, triggerOption);
+    if (!steps.isEmpty()) {
+        if (!runSession(window, steps)) result = 1;
+        std::printf("%s\n", qPrintable(stateLine(stillShown(window) ? window : nullptr)));
+        std::fflush(stdout);
+    }
     if (!screenshot.isEmpty()) {
         QApplication::processEvents();
-        QWidget* window = openedWindow();
         const bool saved = window && window->grab().save(screenshot, "PNG");
         std::printf("jovhost: screenshot %s %s\n", qPrintable(screenshot), saved ? "written" : "FAILED");
         const int close = jov.close(jovNum, 0, nullptr);
         std::printf("jovhost: jov__proxy_close_jov returned %d\n", close);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        result = saved && close == 0 ? 0 : 1;
+        if (!saved || close != 0) result = 1;
     } else {
         // Runs until the user closes the window: its close road frees the registry slot.
         QTimer poll;

@@ -1,6 +1,8 @@
 // Areas and action entries: reading their elements and answering category questions.
 #include "areas_fixture.h"
 
+#include <tuple>
+
 using AreaDefinitionTest = HostTest;
 
 namespace {
@@ -154,6 +156,31 @@ TEST_F(AreaDefinitionTest, CategoryWeightsOfRegularAndPartialActions) {
     EXPECT_FALSE(area.actionIncludesCategory("part", "zzz"));
     EXPECT_FALSE(area.actionIncludesCategory("missing", "a"));
     EXPECT_TRUE(internalLines().empty());
+}
+
+// Of two patterns that both match a category, the one written first decides, whichever it is.
+TEST_F(AreaDefinitionTest, FirstMatchingPatternInFileOrderDecides) {
+    const char kRegular[] = R"(<Etch><RegularAction name="act" weight="50">
+  <WeightOverwrite weight="70"><Category name="%1"/></WeightOverwrite>
+  <WeightOverwrite weight="30"><Category name="%2"/></WeightOverwrite>
+ </RegularAction></Etch>)";
+    const char kPartial[] = R"(<Etch><PartialAction name="act" weight="50"><Categories>
+  <Category name="%1" weight="70"/>
+  <Category name="%2" weight="30"/>
+ </Categories></PartialAction></Etch>)";
+    for (const char* form : {kRegular, kPartial}) {
+        // (first pattern, second pattern, a name only the second one takes)
+        const std::tuple<const char*, const char*, const char*> orders[] = {{"pad_*", "*_spacing", "via_spacing"},
+                                                                            {"*_spacing", "pad_*", "pad_size"}};
+        for (const auto& [first, second, secondOnly] : orders) {
+            SCOPED_TRACE(std::string(form == kRegular ? "regular " : "partial ") + first);
+            QDomDocument doc;
+            AssessmentArea area(AssessmentArea::Etch);
+            ASSERT_TRUE(area.readXml(parseElement(doc, QString::fromLatin1(form).arg(first, second))));
+            EXPECT_EQ(area.categoryWeight("act", "Pad_Spacing"), 70);
+            EXPECT_EQ(area.categoryWeight("act", secondOnly), 30);
+        }
+    }
 }
 
 TEST_F(AreaDefinitionTest, AreaQuestionsByActionKind) {

@@ -1,7 +1,10 @@
 // The stored form of the customization file: enciphered round trip, damaged input, saving.
 #include "areas_fixture.h"
+#include "model/jov_backupfile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <sys/resource.h>
 #include <csignal>
@@ -182,6 +185,19 @@ TEST_F(AreaFileTest, WriteFailingHalfWayKeepsTheOldFile) {
     EXPECT_EQ(read(file), kSmall);
     EXPECT_FALSE(QFileInfo::exists(file + ".bak"));
     EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files), QStringList{"aaJov.xml"}) << "no temporary file is left";
+}
+
+TEST_F(AreaFileTest, FailedCommitPutsThePreviousFileBack) {
+    const QString file = write("aaJov.xml", kSmall);
+    QSaveFile save(file);
+    ASSERT_TRUE(save.open(QIODevice::WriteOnly));
+    save.write("newer");
+    save.cancelWriting();  // its commit now fails, as a full disk would make it
+    QString error;
+    EXPECT_FALSE(jov::commitKeepingBackup(save, file, file + ".bak", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(read(file), kSmall);
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files), QStringList{"aaJov.xml"}) << "no backup or temporary file";
 }
 
 TEST_F(AreaFileTest, SaveKeepsThePreviousFileAsBackup) {

@@ -11,6 +11,8 @@ class BridgeTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
+        // Slots that an earlier case occupied would make the module refuse a new init.
+        for (JovInstance& slot : jov_instances) slot = JovInstance{-1, -1, nullptr, false};
         jov_host_callbacks = JovHostCallbacks{};
         std::memset(&jov_proxy_dfm2, 0, sizeof jov_proxy_dfm2);
     }

@@ -1,6 +1,9 @@
 #include "bridge_fixture.h"
 
 #include "base/jov_status.h"
+#include "entry/jov_proxy_open.h"
+
+#include <functional>
 
 using host::testing::callNames;
 
@@ -125,4 +128,78 @@ TEST_F(LookupTest, OpenMatrixWrapperChecksTheStepEntity) {
 
     jov_host_callbacks.openMatrix = nullptr;
     EXPECT_EQ(jov_proxy_open_matrix(nullptr, -5, 3), 0);  // no callback: nothing is checked
+}
+
+TEST_F(LookupTest, AnOccupiedSlotWithoutItsWindowIsReportedInEachOperationsForm) {
+    const int jobid = loadSampleJob("demo_board");
+    const int stpid = host::world().job(jobid)->steps[0]->id;
+    host::world().bridge.stepEditors[stpid] = 101;
+    const int n = 6;
+    jov_instances[n].stpid = stpid;  // the window pointer stays null
+    enum Form { LPtr, Plain, Quiet };
+    const struct Case {
+        const char* name;
+        std::function<int()> call;
+        Form form;
+    } cases[] = {
+        {"show", [&] { return jov__proxy_show_jov(stpid); }, LPtr},
+        {"hide", [&] { return jov__proxy_hide_jov(stpid); }, LPtr},
+        {"close", [&] { return jov__proxy_close_jov(n, 1, nullptr); }, LPtr},
+        {"close from editor", [&] { return jov__proxy_close_jov_from_kos(stpid); }, LPtr},
+        {"reload", [&] { return jov__proxy_jov_reload_checklists(n, ""); }, LPtr},
+        {"undo/redo", [&] { return jov__proxy_enable_redo_undo(stpid); }, LPtr},
+        {"open raises",
+         [&] {
+             host::testing::setWindowsOff(false);
+             int opened = -2;
+             const int status = jov__proxy_open_jov(stpid, &opened, 0, 0, 0, "");
+             host::testing::setWindowsOff(true);
+             return status;
+         },
+         LPtr},
+        {"refresh layers", [&] { return jov__proxy_refresh_layers(jobid); }, Plain},
+        {"checklist editor", [&] { return jov_proxy_open_checklist_editor(n, "x"); }, Plain},
+        {"can close",
+         [&] {
+             int canClose = 0;
+             return jov__proxy_can_close_jov(n, &canClose);
+         },
+         Quiet},
+        {"report", [&] { return jov__proxy_generate_jov_report(n, "", ""); }, Quiet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::testing::clearLog();
+        const int sounds = host::world().errSounds;
+        EXPECT_EQ(c.call(), 820001);
+        const auto lines = internalLines();
+        ASSERT_EQ(lines.size(), 1u);
+        switch (c.form) {
+            case LPtr:
+                EXPECT_EQ(lines[0].rfind("(L_PTR(rv)) at code/jov/entry/jov_proxy_windows.cpp ", 0), 0u) << lines[0];
+                EXPECT_EQ(host::testing::logLines("ERROR").size(), 1u) << "the status check of the form";
+                EXPECT_EQ(host::world().errSounds, sounds + 1);
+                break;
+            case Plain:
+                EXPECT_EQ(checkText(lines[0]), "((ullong)(rv) > 1000)");
+                EXPECT_EQ(host::world().errSounds, sounds + 1);
+                break;
+            case Quiet:
+                EXPECT_EQ(checkText(lines[0]), "((ullong)(rv) > 1000)");
+                EXPECT_TRUE(host::world().log.back().quiet);
+                EXPECT_EQ(host::world().errSounds, sounds);
+                break;
+        }
+        EXPECT_EQ(jov_instances[n].stpid, stpid) << "the slot stays as it was";
+    }
+}
+
+TEST_F(LookupTest, ABadCloseModeIsRefusedWithItsCondition) {
+    occupySlot(2, 42);
+    for (const int mode : {-1, 2}) {
+        EXPECT_EQ(jov__proxy_close_jov(2, mode, nullptr), 820001) << mode;
+        EXPECT_EQ(checkText(internalLines().back()), "mode == 0 || mode == 1");
+    }
+    EXPECT_EQ(jov_instances[2].stpid, 42);
+    EXPECT_TRUE(host::testing::callNames("kos__").empty());
 }

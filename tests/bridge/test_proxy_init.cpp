@@ -55,13 +55,43 @@ TEST_F(InitTest, FailedRegistrationStopsAndStoresNothing) {
     }
 }
 
-TEST_F(InitTest, NullTableIsAMissingArgument) {
-    EXPECT_EQ(jov__proxy_init(nullptr, nullptr, nullptr, nullptr, nullptr), 824001);
-    const auto lines = internalLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(checkText(lines[0]), "dfm2_proxy != 0");
-    EXPECT_NE(lines[0].find("code/jov/entry/jov_proxy.cpp "), std::string::npos);
-    EXPECT_EQ(host::world().errSounds, 1);
+TEST_F(InitTest, AbsentTableIsAMissingArgument) {
+    // Null, and the small values that count as absent everywhere: never read.
+    for (const uintptr_t absent : {uintptr_t{0}, uintptr_t{8}, uintptr_t{1000}}) {
+        SCOPED_TRACE(absent);
+        host::testing::reset();
+        SetUp();
+        const auto* table = reinterpret_cast<const Dfm2Proxy*>(absent);
+        EXPECT_EQ(jov__proxy_init(nullptr, nullptr, nullptr, nullptr, table), 824001);
+        const auto lines = internalLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(checkText(lines[0]), "dfm2_proxy != 0");
+        EXPECT_NE(lines[0].find("code/jov/entry/jov_proxy.cpp "), std::string::npos);
+        EXPECT_EQ(host::world().errSounds, 1);
+
+        // The window side's check on its own refuses it the same way.
+        EXPECT_EQ(resviewSetDfm2Proxy(table), 824001);
+        EXPECT_EQ(checkText(internalLines().back()), "dfm2_proxy != 0");
+    }
+}
+
+TEST_F(InitTest, RefusedWhileAWindowIsOpen) {
+    ASSERT_EQ(initModule(), 0);
+    occupySlot(12, 42);
+    const auto cb = host::testing::hostCallbacks();
+    const Dfm2Proxy table = host::testing::supplierTable();
+    EXPECT_EQ(jov__proxy_init(nullptr, nullptr, nullptr, nullptr, &table), 820001);
+    ASSERT_EQ(internalLines().size(), 1u);
+    EXPECT_EQ(checkText(internalLines()[0]), "windowsOpen == false");
+    // Nothing was touched: the window keeps its slot, the host its registrations and callbacks.
+    for (const char* library : {"tav__", "ruv__", "kos__"}) EXPECT_TRUE(callNames(library).empty()) << library;
+    EXPECT_EQ(jov_instances[12].stpid, 42);
+    EXPECT_EQ(jov_host_callbacks.saveJob, cb.saveJob);
+
+    // Once it has closed, init goes ahead.
+    jov_instances[12] = JovInstance{12, -1, nullptr, false};
+    EXPECT_EQ(jov__proxy_init(nullptr, nullptr, nullptr, nullptr, &table), 0);
+    EXPECT_EQ(jov_host_callbacks.saveJob, nullptr);
 }
 
 TEST_F(InitTest, TableCheckReportsTheFirstMissingEntryInCheckOrder) {

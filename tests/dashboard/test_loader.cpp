@@ -3,8 +3,14 @@
 
 #include "base/jov_status.h"
 #include "model/jov_diman.h"
+#include "model/jov_resviewfilterproxy.h"
 
+#include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QSet>
+#include <QTextCodec>
+#include <QTimer>
 
 namespace {
 
@@ -16,6 +22,36 @@ void tagReported(host::Step* step, const char* checklist, int count) {
                 for (host::Measurement& m : cat.measurements)
                     if (count-- > 0) m.tags |= host::TagReported;
     }
+}
+
+// The result window's actions query: its data manager answers a failed host query with an empty
+// list, which is all the loader sees.
+class QuietActionsServices : public FakePageServices {
+public:
+    using FakePageServices::FakePageServices;
+    void getActions(const QString& checklistName, QList<ActionInfo*>& actions) override {
+        try {
+            FakePageServices::getActions(checklistName, actions);
+        } catch (const InternalException&) {
+            actions.clear();
+        }
+    }
+};
+
+// With windows on, runs the body and answers the first modal box, returning its text.
+template <class Body>
+QString answerBox(Body&& body) {
+    host::testing::setWindowsOff(false);
+    QString text;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    body();
+    host::testing::setWindowsOff(true);
+    return text;
 }
 
 }  // namespace
@@ -106,6 +142,31 @@ TEST_F(DashboardTest, ReportedCountCoversEveryResultTheHostFlags) {
     EXPECT_EQ(reported, 9);
 }
 
+// The board viewer hands feature texts over in the host's 8-bit encoding (Latin-1 here, as a
+// Windows code page), and the pages read them back in it.
+TEST_F(DashboardTest, NonAsciiNetNamesReachTheNetViewIntact) {
+    struct LocaleCodec {
+        QTextCodec* previous = QTextCodec::codecForLocale();
+        LocaleCodec() { QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1")); }
+        ~LocaleCodec() { QTextCodec::setCodecForLocale(previous); }
+    } latin1;
+    QSet<QString> names;
+    for (size_t i = 0; i < step->nets.size(); ++i) {
+        step->nets[i].name = QStringLiteral("Netz_Größe_%1").arg(i);
+        names.insert(step->nets[i].name);
+    }
+    dashboard->show();
+    ASSERT_EQ(init({named("signal_checks")}, true, QStringLiteral("Etch")), JovDashboard::LoadCompleted);
+    ResultViewer* page = dashboard->page(AssessmentArea::Etch)->resultViewer();
+    page->setView(ViewType::Net);
+    ResViewSortFilterProxyModel* proxy = page->proxy();
+    ASSERT_GT(proxy->rowCount(), 0);
+    for (int row = 0; row < proxy->rowCount(); ++row) {
+        const QString net = proxy->sourceDisplayText(proxy->index(row, 0)).toString();
+        EXPECT_TRUE(names.contains(net)) << net.toStdString();
+    }
+}
+
 TEST_F(DashboardTest, CategoryIndexOutsideTheActionSkipsThatMeasurementWithALogLine) {
     window->afterMeasRead = [](int n, int* categoryInd, int*) {
         if (n == 3) *categoryInd = 99;
@@ -132,15 +193,54 @@ TEST_F(DashboardTest, HiddenChecklistAddsNoCategoryCounters) {
     EXPECT_FALSE(ids.isEmpty());
 }
 
-TEST_F(DashboardTest, AreaFileAtNoLevelThrowsBeforeAnythingLoads) {
+TEST_F(DashboardTest, AreaFileAtNoLevelIsLoggedShownAndThrownBeforeAnythingLoads) {
     host::testing::failCall("gen__kardo_get_dir", 0, 5);
-    try {
-        init(all());
-        FAIL() << "no exception";
-    } catch (InternalException& e) {
-        EXPECT_EQ(e.getErrNumber(), jov::kAreaFileNotFound);
-    }
+    int status = 0;
+    const QString shown = answerBox([&] {
+        try {
+            init(all());
+        } catch (InternalException& e) {
+            status = e.getErrNumber();
+        }
+    });
+    EXPECT_EQ(status, jov::kAreaFileNotFound);
+    EXPECT_TRUE(shown.contains(QLatin1String("aaJov.xmlz"))) << shown.toStdString();
+    const std::vector<std::string> errors = host::testing::logLines("ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("aaJov.xmlz"), std::string::npos);
     EXPECT_TRUE(window->actionsAsked.empty());
+}
+
+TEST_F(DashboardTest, FailedActionsQueryOfAChecklistIsLoggedAndTheOthersLoad) {
+    window = std::make_unique<QuietActionsServices>(view.get(), dataManager.get());
+    host::testing::failCall("tav__jov_get_actions", 1, 4711);  // drill_checks, which loads first
+    ASSERT_EQ(init({named("signal_checks"), named("drill_checks")}), JovDashboard::LoadCompleted);
+    EXPECT_EQ(loadedCount(), totalMeasurements("signal_checks"));
+    const std::vector<std::string> warnings = host::testing::logLines("WARNING");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("drill_checks"), std::string::npos);
+}
+
+// The module has one area store: a load with every area (another window, the host's area
+// look-up) leaves the areas filled, and the single page still gets what the basic area takes.
+TEST_F(DashboardTest, SinglePageGetsEveryResultTheBasicAreaTakes) {
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    dashboard = std::make_unique<JovDashboard>();
+    window->fullFunctionality = false;
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    AssessmentAreaStore* store = AssessmentAreaStore::instance(false);
+    int basic = 0;
+    bool anyOtherArea = false;
+    for (const host::Checklist& c : step->checklists)
+        for (const host::Action& a : c.actions)
+            for (const host::Category& cat : a.categories) {
+                if (!store->areaIncludesCategory(AssessmentArea::Basic, a.name, cat.name)) continue;
+                basic += static_cast<int>(cat.measurements.size());
+                anyOtherArea = anyOtherArea || store->areaTypeOf(a.name, cat.name) != AssessmentArea::Basic;
+            }
+    ASSERT_TRUE(anyOtherArea) << "the areas of the first load are still in the store";
+    EXPECT_GT(basic, 0);
+    EXPECT_EQ(dashboard->page(AssessmentArea::Basic)->resultViewer()->measurementCount(), basic);
 }
 
 TEST_F(DashboardTest, LocateFileNeedsItsOutputs) {

@@ -11,14 +11,35 @@
 
 namespace {
 
-// The Solder page in its Default view, fully expanded:
-//   Assembly Checks > Paste Checks > Paste to Pad Ratio (13 shown results)
-//   Solder Mask Checks > Solder Mask Checks > Mask Clearance (16), Mask Sliver (11)
-// (heavier nodes first, then names in descending order)
+const char kPaste[] = "Paste to Pad Ratio";
+const char kClearance[] = "Mask Clearance";
+const char kSliver[] = "Mask Sliver";
+
+// The page services with the beep and the layer icons' table kept.
+class SteppingServices : public FakePageServices {
+public:
+    using FakePageServices::FakePageServices;
+    int beeps = 0;
+    int layerIconUpdates = 0;
+    QHash<int, int> layerIconTable;
+
+    void beepForNodeChange() override { ++beeps; }
+    void updateLayerViewedIcons(const QHash<int, int>& worstSeverityByLayer, CategoryFlagsInfo*,
+                                const QList<meas_index_struc*>&, int) override {
+        ++layerIconUpdates;
+        layerIconTable = worstSeverityByLayer;
+    }
+};
+
+// The Solder page of the sample step in its Default view, fully expanded. Nodes are found by
+// their names; what a case relies on of the sample's counts and order, it checks itself.
 class ResultPageTest : public DashboardTest {
 protected:
     void SetUp() override {
         DashboardTest::SetUp();
+        auto stepping = std::make_unique<SteppingServices>(view.get(), dataManager.get());
+        services = stepping.get();
+        window = std::move(stepping);
         dashboard->show();
         ASSERT_EQ(init(all(), true, QStringLiteral("Solder")), JovDashboard::LoadCompleted);
         page = dashboard->currentResultViewer();
@@ -26,18 +47,21 @@ protected:
         page->setView(ViewType::Default);
         proxy = page->proxy();
         tree = page->treeView();
-        leaves = {at({0, 0, 0}), at({1, 0, 0}), at({1, 0, 1})};
-        for (const QModelIndex& leaf : leaves) ASSERT_TRUE(leaf.isValid());
-        ASSERT_EQ(proxy->visibleMeasurementCount(leaves[0]), 13);
-        ASSERT_EQ(proxy->visibleMeasurementCount(leaves[1]), 16);
-        ASSERT_EQ(proxy->visibleMeasurementCount(leaves[2]), 11);
     }
 
-    QModelIndex at(std::initializer_list<int> rows) const {
-        QModelIndex index;
-        for (int row : rows) index = proxy->index(row, 0, index);
-        return index;
+    // The first node shown under a name, in displayed order; the case fails without one.
+    QModelIndex node(const char* name) const {
+        const QModelIndex found = find(QString::fromLatin1(name), QModelIndex());
+        EXPECT_TRUE(found.isValid()) << name;
+        return found;
     }
+    // The nodes that show no children (where stepping goes), in displayed order.
+    std::vector<QModelIndex> leaves() const {
+        std::vector<QModelIndex> out;
+        collectLeaves(QModelIndex(), out);
+        return out;
+    }
+    int count(const QModelIndex& index) const { return proxy->visibleMeasurementCount(index); }
     void click(const QModelIndex& index) {
         tree->setCurrentIndex(index);
         page->selectIndex(index);
@@ -49,10 +73,31 @@ protected:
     }
     meas_index_struc nodeResult(int n) const { return *page->nodeResults().at(n); }
 
+    SteppingServices* services = nullptr;
     ResultViewer* page = nullptr;
     ResViewSortFilterProxyModel* proxy = nullptr;
     QTreeView* tree = nullptr;
-    std::vector<QModelIndex> leaves;
+
+private:
+    QModelIndex find(const QString& name, const QModelIndex& parent) const {
+        for (int row = 0; row < proxy->rowCount(parent); ++row) {
+            const QModelIndex child = proxy->index(row, 0, parent);
+            if (proxy->sourceDisplayText(child).toString() == name) return child;
+            if (!proxy->hasChildren(child)) continue;
+            const QModelIndex below = find(name, child);
+            if (below.isValid()) return below;
+        }
+        return QModelIndex();
+    }
+    void collectLeaves(const QModelIndex& parent, std::vector<QModelIndex>& out) const {
+        for (int row = 0; row < proxy->rowCount(parent); ++row) {
+            const QModelIndex child = proxy->index(row, 0, parent);
+            if (proxy->hasChildren(child))
+                collectLeaves(child, out);
+            else
+                out.push_back(child);
+        }
+    }
 };
 
 }  // namespace
@@ -64,7 +109,7 @@ TEST_F(ResultPageTest, ViewsAreTheAreasActiveViewsReversedAndShareOnePayloadPerR
     EXPECT_EQ(page->viewTypes(), expected);
     ASSERT_GE(expected.size(), 2);
     // Each result sits in every view, on the one payload the page owns.
-    click(leaves[1]);
+    click(node(kClearance));
     const meas_index_struc* record = page->nodeResults().first();
     for (int viewType : expected) {
         const QList<ResViewItem*> nodes = page->model(viewType)->measurementNodes(*record);
@@ -78,32 +123,36 @@ TEST_F(ResultPageTest, SetViewOfTheCurrentViewDoesNothing) {
     tree->collapseAll();
     page->setView(ViewType::Default);
     EXPECT_EQ(window->clears, clears);
-    EXPECT_FALSE(tree->isExpanded(at({0})));
+    EXPECT_FALSE(tree->isExpanded(proxy->index(0, 0)));
 }
 
 TEST_F(ResultPageTest, ExpansionAndCurrentNodeSurviveARefilterAndAViewChange) {
+    // The checklist rows of two leaves in different checklists, found again after each refilter.
+    const auto pasteChecklist = [this] { return node(kPaste).parent().parent(); };
+    const auto maskChecklist = [this] { return node(kClearance).parent().parent(); };
+    ASSERT_NE(pasteChecklist(), maskChecklist());
     // A view shown for the first time is fully expanded.
-    EXPECT_TRUE(tree->isExpanded(at({0})));
-    EXPECT_TRUE(tree->isExpanded(at({1, 0})));
-    tree->collapse(at({1}));
-    tree->setCurrentIndex(leaves[0]);
-    const int currentSerial = proxy->serialNumber(leaves[0]);
+    EXPECT_TRUE(tree->isExpanded(pasteChecklist()));
+    EXPECT_TRUE(tree->isExpanded(node(kClearance).parent()));
+    tree->collapse(maskChecklist());
+    tree->setCurrentIndex(node(kPaste));
+    const int currentSerial = proxy->serialNumber(node(kPaste));
 
     page->refilter(false);
-    EXPECT_TRUE(tree->isExpanded(at({0})));
-    EXPECT_FALSE(tree->isExpanded(at({1})));
+    EXPECT_TRUE(tree->isExpanded(pasteChecklist()));
+    EXPECT_FALSE(tree->isExpanded(maskChecklist()));
     EXPECT_EQ(proxy->serialNumber(tree->currentIndex()), currentSerial);
 
     page->setView(page->viewTypes().first() == 1 ? static_cast<ViewType>(page->viewTypes().last())
                                                  : static_cast<ViewType>(page->viewTypes().first()));
     page->setView(ViewType::Default);
-    EXPECT_FALSE(tree->isExpanded(at({1})));
+    EXPECT_FALSE(tree->isExpanded(maskChecklist()));
     EXPECT_EQ(proxy->serialNumber(tree->currentIndex()), currentSerial);
     EXPECT_EQ(window->loading, 0);
 }
 
 TEST_F(ResultPageTest, ClickOnANodeOfSeveralResultsShowsItsDetailsOnly) {
-    click(leaves[0]);
+    click(node(kPaste));
     EXPECT_EQ(page->nodeResults().size(), 13);
     EXPECT_EQ(page->currentResultIndex(), -1);
     EXPECT_TRUE(window->shownAndMarked.empty());
@@ -114,77 +163,150 @@ TEST_F(ResultPageTest, ClickOnANodeOfSeveralResultsShowsItsDetailsOnly) {
 
 TEST_F(ResultPageTest, ClicksAreIgnoredWhileResultsLoad) {
     window->loading = 1;
-    click(leaves[0]);
+    click(node(kPaste));
     EXPECT_TRUE(window->categoryShown.empty());
     EXPECT_TRUE(page->nodeResults().isEmpty());
 }
 
 TEST_F(ResultPageTest, SteppingRunsThroughANodeAndOnAcrossSiblings) {
-    click(leaves[0]);
+    const std::vector<QModelIndex> l = leaves();
+    ASSERT_GE(l.size(), 2u);
+    const int firstCount = count(l[0]);
+    ASSERT_GE(firstCount, 3);
+    click(l[0]);
     page->gotoNextResult();
     EXPECT_EQ(page->currentResultIndex(), 0);
     EXPECT_EQ(lastShown(), nodeResult(0));
     page->gotoNextResult();
     EXPECT_EQ(lastShown(), nodeResult(1));
     page->gotoLastResult();
-    EXPECT_EQ(page->currentResultIndex(), 12);
+    EXPECT_EQ(page->currentResultIndex(), firstCount - 1);
 
-    // Used up: the next step enters the next leaf, in another branch of the tree.
+    // Used up: the next step enters the next leaf.
     page->gotoNextResult();
-    EXPECT_EQ(tree->currentIndex(), leaves[1]);
-    EXPECT_EQ(page->nodeResults().size(), 16);
+    EXPECT_EQ(tree->currentIndex(), l[1]);
+    EXPECT_EQ(page->nodeResults().size(), count(l[1]));
     EXPECT_EQ(page->currentResultIndex(), 0);
     EXPECT_EQ(lastShown(), nodeResult(0));
 
     // And back: previous enters the previous leaf at its last result.
     page->gotoPreviousResult();
-    EXPECT_EQ(tree->currentIndex(), leaves[0]);
-    EXPECT_EQ(page->currentResultIndex(), 12);
-    EXPECT_EQ(lastShown(), nodeResult(12));
-    EXPECT_EQ(dashboard->currentResultViewer()->currentResultNumber(), 13);
+    EXPECT_EQ(tree->currentIndex(), l[0]);
+    EXPECT_EQ(page->currentResultIndex(), firstCount - 1);
+    EXPECT_EQ(lastShown(), nodeResult(firstCount - 1));
+    EXPECT_EQ(dashboard->currentResultViewer()->currentResultNumber(), firstCount);
+}
+
+TEST_F(ResultPageTest, SteppingIntoAnotherNodeBeepsOnce) {
+    const std::vector<QModelIndex> l = leaves();
+    ASSERT_GE(l.size(), 2u);
+    click(l[0]);
+    page->gotoNextResult();
+    page->gotoLastResult();
+    EXPECT_EQ(services->beeps, 0);
+    page->gotoNextResult();
+    ASSERT_EQ(tree->currentIndex(), l[1]);
+    EXPECT_EQ(services->beeps, 1);
+    page->gotoNextResult();
+    EXPECT_EQ(services->beeps, 1);
+    page->gotoFirstResult();
+    page->gotoPreviousResult();
+    ASSERT_EQ(tree->currentIndex(), l[0]);
+    EXPECT_EQ(services->beeps, 2);
+}
+
+// With the distribution shown, Previous into another node stops one past its last result, so
+// nothing is shown until the next step; without it, the last result is shown at once.
+TEST_F(ResultPageTest, PreviousIntoAnotherNodeWithTheDistributionShown) {
+    const std::vector<QModelIndex> l = leaves();
+    ASSERT_GE(l.size(), 2u);
+    for (const bool distribution : {false, true}) {
+        SCOPED_TRACE(distribution ? "distribution shown" : "no distribution");
+        window->distributionShown = false;
+        click(l[1]);
+        page->gotoFirstResult();
+        window->distributionShown = distribution;
+        const size_t shown = window->shownAndMarked.size();
+        page->gotoPreviousResult();
+        ASSERT_EQ(tree->currentIndex(), l[0]);
+        EXPECT_EQ(page->currentResultIndex(), distribution ? count(l[0]) : count(l[0]) - 1);
+        EXPECT_EQ(window->shownAndMarked.size(), distribution ? shown : shown + 1);
+    }
+}
+
+TEST_F(ResultPageTest, LayerIconsOfAStepInsideANodeUseThatNodesWorstSeverities) {
+    const QModelIndex paste = node(kPaste);
+    const QModelIndex clearance = node(kClearance);
+    QHash<int, int> pasteTable, clearanceTable;
+    proxy->collectWorstSeverityByLayer(paste, pasteTable);
+    proxy->collectWorstSeverityByLayer(clearance, clearanceTable);
+    ASSERT_NE(pasteTable, clearanceTable);
+
+    click(paste);
+    page->gotoNextResult();
+    page->gotoNextResult();
+    EXPECT_EQ(services->layerIconTable, pasteTable);
+    click(clearance);
+    page->gotoNextResult();
+    page->gotoNextResult();
+    EXPECT_EQ(services->layerIconTable, clearanceTable);
+    // A step into another node updates no layer icons; the next one inside it does.
+    page->gotoLastResult();
+    const int updates = services->layerIconUpdates;
+    page->gotoNextResult();
+    EXPECT_NE(tree->currentIndex(), clearance);
+    EXPECT_EQ(services->layerIconUpdates, updates);
 }
 
 TEST_F(ResultPageTest, SteppingStopsAtBothEndsOfTheTree) {
-    click(leaves[2]);
+    const std::vector<QModelIndex> l = leaves();
+    ASSERT_FALSE(l.empty());
+    const int lastCount = count(l.back());
+    click(l.back());
     page->gotoLastResult();
-    EXPECT_EQ(page->currentResultIndex(), 10);
+    EXPECT_EQ(page->currentResultIndex(), lastCount - 1);
     const size_t shown = window->shownAndMarked.size();
     page->gotoNextResult();
-    EXPECT_EQ(tree->currentIndex(), leaves[2]);
-    EXPECT_EQ(page->currentResultIndex(), 10);
+    EXPECT_EQ(tree->currentIndex(), l.back());
+    EXPECT_EQ(page->currentResultIndex(), lastCount - 1);
     EXPECT_EQ(window->shownAndMarked.size(), shown);
 
-    click(leaves[0]);
+    click(l.front());
     page->gotoFirstResult();
     EXPECT_EQ(page->currentResultIndex(), 0);
     page->gotoPreviousResult();
-    EXPECT_EQ(tree->currentIndex(), leaves[0]);
+    EXPECT_EQ(tree->currentIndex(), l.front());
     EXPECT_EQ(page->currentResultIndex(), 0);
 }
 
 TEST_F(ResultPageTest, FirstResultFromAnInnerNodeDescendsToItsFirstLeaf) {
-    tree->setCurrentIndex(at({1}));
+    const QModelIndex checklist = node(kClearance).parent().parent();
+    QModelIndex firstLeaf = checklist;
+    while (proxy->hasChildren(firstLeaf)) firstLeaf = proxy->index(0, 0, firstLeaf);
+    tree->setCurrentIndex(checklist);
     page->gotoFirstResult();
-    EXPECT_EQ(tree->currentIndex(), leaves[1]);
-    EXPECT_EQ(page->nodeResults().size(), 16);
+    EXPECT_EQ(tree->currentIndex(), firstLeaf);
+    EXPECT_EQ(page->nodeResults().size(), count(firstLeaf));
     EXPECT_EQ(lastShown(), nodeResult(0));
     ASSERT_NE(page->currentMeasData(), nullptr);
     EXPECT_EQ(*page->currentMeasData(), nodeResult(0));
 }
 
 TEST_F(ResultPageTest, MarkingNodeResultsViewedCountsEachResultOnce) {
-    click(leaves[1]);
+    const QModelIndex clearance = node(kClearance);
+    click(clearance);
     QList<meas_index_struc*> results;
     ASSERT_TRUE(page->currentNodeResults(results));
-    ASSERT_EQ(results.size(), 16);
+    const int n = count(clearance);
+    ASSERT_EQ(results.size(), n);
     for (meas_index_struc* r : results) EXPECT_TRUE(page->setResultState(r, 0, -1, true));
-    EXPECT_EQ(proxy->viewedCount(leaves[1]), 16);
+    EXPECT_EQ(proxy->viewedCount(clearance), n);
     // Marking again changes nothing; unmarking twice never goes below zero.
     for (meas_index_struc* r : results) EXPECT_FALSE(page->setResultState(r, 0, -1, true));
-    EXPECT_EQ(proxy->viewedCount(leaves[1]), 16);
+    EXPECT_EQ(proxy->viewedCount(clearance), n);
     for (meas_index_struc* r : results) page->setResultState(r, 0, -1, false);
     for (meas_index_struc* r : results) EXPECT_FALSE(page->setResultState(r, 0, -1, false));
-    EXPECT_EQ(proxy->viewedCount(leaves[1]), 0);
+    EXPECT_EQ(proxy->viewedCount(clearance), 0);
     // Every view counts the change: the other view's ancestors too.
     const int other = page->viewTypes().first() == 1 ? page->viewTypes().last() : page->viewTypes().first();
     DataModel* otherModel = page->model(other);
@@ -199,17 +321,21 @@ TEST_F(ResultPageTest, MarkingNodeResultsViewedCountsEachResultOnce) {
 }
 
 TEST_F(ResultPageTest, UpAndDownMoveThroughTheRowsAndStopAtTheEnds) {
-    tree->setCurrentIndex(at({0}));
+    const QModelIndex first = proxy->index(0, 0);
+    tree->setCurrentIndex(first);
     QMetaObject::invokeMethod(page, "onUpShortcut");
-    EXPECT_EQ(tree->currentIndex(), at({0}));
+    EXPECT_EQ(tree->currentIndex(), first);
     QMetaObject::invokeMethod(page, "onDownShortcut");
-    EXPECT_EQ(tree->currentIndex(), at({0, 0}));
-    tree->setCurrentIndex(leaves[2]);
+    EXPECT_EQ(tree->currentIndex(), proxy->index(0, 0, first));
+    // The sample's last row, below its sibling.
+    const QModelIndex sliver = node(kSliver);
+    ASSERT_EQ(leaves().back(), sliver);
+    tree->setCurrentIndex(sliver);
     QMetaObject::invokeMethod(page, "onDownShortcut");
-    EXPECT_EQ(tree->currentIndex(), leaves[2]);
+    EXPECT_EQ(tree->currentIndex(), sliver);
     QMetaObject::invokeMethod(page, "onUpShortcut");
-    EXPECT_EQ(tree->currentIndex(), leaves[1]);
-    EXPECT_EQ(page->nodeResults().size(), 16);
+    EXPECT_EQ(tree->currentIndex(), node(kClearance));
+    EXPECT_EQ(page->nodeResults().size(), count(node(kClearance)));
 }
 
 TEST_F(DashboardTest, NetNodeOfOneValidCadNetResultShowsTheNetInstead) {
@@ -220,6 +346,11 @@ TEST_F(DashboardTest, NetNodeOfOneValidCadNetResultShowsTheNetInstead) {
     const QModelIndex net = page->proxy()->index(0, 0, page->proxy()->index(0, 0));
     ASSERT_EQ(net.data(ItemTypeRole).toInt(), Net);
     ASSERT_EQ(page->proxy()->visibleMeasurementCount(net), 1);
+    // The category's results first: the net's click empties them.
+    const QModelIndex category = net.parent();
+    page->treeView()->setCurrentIndex(category);
+    page->selectIndex(category);
+    ASSERT_GT(page->nodeResults().size(), 1);
 
     window->validCadNet = true;
     page->treeView()->setCurrentIndex(net);
@@ -235,6 +366,34 @@ TEST_F(DashboardTest, NetNodeOfOneValidCadNetResultShowsTheNetInstead) {
     EXPECT_EQ(window->netDetails.size(), 1u);
     EXPECT_EQ(window->shownAndMarked.size(), 1u);
     EXPECT_EQ(page->currentResultNumber(), 1);
+}
+
+// Next from a used-up net into the next net keeps counting from the last result when the
+// distribution is shown, and starts at the first result when it is not.
+TEST_F(DashboardTest, NextIntoAnotherNetWithTheDistributionShown) {
+    dashboard->show();
+    ASSERT_EQ(init(all(), true, QStringLiteral("Netlist")), JovDashboard::LoadCompleted);
+    ResultViewer* page = dashboard->currentResultViewer();
+    ResViewSortFilterProxyModel* proxy = page->proxy();
+    const QModelIndex category = proxy->index(0, 0);
+    ASSERT_GE(proxy->rowCount(category), 2);
+    const QModelIndex first = proxy->index(0, 0, category);
+    const QModelIndex second = proxy->index(1, 0, category);
+    ASSERT_EQ(second.data(ItemTypeRole).toInt(), Net);
+    ASSERT_FALSE(proxy->hasChildren(first));
+    const int firstCount = proxy->visibleMeasurementCount(first);
+    for (const bool distribution : {false, true}) {
+        SCOPED_TRACE(distribution ? "distribution shown" : "no distribution");
+        window->distributionShown = false;
+        page->treeView()->setCurrentIndex(first);
+        page->selectIndex(first);
+        page->gotoLastResult();
+        ASSERT_EQ(page->currentResultIndex(), firstCount - 1);
+        window->distributionShown = distribution;
+        page->gotoNextResult();
+        ASSERT_EQ(page->treeView()->currentIndex(), second);
+        EXPECT_EQ(page->currentResultIndex(), distribution ? firstCount : 0);
+    }
 }
 
 TEST_F(DashboardTest, ResultWithoutMeasurementIsNeverCurrent) {
@@ -266,15 +425,17 @@ TEST_F(ResultPageTest, WindowActionsTakeOverAndFollowTheCurrentResult) {
     EXPECT_TRUE(actions[0]->isEnabled());
     EXPECT_TRUE(actions[1]->isEnabled());
     for (int i = 2; i < 8; ++i) EXPECT_FALSE(actions[i]->isEnabled()) << i;
-    click(leaves[0]);
+    click(node(kPaste));
     page->gotoNextResult();
     EXPECT_TRUE(actions[2]->isEnabled());  // Report Current
     EXPECT_TRUE(actions[4]->isEnabled());  // Remove Current
 }
 
 TEST_F(ResultPageTest, ViewedResultsStayCountedThroughARecount) {
-    click(leaves[1]);
-    const QString innerName = leaves[1].data(CategoryInnerNameRole).toString();
+    const QModelIndex clearance = node(kClearance);
+    const int results = count(clearance);
+    click(clearance);
+    const QString innerName = clearance.data(CategoryInnerNameRole).toString();
     CategoryFlagsInfo* flags = dashboard->names()->categoryFlagsInfoByName(innerName);
     ASSERT_NE(flags, nullptr);
     int flaggedBefore = 0;
@@ -290,9 +451,9 @@ TEST_F(ResultPageTest, ViewedResultsStayCountedThroughARecount) {
         for (int level = 0; info && level < FlagCounts::kLevels; ++level) n += info->totalFlagged(level);
         return n;
     };
-    EXPECT_EQ(flagged(), flaggedBefore + 16);
+    EXPECT_EQ(flagged(), flaggedBefore + results);
     dashboard->refresh(false, true);
-    EXPECT_EQ(flagged(), flaggedBefore + 16);
+    EXPECT_EQ(flagged(), flaggedBefore + results);
 }
 
 TEST_F(DashboardTest, NetlistAndAssemblyMergeLoadsFillOnlyTheirPages) {
@@ -337,6 +498,40 @@ TEST_F(DashboardTest, NetlistAndAssemblyMergeLoadsFillOnlyTheirPages) {
 TEST_F(ResultPageTest, ViewWithoutModelIsRefusedAndTheShownViewStays) {
     EXPECT_THROW(page->setView(ViewType::CompType), InternalException);
     EXPECT_EQ(page->currentView(), ViewType::Default);
-    click(leaves[0]);
-    EXPECT_EQ(page->nodeResults().size(), 13);
+    click(node(kPaste));
+    EXPECT_EQ(page->nodeResults().size(), count(node(kPaste)));
+}
+
+TEST_F(ResultPageTest, SelectingAMeasurementMakesItCurrentAsAStepToItWould) {
+    const QModelIndex clearance = node(kClearance);
+    ASSERT_GE(count(clearance), 7);
+    click(clearance);
+    const meas_index_struc picked = nodeResult(5);
+    click(node(kPaste));
+    const size_t shown = window->shownAndMarked.size();
+
+    EXPECT_TRUE(dashboard->selectMeasurement(picked));
+    EXPECT_EQ(tree->currentIndex(), clearance);
+    EXPECT_EQ(page->nodeResults().size(), count(clearance));
+    EXPECT_EQ(page->currentResultNumber(), 6);
+    ASSERT_EQ(window->shownAndMarked.size(), shown + 1);
+    EXPECT_EQ(lastShown(), picked);
+    ASSERT_NE(page->currentMeasData(), nullptr);
+    EXPECT_EQ(*page->currentMeasData(), picked);
+    // Stepping goes on from it; a pick inside the current node needs no new collection.
+    page->gotoNextResult();
+    EXPECT_EQ(lastShown(), nodeResult(6));
+    const size_t described = window->categoryShown.size();
+    EXPECT_TRUE(dashboard->selectMeasurement(nodeResult(2)));
+    EXPECT_EQ(page->currentResultNumber(), 3);
+    EXPECT_EQ(window->categoryShown.size(), described);
+
+    // A result the page does not hold, or one its filter hides, changes nothing.
+    meas_index_struc unknown = picked;
+    unknown.meas_layer_ind = 9999;
+    EXPECT_FALSE(dashboard->selectMeasurement(unknown));
+    proxy->setSeverity(-1);
+    page->refilter(false);
+    EXPECT_FALSE(dashboard->selectMeasurement(picked));
+    EXPECT_EQ(page->currentResultNumber(), 3);
 }

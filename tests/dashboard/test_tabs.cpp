@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
@@ -13,7 +14,39 @@ namespace {
 
 QWidget* tab(JovDashboard* d, const char* name) { return d->findChild<QWidget*>(QLatin1String(name)); }
 
+// Counts the Show events that get past the filters installed after it.
+class ShowCounter : public QObject {
+public:
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
 }  // namespace
+
+TEST_F(DashboardTest, ShowEventOfAnAreaTabPageIsTakenByTheDashboard) {
+    auto* solder = dashboard->findChild<AAResultViewer*>(QStringLiteral("solderAAWidget"));
+    auto* merge = dashboard->findChild<AAResultViewer*>(QStringLiteral("asmMergeAAWidget"));
+    ASSERT_TRUE(solder && merge);
+    // Installed before the dashboard's filter, so they see only what it lets pass.
+    ShowCounter solderShows, mergeShows;
+    solder->installEventFilter(&solderShows);
+    merge->installEventFilter(&mergeShows);
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    QSignalSpy spy(dashboard.get(), &JovDashboard::tabChanged);
+
+    QShowEvent show;
+    QCoreApplication::sendEvent(solder, &show);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), dashboard->tabWidget()->indexOf(solder->parentWidget()));
+    EXPECT_EQ(solderShows.shows, 0);
+    // The assembly-merge page is on no tab: its Show event goes on, and no tab is announced.
+    QCoreApplication::sendEvent(merge, &show);
+    EXPECT_EQ(mergeShows.shows, 1);
+    EXPECT_EQ(spy.count(), 1);
+}
 
 TEST_F(DashboardTest, LayerCompareTabGoesWithoutRevisionCompareAndNeverComesBack) {
     dashboard->show();

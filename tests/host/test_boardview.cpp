@@ -152,6 +152,7 @@ TEST_F(BoardViewTest, ActionCategoriesListTheActionInOrder) {
 // The walk gives every measurement of the action once, grouped by category, worst first within a
 // category, with the world's values.
 TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
+    int pads = 0, vias = 0;
     for (const host::Checklist& chk : step->checklists) {
         for (int a = 0; a < static_cast<int>(chk.actions.size()); ++a) {
             SCOPED_TRACE(chk.name.toStdString() + " " + std::to_string(a));
@@ -185,17 +186,25 @@ TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
                 ASSERT_GE(m.layer, 0);
                 EXPECT_EQ(layerId, step->layers[m.layer].id);
                 EXPECT_EQ(layerName, step->layers[m.layer].name);
-                // Features are shared: a pad shape, one of the step's nets and one of its components.
-                EXPECT_EQ(f1.valid, 1);
-                EXPECT_GT(std::strlen(f1.symbol_name), 0u);
-                EXPECT_TRUE(std::any_of(step->nets.begin(), step->nets.end(),
-                                        [&](const host::Net& n) { return n.name == f1.net_name; }));
-                ASSERT_NE(f2.refdes, nullptr);
-                const auto component =
-                    std::find_if(step->components.begin(), step->components.end(),
-                                 [&](const host::Component& candidate) { return candidate.refdes == f2.refdes; });
-                ASSERT_NE(component, step->components.end());
-                EXPECT_EQ(component->package, QString(f2.package_name));
+                // Features are shared: a padstack, one of the step's nets and, for a pad, one of its
+                // components (a via or trace has none).
+                for (const sres_meas_feature_info_struc* f : {&f1, &f2}) {
+                    EXPECT_EQ(f->valid, 1);
+                    EXPECT_GT(std::strlen(f->symbol_name), 0u);
+                    EXPECT_TRUE(std::any_of(step->nets.begin(), step->nets.end(),
+                                            [&](const host::Net& n) { return n.name == f->net_name; }));
+                    if (!f->refdes) {
+                        ++vias;
+                        continue;
+                    }
+                    ++pads;
+                    const auto component =
+                        std::find_if(step->components.begin(), step->components.end(),
+                                     [&](const host::Component& candidate) { return candidate.refdes == f->refdes; });
+                    ASSERT_NE(component, step->components.end());
+                    EXPECT_EQ(component->package, QString(f->package_name));
+                    EXPECT_EQ(component->partNumber, QString(f->part_number));
+                }
             }
             size_t total = 0;
             for (const host::Category& cat : chk.actions[a].categories) total += cat.measurements.size();
@@ -203,6 +212,8 @@ TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
             EXPECT_EQ(view->deleteOrderedMeasCollection(c), 0);
         }
     }
+    EXPECT_GT(pads, vias);
+    EXPECT_GT(vias, 0);
 }
 
 TEST_F(BoardViewTest, CollectionRefusesBadArguments) {

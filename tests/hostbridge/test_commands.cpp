@@ -36,7 +36,7 @@ TEST_F(CommandTest, FormatterRefusesValuesThatWouldChangeTheCommand) {
         std::initializer_list<jov::LineValue> values;
     };
     const Case cases[] = {
-        {"comma", "chklist_open,chklist=%s", {"a,mode=destroy"}},
+        {"comma", "chklist_open,chklist=%s", {"a,b"}},
         {"equals", "chklist_open,chklist=%s", {"a=b"}},
         {"semicolon", "chklist_open,chklist=%s", {"a;b"}},
         {"line feed", "chklist_open,chklist=%s", {"a\nb"}},

@@ -3,6 +3,8 @@
 
 #include "InternalException.h"
 
+#include <QTextCodec>
+
 using host::testing::callCount;
 using host::testing::callNames;
 using host::testing::failCall;
@@ -148,6 +150,24 @@ TEST_F(DmNetTest, NetlistIdsAreLookedUpOnce) {
     number = 9;
     EXPECT_EQ(dm->getNetNumByName("NO_SUCH", &number), host::kHostNotFound);
     EXPECT_EQ(number, 9);
+}
+
+// Names cross the host in its local 8-bit encoding, both ways. The host's code page is set to
+// Latin-1 here, so a name sent or read in any other encoding (UTF-8, say) would not match.
+TEST_F(DmNetTest, NonAsciiNamesCrossTheHostInItsLocalEncoding) {
+    struct LocaleCodec {
+        QTextCodec* previous = QTextCodec::codecForLocale();
+        LocaleCodec() { QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1")); }
+        ~LocaleCodec() { QTextCodec::setCodecForLocale(previous); }
+    } latin1;
+    const QString name = QStringLiteral("Versorgung_Größe_µ");
+    step().nets[5].name = name;
+    int number = -1;
+    ASSERT_EQ(dm->getNetNumByName(name, &number), 0);
+    EXPECT_EQ(number, 5);
+    QString back;
+    ASSERT_EQ(dm->getNetName(5, back), 0);
+    EXPECT_EQ(back, name);
 }
 
 TEST_F(DmNetTest, AnIdThatIsNoNetlistIsNotCached) {

@@ -5,6 +5,8 @@
 #include "model/jov_resviewitem.h"
 
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -352,6 +354,16 @@ TEST_F(ItemsTest, ChildrenByKey) {
     EXPECT_EQ(root.childById(1), nullptr);
     EXPECT_EQ(root.childById(-1), nullptr);
     EXPECT_EQ(third->row(), 2);
+    // Found by key all the way from a few children to many, whatever way the node keeps them.
+    std::vector<std::pair<int, ResViewItem*>> keyed{{0, first}, {9, second}, {2, third}};
+    for (int i = 0; i < 40; ++i) {
+        auto* child = new ResViewItem(nullptr, &root);
+        const int key = 1000 - 7 * i;
+        root.addChild(key, child);
+        keyed.emplace_back(key, child);
+        for (const auto& [k, node] : keyed) ASSERT_EQ(root.childById(k), node) << "key " << k << " of " << i + 4;
+        ASSERT_EQ(root.childById(3), nullptr) << i + 4;
+    }
     EXPECT_EQ(root.row(), 0);
     // Root defaults.
     EXPECT_EQ(root.serialNumber(), 0);

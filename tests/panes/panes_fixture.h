@@ -34,6 +34,7 @@ public:
     void setDistributionMode(bool distribution, bool viewerFlag, bool force) override {
         calls << QStringLiteral("setDistributionMode %1 %2 %3").arg(distribution).arg(viewerFlag).arg(force);
     }
+    void showResultInLayerView() override { calls << QStringLiteral("showResultInLayerView"); }
 
     EBoardView* viewer = nullptr;
     int failWith = 0;  // clearAffectedLayers throws this status when not 0

@@ -12,12 +12,16 @@ class NavigatorTest : public PaneTest {
 protected:
     void SetUp() override {
         PaneTest::SetUp();
-        viewer = std::make_unique<EBoardView>(nullptr, nav.navigatorFrame(), step->id, EBoardView::ZoomByArea, nullptr);
-        nav.init(viewer.get(), &services);
-        nav.appendActions(actions);
+        // Built once the catalogue translator is in: the form's texts come through it.
+        nav = std::make_unique<BoardNavigator>(nullptr);
+        viewer =
+            std::make_unique<EBoardView>(nullptr, nav->navigatorFrame(), step->id, EBoardView::ZoomByArea, nullptr);
+        nav->init(viewer.get(), &services);
+        nav->appendActions(actions);
     }
     void TearDown() override {
         viewer.reset();
+        nav.reset();
         PaneTest::TearDown();
     }
     QAction* distribution() const { return actions.at(0); }
@@ -27,7 +31,7 @@ protected:
         return icon.pixmap(16, QIcon::Normal, state).toImage();
     }
 
-    BoardNavigator nav;
+    std::unique_ptr<BoardNavigator> nav;
     std::unique_ptr<EBoardView> viewer;
     QList<QAction*> actions;
 };
@@ -40,8 +44,8 @@ TEST_F(NavigatorTest, StartsUnlockedInTheDistributionView) {
     EXPECT_EQ(distribution()->text(), "Show Distribution");
     EXPECT_EQ(lock()->text(), "lock");
     EXPECT_EQ(lock()->toolTip(), "Click to lock distribution/layer mode.");
-    EXPECT_TRUE(nav.isDistributionShown());
-    EXPECT_FALSE(nav.isLocked());
+    EXPECT_TRUE(nav->isDistributionShown());
+    EXPECT_FALSE(nav->isLocked());
     EXPECT_FALSE(lock()->isCheckable());
 }
 
@@ -51,18 +55,18 @@ TEST_F(NavigatorTest, ModeRequestsFollowTheLock) {
     struct Case {
         bool distribution, locked;
         Input input;
-        const char* call;  // the setDistributionMode call, or "" for none
+        const char* calls;  // the window calls, "|" between them; "" for none
         bool answer;  // of a window request
         bool distributionAfter, lockedAfter;
     };
     const Case cases[] = {
         {true, false, UserDistribution, "setDistributionMode 1 1 0", true, true, false},
-        {true, false, UserLayer, "setDistributionMode 0 1 0", true, false, false},
+        {true, false, UserLayer, "setDistributionMode 0 1 0|showResultInLayerView", true, false, false},
         {true, false, WindowDistribution, "setDistributionMode 1 0 1", true, true, false},
         {true, false, WindowLayer, "setDistributionMode 0 0 0", true, false, false},
         {true, false, Lock, "", true, true, true},
         {false, false, UserDistribution, "setDistributionMode 1 1 0", true, true, false},
-        {false, false, UserLayer, "setDistributionMode 0 1 0", true, false, false},
+        {false, false, UserLayer, "setDistributionMode 0 1 0|showResultInLayerView", true, false, false},
         {false, false, WindowDistribution, "setDistributionMode 1 0 1", true, true, false},
         {false, false, WindowLayer, "setDistributionMode 0 0 0", true, false, false},
         {false, false, Lock, "", true, false, true},
@@ -80,11 +84,11 @@ TEST_F(NavigatorTest, ModeRequestsFollowTheLock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "distribution " << c.distribution << " locked " << c.locked << " input "
                                         << c.input);
-        if (nav.isLocked()) lock()->trigger();
+        if (nav->isLocked()) lock()->trigger();
         if (c.distribution)
-            nav.showDistribution(false, false);
+            nav->showDistribution(false, false);
         else
-            nav.showLayer(false);
+            nav->showLayer(false);
         if (c.locked) lock()->trigger();
         services.calls.clear();
 
@@ -97,20 +101,20 @@ TEST_F(NavigatorTest, ModeRequestsFollowTheLock) {
                 layer()->trigger();
                 break;
             case WindowDistribution:
-                answer = nav.showDistribution(false, true);
+                answer = nav->showDistribution(false, true);
                 break;
             case WindowLayer:
-                answer = nav.showLayer(false);
+                answer = nav->showLayer(false);
                 break;
             case Lock:
                 lock()->trigger();
                 break;
         }
-        EXPECT_EQ(services.calls, *c.call ? QStringList{c.call} : QStringList{});
+        EXPECT_EQ(services.calls, QString::fromLatin1(c.calls).split(QLatin1Char('|'), Qt::SkipEmptyParts));
         EXPECT_EQ(answer, c.answer);
-        EXPECT_EQ(nav.isDistributionShown(), c.distributionAfter);
+        EXPECT_EQ(nav->isDistributionShown(), c.distributionAfter);
         EXPECT_NE(distribution()->isChecked(), layer()->isChecked());
-        EXPECT_EQ(nav.isLocked(), c.lockedAfter);
+        EXPECT_EQ(nav->isLocked(), c.lockedAfter);
     }
 }
 
@@ -125,15 +129,15 @@ TEST_F(NavigatorTest, LockSwapsItsIconAndToolTip) {
 }
 
 TEST_F(NavigatorTest, TheSearcherListsTheStepsComponents) {
-    auto* searcher = nav.findChild<ComponentSearcher*>("componentSearcherWidget");
+    auto* searcher = nav->findChild<ComponentSearcher*>("componentSearcherWidget");
     ASSERT_TRUE(searcher);
-    EXPECT_EQ(searcher->parentWidget(), &nav);
+    EXPECT_EQ(searcher->parentWidget(), nav.get());
     EXPECT_EQ(searcher->nameComboBox()->count(), static_cast<int>(step->components.size()));
     const int refreshes = host::testing::callCount("setCompNameComboBox");
-    nav.setSearcherVisible(false);
+    nav->setSearcherVisible(false);
     EXPECT_TRUE(searcher->isHidden());
     EXPECT_EQ(host::testing::callCount("setCompNameComboBox"), refreshes);
-    nav.setSearcherVisible(true);
+    nav->setSearcherVisible(true);
     EXPECT_FALSE(searcher->isHidden());
     EXPECT_EQ(host::testing::callCount("setCompNameComboBox"), refreshes + 1);
 }

@@ -31,10 +31,37 @@ void answerNextBox(QMessageBox::StandardButton button) {
     });
 }
 
+// Answers every message box that opens while it lives, and counts them.
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            ++answered;
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
+        });
+        mTimer.start(5);
+    }
+    int answered = 0;
+
+private:
+    QTimer mTimer;
+};
+
 int windowCount() {
     const QWidgetList all = QApplication::topLevelWidgets();
     return static_cast<int>(
         std::count_if(all.begin(), all.end(), [](QWidget* w) { return qobject_cast<Resview*>(w); }));
+}
+
+// The condition of an INTERNAL line "(condition) at <file> <line>".
+std::string checkText(const std::string& line) {
+    const size_t at = line.rfind(") at ");
+    return at == std::string::npos || line.empty() ? line : line.substr(1, at - 1);
 }
 
 // Whether `wanted` appears in `calls` in this order (other calls between are allowed).
@@ -151,10 +178,46 @@ TEST_F(ResviewTest, FailedConstructionReleasesEverythingAndLeavesTheSlotFree) {
     EXPECT_EQ(status, 0);
 }
 
+TEST_F(ResviewTest, HostFailureBeforeTheWindowTakesItsSlotDestroysIt) {
+    // The window is built; the selection notice's registration fails before the slot is filled.
+    host::testing::failCall("kos__ffilter_set_notify_selected_component", 1, 4711);
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(status, 4711);
+    EXPECT_EQ(host::testing::callCount("gui__qt_destroy"), 1);
+    destroyLater();
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_TRUE(host::world().windows.mainWindows.empty());
+    EXPECT_EQ(jov_instances[0].stpid, -1);
+    EXPECT_EQ(host::world().windows.selectedComponentCb, nullptr);
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(ResviewTest, SecondInitWhileAWindowIsOpenIsRefusedAndForgetsNothing) {
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+    const auto callbacks = host::testing::hostCallbacks();
+    EXPECT_EQ(
+        jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix, &table),
+        820001);
+    EXPECT_EQ(window(n), rv);
+    // The step still finds its window, and its close destroys that one.
+    EXPECT_EQ(open(), n);
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_EQ(jov__proxy_close_jov(n, 0, nullptr), 0);
+    destroyLater();
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(
+        jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix, &table),
+        0);
+}
+
 TEST_F(ResviewTest, SetUpThatFailsEndsTheOpenWithoutAWindow) {
     // No level holds the assessment-area file: the dashboard's set-up fails and the window closes.
     for (const int level : {1, 2, 8}) host::world().productFolders.erase(level);
 
+    BoxAnswerer boxes;  // the reason's error box
     EXPECT_EQ(open(), -1);
     EXPECT_EQ(status, 828001);
     EXPECT_EQ(jov_instances[0].stpid, -1);
@@ -173,15 +236,9 @@ TEST_F(ResviewTest, LoadThatFailsClosesTheWindowItselfAndEndsTheOpen) {
     // The first result read fails: the dashboard answers a failed load and the window closes
     // itself through the host before the open would go on to the editor.
     host::testing::failCall("getMeasInfo", 1, 4711);
-    QTimer boxes;  // the failure's error box is answered whenever it opens
-    QObject::connect(&boxes, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::Ok)->click();
-    });
-    boxes.start(5);
+    BoxAnswerer boxes;  // the failure's error box
 
     EXPECT_EQ(open(), -1);
-    boxes.stop();
     EXPECT_EQ(jov_instances[0].stpid, -1);
     const std::vector<std::string> calls = host::testing::callNames();
     EXPECT_EQ(host::testing::callCount("kos__bviewi_init_zoom"), 0);
@@ -343,6 +400,83 @@ TEST_F(ResviewTest, SettingsAreKeptPerViewMode) {
     EXPECT_FALSE(rv->form().boardViewerWidget->isHidden());
 }
 
+TEST_F(ResviewTest, OpeningReadsTheSettingsFileOnce) {
+    for (const bool fromEe : {true, false}) {  // with and without the view-mode menu
+        SCOPED_TRACE(fromEe);
+        host::world().windows.runningFromEe = fromEe;
+        host::testing::clearLog();
+        const int n = open();
+        ASSERT_EQ(status, 0);
+        const std::vector<std::string> lines = host::testing::logLines("NONE");
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("Settings from file") != std::string::npos; }),
+                  1);
+        ASSERT_EQ(jov__proxy_close_jov(n, 0, nullptr), 0);
+        destroyLater();
+    }
+}
+
+TEST_F(ResviewTest, DamagedOrHugeSettingsFilesAreNamedInAWarning) {
+    const QString path = user.filePath("jovSettings.ini");
+    const auto readAll = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto write = [&path](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto warnings = [&path] {
+        std::vector<std::string> named;
+        for (const std::string& line : host::testing::logLines("WARNING"))
+            if (line.find(path.toStdString()) != std::string::npos) named.push_back(line);
+        return named;
+    };
+
+    // Damaged: a warning before the window's save rewrites the file from what could be read.
+    write(QByteArray("[General]\nresultDockWidgetArea.normal=1\nx=\0\0\n", 45));
+    int n = open();
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_NE(warnings()[0].find("NUL bytes"), std::string::npos) << warnings()[0];
+    ASSERT_EQ(jov__proxy_close_jov(n, 0, nullptr), 0);
+    destroyLater();
+    EXPECT_EQ(warnings().size(), 2u) << "the save names it too";
+    EXPECT_FALSE(readAll().contains('\0'));
+    EXPECT_TRUE(readAll().contains("resultDockWidgetArea.normal="));
+
+    // Too large: the defaults, and the file is never touched.
+    host::testing::clearLog();
+    write(QByteArray("[General]\npad=") + QByteArray(5 * 1024 * 1024, 'x') + "\n");
+    const QByteArray huge = readAll();
+    n = open();
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_NE(warnings()[0].find("is larger than 4194304 bytes"), std::string::npos) << warnings()[0];
+    ASSERT_EQ(jov__proxy_close_jov(n, 0, nullptr), 0);
+    destroyLater();
+    EXPECT_EQ(warnings().size(), 2u);
+    EXPECT_EQ(readAll(), huge);
+
+    // A saved window state with a damaged count: the window opens without it, and says so.
+    QFile::remove(path);
+    n = open();
+    ASSERT_EQ(status, 0);
+    QByteArray state = window(n)->saveState(0);
+    ASSERT_EQ(jov__proxy_close_jov(n, 0, nullptr), 0);
+    destroyLater();
+    const int toolBars = state.lastIndexOf(QByteArray("\xfc\0\0\0", 4));
+    ASSERT_GT(toolBars, 0);
+    state[toolBars + 9] = '\x3f';  // the first tool-bar line's count, now about 10^9
+    QSettings(path, QSettings::IniFormat).setValue("jovState.normal", state);
+    host::testing::clearLog();
+    n = open();
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_NE(warnings()[0].find("view mode normal are damaged"), std::string::npos) << warnings()[0];
+}
+
 TEST_F(ResviewTest, ReportEntityCallbacks) {
     auto* data = new TavJvpData{nullptr, stpid};
     const int jvpid = host::world().addEntity(TAV_ENT_TYPE_JVP, stpid, data);
@@ -397,6 +531,26 @@ TEST_F(ResviewTest, ReportEntityCallbacksNameAnAbsentWindowInTheirCheck) {
     ASSERT_EQ(lines.size(), 2u);
     for (const std::string& line : lines) EXPECT_EQ(line.rfind("(((ullong)(rv) > 1000)) at ", 0), 0u) << line;
     EXPECT_EQ(report, nullptr);
+}
+
+TEST_F(ResviewTest, ReportEntityCallbacksRefuseWhatTheyCannotUse) {
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    // No place for the model: none is made.
+    EXPECT_EQ(jov__proxy_jvp_create(stpid, "jov_report", nullptr), 820001);
+    EXPECT_EQ(jov__proxy_jvp_create(stpid, "jov_report", reinterpret_cast<RepModel**>(1000)), 820001);
+    EXPECT_EQ(window(n)->report(), nullptr);
+    EXPECT_EQ(checkText(internalLines().back()), "((ullong)(report) > 1000)");
+
+    // An entity without its data record has no model: nothing to write, not this window's.
+    const int jvpid = host::world().addEntity(TAV_ENT_TYPE_JVP, stpid, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("jov_report.xml");
+    EXPECT_EQ(jov__proxy_jvp_write(jvpid, path.toLocal8Bit().constData()), 0);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(jov_proxy_jvp_validate(jvpid), 820001);
+    EXPECT_EQ(checkText(internalLines().back()), "valid == true");
+    EXPECT_EQ(jov_proxy_jvp_free(jvpid), 0);
 }
 
 TEST_F(ResviewTest, SupplierChecklistsGiveTheirSupplierNamesOnce) {
@@ -528,6 +682,7 @@ TEST_F(ResviewTest, WithoutTheEngineeringEnvironmentTheWindowStaysInNormalView) 
 
 TEST_F(ResviewTest, AreaFileAtNoLevelStillClosesTheViewersBracket) {
     host::testing::failCall("gen__kardo_get_dir", 0, 5);
+    BoxAnswerer boxes;  // the reason's error box
     EXPECT_NE(open(), 0);
     EXPECT_GT(host::testing::callCount("begin"), 0);
     EXPECT_EQ(host::testing::callCount("begin"), host::testing::callCount("end"));

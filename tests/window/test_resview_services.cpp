@@ -18,13 +18,16 @@
 #include "model/jov_resviewfilterproxy.h"
 #include "panes/jov_bnav.h"
 #include "window/jov_resview.h"
+#include "window/jov_resview_layout.h"
 #include "world/HostInstall.h"
 
 #include <QApplication>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 #include <cstring>
@@ -129,10 +132,6 @@ protected:
             for (host::Action& a : c.actions)
                 for (host::Category& cat : a.categories)
                     for (host::Measurement& m : cat.measurements) m.tags = 0;
-        auto* filter = rv->findChild<VCheckBoxList*>(QStringLiteral("checklistFilterCheckBoxList"));
-        EXPECT_NE(filter, nullptr);
-        if (filter)
-            for (const host::Checklist& c : step->checklists) filter->addCheckItem(c.name, true, c.id);
         rv->reloadAllResults(QString());
         QTabWidget* tabs = dashboard->tabWidget();
         for (int t = 1; t < tabs->count(); ++t) {
@@ -523,7 +522,8 @@ TEST_F(ResviewServicesTest, FilterFactsOfAMeasurement) {
     const int mask = chkid("mask_checks");
     auto* filter = rv->findChild<VCheckBoxList*>(QStringLiteral("checklistFilterCheckBoxList"));
     ASSERT_NE(filter, nullptr);
-    const int item = filter->addCheckItem(QStringLiteral("Mask"), true, mask);
+    const int item = filter->findText(QStringLiteral("mask_checks"));
+    ASSERT_GE(item, 0);
     hostMeas("mask_checks", 0, 0, 1).tags = host::TagViewed | host::TagIgnored;
     meas_index_struc m = index("mask_checks", 0, 0, 1);
 
@@ -824,6 +824,351 @@ TEST_F(ResviewServicesTest, RotationNeedsAComponentOnABoardSide) {
             EXPECT_EQ(host::testing::lastArgs("rotateComponentForMeasurement").rfind("1, 0, 0", 0), 0u);
         }
     }
+}
+
+// ---- The checklist filter ----
+
+TEST_F(ResviewServicesTest, ChecklistFilterListsBothListsAndKeepsWhatTheUserUnchecked) {
+    auto* filter = rv->findChild<VCheckBoxList*>(QStringLiteral("checklistFilterCheckBoxList"));
+    ASSERT_NE(filter, nullptr);
+    const auto entries = [filter] {
+        QStringList out;
+        for (int i = 0; i < filter->count(); ++i) {
+            bool checked = false;
+            QVariant id;
+            if (filter->itemInfo(i, checked, id))
+                out << QStringLiteral("%1=%2%3").arg(filter->itemText(i)).arg(id.toInt()).arg(checked ? "" : " off");
+            else if (i > 0)
+                out << QStringLiteral("|");
+        }
+        return out;
+    };
+    // Filled at set-up from the step's checklists.
+    EXPECT_GE(filter->findText(QStringLiteral("mask_checks")), 0);
+
+    setLists({record(1, "a"), record(2, "kardo_netlist"), record(3, "kardo_assembly_merge"), record(4, "b")},
+             {record(5, "tmp", "Vendor::Class A")});
+    EXPECT_EQ(entries(), QStringList({"a=1", "b=4", "|", "Vendor::Class A=5", "|", "kardo_assembly_merge=3"}));
+    EXPECT_EQ(filter->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("a"));
+
+    // The user's unchecked entry stays unchecked by its text; a new checklist comes in checked.
+    filter->setItemChecked(filter->findText(QStringLiteral("b")), false);
+    setLists({record(4, "b"), record(6, "c")}, {});
+    EXPECT_EQ(entries(), QStringList({"b=4 off", "c=6"}));
+    EXPECT_EQ(filter->displayText(), QStringLiteral("c"));
+    setLists({}, {record(7, "s")});
+    EXPECT_EQ(entries(), QStringList({"s=7"}));
+
+    // What the pages ask follows the entries; the netlist checklist is always shown.
+    setLists({record(4, "b"), record(6, "c"), record(2, "kardo_netlist")}, {});
+    filter->setItemChecked(filter->findText(QStringLiteral("b")), false);
+    Resview::sNetlistChecklistId = 2;
+    bool shown[3] = {true, false, false};
+    rv->isChecklistShown(4, &shown[0]);
+    rv->isChecklistShown(6, &shown[1]);
+    rv->isChecklistShown(2, &shown[2]);
+    Resview::sNetlistChecklistId = -1;
+    EXPECT_FALSE(shown[0]);
+    EXPECT_TRUE(shown[1]);
+    EXPECT_TRUE(shown[2]);
+}
+
+TEST_F(ResviewServicesTest, RefilterKeepsTheResultsOfShownChecklists) {
+    QTabWidget* tabs = dashboard->tabWidget();
+    ASSERT_GE(tabs->count(), 2);
+    tabs->setCurrentIndex(1);
+    ResultViewer* page = dashboard->currentResultViewer();
+    ASSERT_TRUE(page && page->proxy());
+    const int rows = page->proxy()->rowCount();
+    ASSERT_GT(rows, 0);
+    // A changed filter state makes the next refilter ask every result again.
+    const auto refilterAll = [page](int severity) {
+        page->proxy()->dataModel()->setSeverity(severity);
+        page->refilter(false);
+    };
+    refilterAll(1000);
+    EXPECT_GE(page->proxy()->rowCount(), rows);
+
+    // Unchecking every entry hides every checklist's results.
+    auto* filter = rv->findChild<VCheckBoxList*>(QStringLiteral("checklistFilterCheckBoxList"));
+    for (int i = 0; i < filter->count(); ++i) filter->setItemChecked(i, false);
+    refilterAll(999);
+    EXPECT_EQ(page->proxy()->rowCount(), 0);
+}
+
+// ---- Result navigation from the window ----
+
+TEST_F(ResviewServicesTest, NavigationActionsReachTheCurrentPage) {
+    auto& ui = rv->form();
+    QList<meas_index_struc*> results;
+    const QPersistentModelIndex node = selectNodeWithResults(results);
+    ASSERT_GE(results.size(), 3);
+    EBoardView* viewer = rv->boardViewer();
+    const auto current = [&] {
+        meas_index_struc m{};
+        return viewer->currentMeasurement(&m) ? m : meas_index_struc{-1, -1, -1, -1, -1, -1};
+    };
+    const auto currentResult = [&] { return dashboard->currentMeasData(); };
+    // Each step lands on the result it names, on the page and on the board.
+    const struct {
+        QAction* action;
+        int result;  // in the node's results; -1 for the last
+    } steps[] = {{ui.actionFirst, 0}, {ui.actionNext, 1},  {ui.actionNext, 2}, {ui.actionPrev, 1},
+                 {ui.actionLast, -1}, {ui.actionPrev, -2}, {ui.actionFirst, 0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.action->objectName().toStdString());
+        ASSERT_TRUE(s.action->isEnabled());
+        s.action->trigger();
+        const meas_index_struc& expected = *results.at(s.result < 0 ? results.size() + s.result : s.result);
+        ASSERT_NE(currentResult(), nullptr);
+        EXPECT_TRUE(*currentResult() == expected);
+        EXPECT_TRUE(current() == expected);
+    }
+
+    QTreeView* tree = dashboard->currentResultViewer()->treeView();
+    ui.actionCollapse_All->trigger();
+    EXPECT_FALSE(tree->isExpanded(node));
+    ui.actionExpand_All->trigger();
+    EXPECT_TRUE(tree->isExpanded(node));
+
+    // Show All draws every result of the current node; unchecked, they go again.
+    tree->setCurrentIndex(node);
+    ASSERT_TRUE(ui.actionShow_All->isEnabled());
+    ui.actionShow_All->trigger();
+    EXPECT_EQ(viewer->shownMeasurements().size(), results.size());
+    ui.actionShow_All->trigger();
+    EXPECT_TRUE(viewer->shownMeasurements().isEmpty());
+}
+
+TEST_F(ResviewServicesTest, DownAndUpMoveTheTreeOnEveryPress) {
+    QList<meas_index_struc*> results;
+    const QPersistentModelIndex node = selectNodeWithResults(results);
+    QTreeView* tree = dashboard->currentResultViewer()->treeView();
+    tree->expandAll();
+    tree->setCurrentIndex(node);
+    QApplication::setActiveWindow(rv);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rv));
+    tree->setFocus();
+
+    const QModelIndex below = tree->indexBelow(node);
+    const QModelIndex twoBelow = tree->indexBelow(below);
+    ASSERT_TRUE(twoBelow.isValid());
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentIndex(), below);
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentIndex(), twoBelow);
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_EQ(tree->currentIndex(), below);
+}
+
+// ---- The board follows the shown page ----
+
+namespace {
+
+// Pixels of the markers the viewer draws (saturated colours; board, outline and texts are not).
+int markerPixels(EBoardView* viewer) {
+    const QImage image = viewer->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (c.saturation() > 150 && c.value() > 150) ++n;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ResviewServicesTest, TabChangeTakesTheLeftPagesResultsOffTheBoard) {
+    QList<meas_index_struc*> results;
+    selectNodeWithResults(results);
+    EBoardView* viewer = rv->boardViewer();
+    rv->form().actionShow_All->trigger();
+    rv->form().actionNext->trigger();
+    ASSERT_GT(markerPixels(viewer), 0);
+    ASSERT_FALSE(viewer->shownMeasurements().isEmpty());
+
+    QTabWidget* tabs = dashboard->tabWidget();
+    tabs->setCurrentIndex(tabs->currentIndex() == 1 ? 2 : 1);
+    meas_index_struc m{};
+    EXPECT_FALSE(viewer->currentMeasurement(&m));
+    EXPECT_TRUE(viewer->shownMeasurements().isEmpty());
+    EXPECT_EQ(markerPixels(viewer), 0);
+}
+
+TEST_F(ResviewServicesTest, ViewModeRoundTripKeepsTheSelectedNodesActionsAndBoard) {
+    QList<meas_index_struc*> results;
+    selectNodeWithResults(results);
+    EBoardView* viewer = rv->boardViewer();
+    const int drawn = markerPixels(viewer);
+    ASSERT_GT(drawn, 0);
+    for (const int mode : {jov::kReducedView, jov::kNormalView, jov::kResultsOnlyView, jov::kNormalView}) {
+        SCOPED_TRACE(mode);
+        rv->setViewMode(mode);
+        for (QAction* a : {rv->form().actionFirst, rv->form().actionNext, rv->form().actionPrev, rv->form().actionLast,
+                           rv->form().actionShow_All})
+            EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    }
+    EXPECT_EQ(markerPixels(viewer), drawn);
+    rv->form().actionNext->trigger();
+    EXPECT_TRUE(*dashboard->currentMeasData() == *results.first());
+}
+
+TEST_F(ResviewServicesTest, LayerViewShowsOneResultAndTheLockKeepsItThere) {
+    QList<meas_index_struc*> results;
+    const QPersistentModelIndex node = selectNodeWithResults(results);
+    EBoardView* viewer = rv->boardViewer();
+    ASSERT_TRUE(viewer->isDistributionMode());
+    auto* showLayer = rv->findChild<QAction*>(QStringLiteral("actionShow_Layer"));
+    auto* lock = rv->findChild<QAction*>(QStringLiteral("actionLock"));
+    ASSERT_TRUE(showLayer && lock);
+
+    // The user's switch to the layer view shows the node's first result there.
+    showLayer->trigger();
+    meas_index_struc m{};
+    EXPECT_FALSE(viewer->isDistributionMode());
+    ASSERT_TRUE(viewer->currentMeasurement(&m));
+    EXPECT_TRUE(m == *results.first());
+    ASSERT_NE(dashboard->currentMeasData(), nullptr);
+    EXPECT_TRUE(*dashboard->currentMeasData() == *results.first());
+    EXPECT_GT(markerPixels(viewer), 0);
+    // With a result current, the switch shows that one again.
+    rv->form().actionNext->trigger();
+    rv->findChild<QAction*>(QStringLiteral("actionShow_Distribution"))->trigger();
+    showLayer->trigger();
+    ASSERT_TRUE(viewer->currentMeasurement(&m));
+    EXPECT_TRUE(m == *results.at(1));
+
+    // Locked in the layer view, another node selected shows its first result once the page is done.
+    lock->trigger();
+    ResultViewer* page = dashboard->currentResultViewer();
+    QModelIndex other;
+    for (int row = 0; row < page->proxy()->rowCount() && !other.isValid(); ++row) {
+        const QModelIndex top = page->proxy()->index(row, 0);
+        if (top != node && top != node.parent() && page->proxy()->hasChildren(top)) other = top;
+    }
+    ASSERT_TRUE(other.isValid());
+    page->treeView()->setCurrentIndex(other);
+    page->selectIndex(other);
+    QList<meas_index_struc*> otherResults;
+    page->proxy()->collectMeasInfos(other, otherResults);
+    ASSERT_FALSE(otherResults.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(viewer->isDistributionMode());
+    ASSERT_TRUE(viewer->currentMeasurement(&m));
+    EXPECT_TRUE(m == *otherResults.first());
+}
+
+TEST_F(ResviewServicesTest, ResultsDockAreaSetsTheTabPosition) {
+    const struct {
+        Qt::DockWidgetArea area;
+        QTabWidget::TabPosition tabs;
+    } cases[] = {{Qt::TopDockWidgetArea, QTabWidget::North},
+                 {Qt::LeftDockWidgetArea, QTabWidget::West},
+                 {Qt::BottomDockWidgetArea, QTabWidget::South},
+                 {Qt::RightDockWidgetArea, QTabWidget::East}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        rv->addDockWidget(c.area, rv->form().resultsDockWidget);
+        EXPECT_EQ(dashboard->tabWidget()->tabPosition(), c.tabs);
+        EXPECT_EQ(rv->resultsDockArea(), c.area);
+    }
+}
+
+// ---- Layers ----
+
+TEST_F(ResviewServicesTest, LayerListTogglesTheLayerOnTheBoard) {
+    EBoardView* viewer = rv->boardViewer();
+    const host::Layer* layer = nullptr;
+    for (const host::Layer& l : step->layers)
+        if (!l.features.isEmpty() && !viewer->isLayerDisplayed(l.id)) {
+            layer = &l;
+            break;
+        }
+    ASSERT_NE(layer, nullptr);
+    QTableWidget* layers = rv->form().layerStackupWidget->table();
+    const QList<QTableWidgetItem*> named = layers->findItems(layer->name, Qt::MatchExactly);
+    ASSERT_EQ(named.size(), 1);
+    const QPoint at = layers->visualItemRect(named.first()).center();
+    viewer->zoomHome();
+    const QImage before = viewer->grab().toImage();
+
+    QTest::mouseClick(layers->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(viewer->isLayerDisplayed(layer->id));
+    EXPECT_NE(viewer->grab().toImage(), before);
+    QTest::mouseClick(layers->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_FALSE(viewer->isLayerDisplayed(layer->id));
+    EXPECT_EQ(viewer->grab().toImage(), before);
+
+    // The affected state follows its column's signal; a failure is shown, not thrown.
+    emit rv->form().layerStackupWidget->affectedLayerToggled(layer->id);
+    bool affected = false;
+    viewer->getAffectedLayerState(layer->id, affected);
+    EXPECT_TRUE(affected);
+    emit rv->form().layerStackupWidget->affectedLayerToggled(-5);
+    EXPECT_FALSE(host::testing::logLines().empty());
+}
+
+// ---- A result picked on the board ----
+
+TEST_F(ResviewServicesTest, PickedMarkerBecomesThePagesCurrentResult) {
+    QList<meas_index_struc*> results;
+    selectNodeWithResults(results);
+    EBoardView* viewer = rv->boardViewer();
+    viewer->zoomHome();
+    rv->form().actionSelect->trigger();
+    // A result whose marker stands apart from the others of the node.
+    int pick = -1;
+    for (int i = results.size() - 1; i >= 1 && pick < 0; --i) {
+        const QPointF at = viewer->boardToWidget(hostMeasOf(*results[i]).location);
+        bool apart = QRectF(viewer->rect()).contains(at);
+        for (int j = 0; j < results.size() && apart; ++j)
+            if (j != i && QLineF(at, viewer->boardToWidget(hostMeasOf(*results[j]).location)).length() < 12)
+                apart = false;
+        if (apart) pick = i;
+    }
+    ASSERT_GE(pick, 1);
+    const QPoint at = viewer->boardToWidget(hostMeasOf(*results[pick]).location).toPoint();
+    QTest::mouseClick(viewer, Qt::LeftButton, Qt::NoModifier, at);
+
+    ASSERT_NE(dashboard->currentMeasData(), nullptr);
+    EXPECT_TRUE(*dashboard->currentMeasData() == *results[pick]);
+    meas_index_struc m{};
+    ASSERT_TRUE(viewer->currentMeasurement(&m));
+    EXPECT_TRUE(m == *results[pick]);
+    // Stepping goes on from the picked result.
+    rv->form().actionPrev->trigger();
+    EXPECT_TRUE(*dashboard->currentMeasData() == *results[pick - 1]);
+}
+
+// ---- Set-up failures ----
+
+TEST_F(ResviewServicesTest, FailingLayerWidthReadAtSetUpReleasesTheLayerRecords) {
+    jov__proxy_close_jov(jovNum, 0, nullptr);
+    destroyLater();
+    host::testing::setWindowsOff(false);
+    // The position of the stack-up's width read among the open's configuration reads.
+    host::testing::clearJournal();
+    int n = -2;
+    ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, ""), 0);
+    int nth = 0;
+    for (const host::Call& call : host::world().journal)
+        if (call.name == "gen__cfg_get") {
+            ++nth;
+            if (call.args.find("kos_matrix_layer_name_length") != std::string::npos) break;
+        }
+    ASSERT_GT(nth, 0);
+    jov__proxy_close_jov(n, 0, nullptr);
+    destroyLater();
+
+    host::testing::clearJournal();
+    host::testing::failCall("gen__cfg_get", nth, 42);
+    n = -2;
+    EXPECT_NE(jov__proxy_open_jov(step->id, &n, 0, 0, 0, ""), 0);
+    destroyLater();
+    for (const JovInstance& slot : jov_instances) EXPECT_EQ(slot.rv, nullptr);
+    // A layer record left behind would still share its layer's name.
+    for (host::Layer& l : step->layers) EXPECT_TRUE(l.name.isDetached()) << l.name.toStdString();
 }
 
 }  // namespace

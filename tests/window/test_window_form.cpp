@@ -1,8 +1,10 @@
-// The result window's form: objects, initial states, catalogue texts, icons and resource files.
+// The result window's form: objects, initial states, catalogue texts, icons, resource files and
+// the shortcuts set in code.
 #include "host_fixture.h"
 
 #include "window/jov_resview_form.h"
 #include "window/jov_resview_resources.h"
+#include "window/jov_resview_shortcuts.h"
 #include "window/jov_translator.h"
 
 #include <QAction>
@@ -16,8 +18,12 @@
 #include <QRegularExpression>
 #include <QResource>
 #include <QSet>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -425,4 +431,96 @@ TEST_F(FormTest, ResourceFilesThatCannotRegisterAreOnlyLogged) {
     EXPECT_EQ(host::testing::logLines("ERROR"), expected);
 }
 
+// Stands in for the window's pan slots.
+class PanWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    QStringList panned;
+public slots:
+    void on_actionDown_triggered() { panned << "down"; }
+    void on_actionUp_triggered() { panned << "up"; }
+    void on_actionLeft_triggered() { panned << "left"; }
+    void on_actionRight_triggered() { panned << "right"; }
+};
+
+class ShortcutTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        form.setupUi(&panWindow);
+        panWindow.panned.clear();
+        jov::setUpResviewShortcuts(panWindow, pans);
+    }
+    PanWindow panWindow;
+    std::array<QShortcut*, 4> pans{};
+};
+
+TEST_F(ShortcutTest, ActionsGetFixedKeysAndShiftedArrowsPanApplicationWide) {
+    const struct {
+        QAction* action;
+        QKeySequence key;
+    } keys[] = {{form.actionFirst, QKeySequence("Ctrl+Shift+Space")},
+                {form.actionPrev, QKeySequence("Shift+Space")},
+                {form.actionNext, QKeySequence("Space")},
+                {form.actionLast, QKeySequence("Ctrl+Space")},
+                {form.actionAdd_to_Report, QKeySequence("Ctrl+Shift+R")},
+                {form.actionAdd_Measurement_to_Report, QKeySequence("Ctrl+R")}};
+    for (const auto& k : keys) {
+        EXPECT_EQ(k.action->shortcut(), k.key) << k.action->objectName().toStdString();
+        EXPECT_EQ(k.action->shortcutContext(), Qt::WindowShortcut);
+    }
+    // The pan actions keep the form's catalogue keys as labels; the panes own the plain arrows.
+    for (QAction* pan : {form.actionDown, form.actionUp, form.actionLeft, form.actionRight})
+        EXPECT_EQ(pan->shortcutContext(), Qt::WidgetShortcut) << pan->objectName().toStdString();
+    EXPECT_EQ(form.actionLeft->shortcut(), QKeySequence("Left"));
+
+    const QKeySequence shifted[] = {QKeySequence("Shift+Down"), QKeySequence("Shift+Up"), QKeySequence("Shift+Left"),
+                                    QKeySequence("Shift+Right")};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(pans[i]);
+        EXPECT_EQ(pans[i]->key(), shifted[i]);
+        EXPECT_EQ(pans[i]->context(), Qt::ApplicationShortcut);
+        EXPECT_EQ(pans[i]->parent(), &panWindow);
+    }
+    // Both the plain and the ambiguous activation pan.
+    emit pans[2]->activated();
+    emit pans[2]->activatedAmbiguously();
+    emit pans[3]->activated();
+    emit pans[0]->activatedAmbiguously();
+    emit pans[1]->activated();
+    EXPECT_EQ(panWindow.panned, QStringList({"left", "left", "right", "down", "up"}));
+}
+
+// A pane that takes the arrows while it has the focus, as the result tree and the board frame do,
+// gets every press; the window's Shift+arrows still pan from there.
+TEST_F(ShortcutTest, APaneOwnsThePlainArrowsWhileItHasTheFocus) {
+    auto* central = new QWidget(&panWindow);
+    auto* pane = new QWidget(central);
+    pane->setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(pane);
+    panWindow.setCentralWidget(central);
+    QShortcut down(QKeySequence(Qt::Key_Down), pane, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    QShortcut up(QKeySequence(Qt::Key_Up), pane, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    QSignalSpy downs(&down, &QShortcut::activated);
+    QSignalSpy ups(&up, &QShortcut::activated);
+    QSignalSpy ambiguous(&down, &QShortcut::activatedAmbiguously);
+    panWindow.show();
+    QApplication::setActiveWindow(&panWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panWindow));
+    pane->setFocus();
+
+    for (int i = 0; i < 3; ++i) QTest::keyClick(pane, Qt::Key_Down);
+    QTest::keyClick(pane, Qt::Key_Up);
+    EXPECT_EQ(downs.size(), 3);
+    EXPECT_EQ(ups.size(), 1);
+    EXPECT_EQ(ambiguous.size(), 0);
+    EXPECT_TRUE(panWindow.panned.isEmpty());
+
+    QTest::keyClick(pane, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(panWindow.panned, QStringList{"down"});
+}
+
 }  // namespace
+
+#include "test_window_form.moc"

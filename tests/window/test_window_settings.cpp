@@ -1,17 +1,15 @@
-// The per-user window settings file and the window's shortcuts.
+// The per-user window settings file.
 #include "host_fixture.h"
 
 #include "window/jov_resview_form.h"
 #include "window/jov_resview_layout.h"
 #include "window/jov_resview_settings.h"
-#include "window/jov_resview_shortcuts.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
 #include <QMainWindow>
 #include <QSettings>
-#include <QShortcut>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -140,6 +138,168 @@ TEST_F(SettingsTest, UnusableFilesRestoreAndSaveNothing) {
     EXPECT_EQ(readFile(userFile), "[General\nhistResolution.normal=5\n");
 }
 
+TEST_F(SettingsTest, MalformedAnywhereIsFoundAndForgottenOnceTheFileChanges) {
+    QDir().mkpath(QFileInfo(userFile).absolutePath());
+    // A line without "=" in a section the window never reads.
+    writeFile(userFile, "[General]\nhistResolution.normal=5\n[ReportHeader]\nno equals sign\n");
+    ResviewSettings::OpenStatus status;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(settings().open(&status)) << round;
+        EXPECT_EQ(status, ResviewSettings::OpenStatus::FormatError) << round;
+    }
+    writeFile(userFile, "[General]\nhistResolution.normal=5\n[ReportHeader]\ntitle=x\n");
+    EXPECT_TRUE(settings().open(&status));
+    EXPECT_EQ(status, ResviewSettings::OpenStatus::Ok);
+}
+
+TEST_F(SettingsTest, TooLargeAFileIsRefusedAndLeftAsItIs) {
+    QDir().mkpath(QFileInfo(userFile).absolutePath());
+    QByteArray text("[General]\nhistResolution.normal=5\npadding=");
+    text += QByteArray(static_cast<int>(ResviewSettings::kMaxFileSize) - text.size() + 1, 'x');
+    writeFile(userFile, text);
+    ResviewSettings::OpenStatus status;
+    EXPECT_FALSE(settings().open(&status));
+    EXPECT_EQ(status, ResviewSettings::OpenStatus::TooLarge);
+    WindowLayout layout;
+    EXPECT_FALSE(settings().restore(jov::kNormalView, layout));
+    EXPECT_EQ(layout.histResolution, 0);
+    EXPECT_FALSE(settings().save(jov::kNormalView, layout));
+    EXPECT_EQ(QFileInfo(userFile).size(), text.size());
+
+    // At the limit it is read.
+    text.chop(1);
+    writeFile(userFile, text);
+    EXPECT_TRUE(settings().restore(jov::kNormalView, layout));
+    EXPECT_EQ(layout.histResolution, 5);
+}
+
+TEST_F(SettingsTest, BytesNoIniTextHoldsAreReportedAndASaveRewritesThem) {
+    QDir().mkpath(QFileInfo(userFile).absolutePath());
+    const struct {
+        const char* name;
+        QByteArray text;
+    } damaged[] = {
+        {"NUL byte", QByteArray("[General]\nhistResolution.normal=5\nx=1\0\0y=2\n", 42)},
+        {"control byte", QByteArray("[General]\nhistResolution.normal=5\nx=\x01\x02\n")},
+        {"invalid UTF-8", QByteArray("[General]\nhistResolution.normal=5\nx=\xc3\x28\xff\n")},
+        {"cut UTF-8", QByteArray("[General]\nhistResolution.normal=5\nx=\xe2\x82")},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.name);
+        writeFile(userFile, d.text);
+        ResviewSettings::OpenStatus status;
+        EXPECT_TRUE(settings().open(&status));
+        EXPECT_EQ(status, ResviewSettings::OpenStatus::Damaged);
+        WindowLayout layout;
+        ASSERT_TRUE(settings().restore(jov::kNormalView, layout));
+        EXPECT_EQ(layout.histResolution, 5) << "what could be read is used";
+        ASSERT_TRUE(settings().save(jov::kNormalView, layout));
+        settings().open(&status);
+        EXPECT_EQ(status, ResviewSettings::OpenStatus::Ok) << "the save wrote text";
+    }
+
+    // What the settings class writes itself is text, whatever bytes a layout holds.
+    WindowLayout layout;
+    for (int i = 0; i < 256; ++i) layout.geometry.append(static_cast<char>(i));
+    layout.state = QString::fromUtf8("\xc3\xa4\xe2\x82\xac").toUtf8();
+    ASSERT_TRUE(settings().save(jov::kReducedView, layout));
+    ResviewSettings::OpenStatus status;
+    EXPECT_TRUE(settings().open(&status));
+    EXPECT_EQ(status, ResviewSettings::OpenStatus::Ok);
+    WindowLayout read;
+    ASSERT_TRUE(settings().restore(jov::kReducedView, read));
+    EXPECT_EQ(read.geometry, layout.geometry);
+}
+
+// The window's form in a layout of its own: docks tabbed, floating and hidden, a tool bar moved.
+QByteArray arrangedState(QMainWindow& window, Ui_resviewMainWindow& form) {
+    form.setupUi(&window);
+    window.resize(900, 600);
+    window.tabifyDockWidget(form.layersDockWidget, form.bviewDockWidget);
+    form.assemblyMergeDockWidget->setFloating(true);
+    form.resultsDockWidget->hide();
+    window.addToolBar(Qt::LeftToolBarArea, form.mainToolBar);
+    return window.saveState(0);
+}
+
+// Overwrites the big-endian 32-bit value at a byte offset.
+QByteArray withInt(QByteArray state, int at, quint32 value) {
+    for (int i = 0; i < 4; ++i) state[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    return state;
+}
+
+TEST(WindowStateWalk, SoundStatesPassAndDamagedCountsOrNestingDoNot) {
+    QMainWindow window;
+    Ui_resviewMainWindow form;
+    const QByteArray state = arrangedState(window, form);
+    ASSERT_FALSE(state.isEmpty());
+    EXPECT_TRUE(jov::isSoundWindowState(state));
+    QMainWindow plain;
+    Ui_resviewMainWindow plainForm;
+    plainForm.setupUi(&plain);
+    EXPECT_TRUE(jov::isSoundWindowState(plain.saveState(0)));
+    // The walk agrees with the toolkit on what it reads.
+    QMainWindow other;
+    Ui_resviewMainWindow otherForm;
+    otherForm.setupUi(&other);
+    EXPECT_TRUE(other.restoreState(state, 0));
+    EXPECT_TRUE(otherForm.resultsDockWidget->isHidden());
+
+    // A record count that no remaining bytes can hold: the tool-bar line's (which kept the
+    // toolkit reading for minutes), then the dock areas' count right after the header.
+    const int toolBars = state.lastIndexOf(QByteArray("\xfc\0\0\0", 4));
+    ASSERT_GT(toolBars, 0);
+    const int dockAreas = 8;
+    ASSERT_EQ(static_cast<unsigned char>(state[dockAreas]), 0xfdu);
+    const struct {
+        const char* name;
+        QByteArray state;
+    } damaged[] = {
+        {"tool bar count", withInt(state, toolBars + 1 + 4 + 4, 0x3f000001)},
+        {"tool bar line count", withInt(state, toolBars + 1, 0x7fffffff)},
+        {"tool bar area", withInt(state, toolBars + 1 + 4, 9)},
+        {"dock area count", withInt(state, dockAreas + 1, 0x10000000)},
+        {"dock area index", withInt(state, dockAreas + 1 + 4, 7)},
+        {"version marker", withInt(state, 0, 0xfe)},
+        {"cut short", state.left(state.size() - 3)},
+        {"unknown section", state + QByteArray("\x42", 1)},
+    };
+    for (const auto& d : damaged) EXPECT_FALSE(jov::isSoundWindowState(d.state)) << d.name;
+
+    // Sequences nested far deeper than any window's docks.
+    QByteArray deep = state.left(dockAreas) + QByteArray("\xfd\0\0\0\x01\0\0\0\0\0\0\0\x10\0\0\0\x10", 17);
+    for (int i = 0; i < 200; ++i) deep += QByteArray("\xfc\x02\0\0\0\x01\xfc\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 23);
+    // The innermost sequence, empty; then the central size and the corners.
+    deep += QByteArray("\xfc\x02\0\0\0\0", 6) + QByteArray(24, '\0');
+    EXPECT_FALSE(jov::isSoundWindowState(deep));
+    // The same at a window's depth is sound.
+    QByteArray shallow = state.left(dockAreas) + QByteArray("\xfd\0\0\0\x01\0\0\0\0\0\0\0\x10\0\0\0\x10", 17);
+    for (int i = 0; i < 3; ++i) shallow += QByteArray("\xfc\x02\0\0\0\x01\xfc\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 23);
+    shallow += QByteArray("\xfc\x02\0\0\0\0", 6) + QByteArray(24, '\0');
+    EXPECT_TRUE(jov::isSoundWindowState(shallow));
+}
+
+TEST_F(SettingsTest, AStateThatIsNotSoundIsNotRestored) {
+    QMainWindow window;
+    Ui_resviewMainWindow form;
+    WindowLayout saved = WindowLayout::capture(window, Qt::LeftDockWidgetArea, 3);
+    saved.state = arrangedState(window, form);
+    ASSERT_TRUE(settings().save(jov::kNormalView, saved));
+    std::unique_ptr<QSettings> file = settings().open();
+    ASSERT_TRUE(file);
+    WindowLayout read;
+    EXPECT_TRUE(ResviewSettings::readLayout(*file, jov::kNormalView, read));
+    EXPECT_EQ(read.state, saved.state);
+
+    const int toolBars = saved.state.lastIndexOf(QByteArray("\xfc\0\0\0", 4));
+    saved.state = withInt(saved.state, toolBars + 1 + 4 + 4, 0x3f000001);
+    file->setValue("jovState.normal", saved.state);
+    EXPECT_FALSE(ResviewSettings::readLayout(*file, jov::kNormalView, read));
+    EXPECT_TRUE(read.state.isEmpty());
+    EXPECT_EQ(read.resultsDockArea, Qt::LeftDockWidgetArea) << "the other keys are read";
+    EXPECT_EQ(read.histResolution, 3);
+}
+
 TEST_F(SettingsTest, RemovingTheUserFileBringsBackTheDefault) {
     QDir().mkpath(QFileInfo(userFile).absolutePath());
     writeFile(userFile, "[General]\nhistResolution.reduced=99\n");
@@ -166,60 +326,4 @@ TEST(InstalledDefault, HoldsEveryModesDockAreaAndResolution) {
     }
 }
 
-// Stands in for the window's pan slots.
-class PanWindow : public QMainWindow {
-    Q_OBJECT
-public:
-    QStringList panned;
-public slots:
-    void on_actionDown_triggered() { panned << "down"; }
-    void on_actionUp_triggered() { panned << "up"; }
-    void on_actionLeft_triggered() { panned << "left"; }
-    void on_actionRight_triggered() { panned << "right"; }
-};
-
-TEST(ResviewShortcuts, ActionsGetFixedKeysAndPansWorkApplicationWide) {
-    PanWindow window;
-    Ui_resviewMainWindow form;
-    form.setupUi(&window);
-    window.panned.clear();
-    std::array<QShortcut*, 4> pans{};
-    jov::setUpResviewShortcuts(window, pans);
-
-    const struct {
-        QAction* action;
-        QKeySequence key;
-    } keys[] = {{form.actionFirst, QKeySequence("Ctrl+Shift+Space")},
-                {form.actionPrev, QKeySequence("Shift+Space")},
-                {form.actionNext, QKeySequence("Space")},
-                {form.actionLast, QKeySequence("Ctrl+Space")},
-                {form.actionAdd_to_Report, QKeySequence("Ctrl+Shift+R")},
-                {form.actionAdd_Measurement_to_Report, QKeySequence("Ctrl+R")}};
-    for (const auto& k : keys) {
-        EXPECT_EQ(k.action->shortcut(), k.key) << k.action->objectName().toStdString();
-        EXPECT_EQ(k.action->shortcutContext(), Qt::WindowShortcut);
-    }
-    for (QAction* pan : {form.actionDown, form.actionUp, form.actionLeft, form.actionRight})
-        EXPECT_EQ(pan->shortcutContext(), Qt::ApplicationShortcut) << pan->objectName().toStdString();
-    EXPECT_EQ(form.actionLeft->shortcut(), QKeySequence("Left")) << "the form's catalogue key stays";
-
-    const QKeySequence shifted[] = {QKeySequence("Shift+Down"), QKeySequence("Shift+Up"), QKeySequence("Shift+Left"),
-                                    QKeySequence("Shift+Right")};
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(pans[i]);
-        EXPECT_EQ(pans[i]->key(), shifted[i]);
-        EXPECT_EQ(pans[i]->context(), Qt::ApplicationShortcut);
-        EXPECT_EQ(pans[i]->parent(), &window);
-    }
-    // Both the plain and the ambiguous activation pan.
-    emit pans[2]->activated();
-    emit pans[2]->activatedAmbiguously();
-    emit pans[3]->activated();
-    emit pans[0]->activatedAmbiguously();
-    emit pans[1]->activated();
-    EXPECT_EQ(window.panned, QStringList({"left", "left", "right", "down", "up"}));
-}
-
 }  // namespace
-
-#include "test_window_settings.moc"

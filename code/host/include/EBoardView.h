@@ -138,6 +138,9 @@ public:
     int setDistributionInfo(const QList<meas_index_struc*>& measurements);
     int setDistributionMode(bool on, bool keepInfo);
     bool isDistributionMode() const;
+    // The measurement shown as the current one: the last one shown or picked on the board (the
+    // user's measurementSelected may ask for it). False when there is none.
+    bool currentMeasurement(meas_index_struc* out) const;
     int openSharelistItem(const meas_index_struc* index);
     int setShowSharelistSquare(bool show);
     // The share-list square around the current measurement, in widget pixels.
@@ -238,7 +241,6 @@ public:
     double scale() const { return mScale; }  // pixels per millimetre
     QPointF viewCentre() const { return mCentre; }
     QList<meas_index_struc> shownMeasurements() const;
-    bool currentMeasurement(meas_index_struc* out) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -314,6 +316,6 @@ private:
     QString mTitle;
 
     std::set<std::string> mTexts;  // texts handed out by pointer
-    std::vector<std::array<const char*, 4>> mComponentTexts;  // kept refdes, package, part, type
+    std::vector<std::array<const char*, 5>> mComponentTexts;  // kept refdes, package, part, type, padstack
     std::map<std::vector<int>, std::unique_ptr<HistMeasValue>> mHistValues;  // one per measurement
 };

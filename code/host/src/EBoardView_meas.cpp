@@ -69,6 +69,43 @@ bool resolveAll(int stepId, const QList<meas_index_struc*>& measurements, std::v
     return true;
 }
 
+// Scrambles the bits of a number (a bijection), so that consecutive numbers pick unrelated entries.
+quint32 spreadBits(quint32 x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+// The number of one of a result's two features (which 0 or 1), -1 for a result without a
+// measurement: results of different categories at the same position get different features.
+int featureNumber(const meas_index_struc& key, int which) {
+    if (key.meas_layer_ind < 0) return -1;
+    const quint32 category = quint32(key.action_ind) * 256U + quint32(key.category_ind);
+    return int(spreadBits(category * 0x9e3779b9U + quint32(key.meas_layer_ind)) & 0x3fffffffU) * 2 + which;
+}
+
+// The padstack of a package's pads: one per package, its shape and size read off the name.
+QString padstackOf(const QString& package) {
+    quint32 h = 2166136261U;
+    for (const QChar c : package) h = (h ^ c.unicode()) * 16777619U;
+    h = spreadBits(h);
+    const int a = 20 + int(h % 60) * 5;
+    const int b = 20 + int((h >> 8) % 60) * 5;
+    switch ((h >> 16) % 4) {
+        case 0:
+            return QStringLiteral("r%1").arg(a);
+        case 1:
+            return QStringLiteral("s%1").arg(a);
+        case 2:
+            return QStringLiteral("rect%1x%2").arg(a).arg(b);
+        default:
+            return QStringLiteral("oval%1x%2").arg(a).arg(b);
+    }
+}
+
 unsigned textFlags(unsigned tags) {
     unsigned flags = 0;
     if (tags & host::TagViewed) flags |= MEAS_TEXT_VIEWED;
@@ -80,32 +117,40 @@ unsigned textFlags(unsigned tags) {
 
 }  // namespace
 
+// Kept in the host's local 8-bit encoding, as every name the host hands out.
 const char* EBoardView::keepText(const QString& text) {
-    return mTexts.insert(text.toUtf8().toStdString()).first->c_str();
+    return mTexts.insert(text.toLocal8Bit().toStdString()).first->c_str();
 }
 
-// The n-th feature of a layer's results: a pad shape, one of the step's nets and one of its
-// components, so that results share features as a real board's do.
+// The n-th feature of a layer's results: mostly a pad of one of the step's components (its
+// padstack follows the component's package), otherwise a via or trace; each on one of the step's
+// nets. Neighbouring results get unrelated features, and a board with more components and nets
+// gives more distinct ones, as a real board's results do.
 void EBoardView::fillFeature(sres_meas_feature_info_struc* f, const host::Step& step, bool onLayer, int n) {
-    static const char* const kShapes[] = {"r100", "r150", "s200", "rect120x60", "oval80x160", "r50", "s80"};
+    static const char* const kViaSymbols[] = {"r100", "r150", "s200", "rect120x60", "oval80x160", "r50", "s80"};
     std::memset(f, 0, sizeof(*f));
     if (!onLayer || n < 0) return;
     f->valid = 1;
-    gen__str_ncpy(f->symbol_name, kShapes[n % int(std::size(kShapes))], sizeof(f->symbol_name));
+    const quint32 pick = spreadBits(quint32(n));
     if (!step.nets.empty())
-        copyText(f->net_name, sizeof(f->net_name), step.nets[size_t(n) % step.nets.size()].name.toUtf8());
-    if (step.components.empty()) return;
+        copyText(f->net_name, sizeof(f->net_name), step.nets[spreadBits(pick) % step.nets.size()].name.toLocal8Bit());
+    const bool pad = !step.components.empty() && pick % 10 < 7;
+    if (!pad) {
+        gen__str_ncpy(f->symbol_name, kViaSymbols[(pick / 10) % std::size(kViaSymbols)], sizeof(f->symbol_name));
+        return;
+    }
     if (mComponentTexts.size() != step.components.size()) {
         mComponentTexts.clear();
         for (const host::Component& c : step.components)
-            mComponentTexts.push_back(
-                {keepText(c.refdes), keepText(c.package), keepText(c.partNumber), keepText(c.type)});
+            mComponentTexts.push_back({keepText(c.refdes), keepText(c.package), keepText(c.partNumber),
+                                       keepText(c.type), keepText(padstackOf(c.package))});
     }
-    const auto& texts = mComponentTexts[(size_t(n) * 7) % mComponentTexts.size()];
+    const auto& texts = mComponentTexts[(pick / 10) % mComponentTexts.size()];
     f->refdes = const_cast<char*>(texts[0]);
     f->package_name = const_cast<char*>(texts[1]);
     f->part_number = const_cast<char*>(texts[2]);
     f->comp_type = const_cast<char*>(texts[3]);
+    gen__str_ncpy(f->symbol_name, texts[4], sizeof(f->symbol_name));
 }
 
 int EBoardView::getActionCategories(const QString& checklistName, int actionIndex, QString& actionText,
@@ -174,8 +219,8 @@ int EBoardView::getMeasInfo(ordered_meas_collection_struc* c, int chkid, int* in
     *severity = m.severity;
     *viewed = (m.tags & host::TagViewed) != 0;
     *reported = (m.tags & host::TagReported) != 0;
-    if (feature1) fillFeature(feature1, *ref.step, m.layer >= 0, 2 * pos);
-    if (feature2) fillFeature(feature2, *ref.step, m.layer >= 0, 2 * pos + 1);
+    if (feature1) fillFeature(feature1, *ref.step, m.layer >= 0, featureNumber(key, 0));
+    if (feature2) fillFeature(feature2, *ref.step, m.layer >= 0, featureNumber(key, 1));
     *found = 1;
     return 0;
 }
@@ -235,9 +280,8 @@ int EBoardView::getMeasFilterInfo(const meas_index_struc* index, QPoint& point, 
     set(reported, m.tags & host::TagReported);
     set(rcNew, false);  // the stand-in keeps no revision comparison
     set(rcSolved, false);
-    const int pos = index->meas_layer_ind;
-    if (feature1) fillFeature(feature1, *ref.step, m.layer >= 0, 2 * pos);
-    if (feature2) fillFeature(feature2, *ref.step, m.layer >= 0, 2 * pos + 1);
+    if (feature1) fillFeature(feature1, *ref.step, m.layer >= 0, featureNumber(*index, 0));
+    if (feature2) fillFeature(feature2, *ref.step, m.layer >= 0, featureNumber(*index, 1));
     if (name) *name = const_cast<char*>(keepText(ref.category->name));
     return 0;
 }

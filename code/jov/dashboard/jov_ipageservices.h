@@ -7,6 +7,7 @@
 
 #include "kos_bview_records.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -76,6 +77,8 @@ public:
     virtual void recalcNetlistOnce() = 0;
     virtual void isValidCadNet(int a, int b, bool* valid) = 0;
     virtual void showNetDetails(const QString& netName) = 0;
+    // A step into another node: the application's beep, unless the window tells it otherwise.
+    virtual void beepForNodeChange() { QApplication::beep(); }
 };
 
 namespace jov {

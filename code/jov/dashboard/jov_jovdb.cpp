@@ -136,6 +136,15 @@ int JovDashboard::pageKeyOf(AAResultViewer* page) const {
 
 bool JovDashboard::isAreaEmpty(int key) const { return mStore && mStore->isAreaEmpty(key); }
 
+int JovDashboard::areaOfCategory(const QString& action, const QString& category) const {
+    if (!mStore) return AssessmentArea::Undefined;
+    if (mDashboardMode) return mStore->areaTypeOf(action, category);
+    // The single page takes what the basic area takes, also when an earlier load with every area
+    // (another caller of the module's one store) left the other areas filled.
+    return mStore->areaIncludesCategory(AssessmentArea::Basic, action, category) ? AssessmentArea::Basic
+                                                                                 : AssessmentArea::Undefined;
+}
+
 // --- Init and the file ---
 
 void JovDashboard::locateFile(const char* fileName, char* path, bool* exists, int* location, char* builtInPath,
@@ -166,7 +175,14 @@ int JovDashboard::loadAreaFile(bool dashboardMode, bool* loaded) {
     bool exists = false;
     int level = 0;
     locateFile(kAreaFileName, path, &exists, &level, builtInPath, kPathSize);
-    if (!exists) throw InternalException(jov::kAreaFileNotFound);
+    if (!exists) {
+        // The window cannot open without the areas: the user and the log learn why.
+        gen__log_write("ERROR", "The assessment area file %s is at no configuration level.\n", kAreaFileName);
+        showErrorMessage(this, jov::catalogueText("@$@#jov_jovdb@$@#GENERAL@$@#540@$@#The assessment area file "
+                                                  "aaJov.xmlz was not found in the user, design centre, system or "
+                                                  "built-in configuration."));
+        throw InternalException(jov::kAreaFileNotFound);
+    }
     *loaded = mStore && mStore->load(QString::fromLocal8Bit(path), QString::fromLocal8Bit(builtInPath), true);
     return level;
 }
@@ -286,6 +302,10 @@ int JovDashboard::loadChecklists(const QList<ChecklistInfo*>& checklists, int* r
             QList<ActionInfo*> actions;
             OwnedRecords<ActionInfo> ownedActions(actions);
             mWindow->getActions(checklist->name, actions);
+            // A checklist with actions that reads none lost them to a failed host query.
+            if (actions.isEmpty() && checklist->count > 0)
+                gen__log_write("WARNING", "No actions of checklist %s could be read; its %d actions are not loaded.\n",
+                               checklist->name.toLocal8Bit().constData(), checklist->count);
             for (int a = 0; a < actions.size(); ++a) {
                 if (dialog) {
                     dialog->setLabelText(QStringLiteral("%1 - %2").arg(checklist->title, actions.at(a)->title));
@@ -345,7 +365,7 @@ void JovDashboard::loadActionMeasurements(ChecklistInfo* checklist, bool reporta
             page = nullptr;
             if (categoryKnown) {
                 const categoryInfo& category = *categories.at(categoryInd);
-                const int area = mStore ? mStore->areaTypeOf(action.name, category.name) : AssessmentArea::Undefined;
+                const int area = areaOfCategory(action.name, category.name);
                 page = mPages.value(area, nullptr);
                 weight = mStore ? mStore->categoryWeight(area, action.name, category.name) : 50;
                 categoryKey = QStringLiteral("%1\n%2\n%3").arg(action.name, category.name, actionText);
@@ -465,6 +485,10 @@ void JovDashboard::setCurrentResultState(int severity, int layerId, bool viewed)
 bool JovDashboard::setResultState(const meas_index_struc* measurement, int severity, int layerId, bool viewed) {
     ResultViewer* v = currentResultViewer();
     return v && v->setResultState(measurement, severity, layerId, viewed);
+}
+bool JovDashboard::selectMeasurement(const meas_index_struc& measurement) {
+    ResultViewer* v = currentResultViewer();
+    return v && v->selectMeasurement(measurement);
 }
 QString JovDashboard::currentPathText() const {
     ResultViewer* v = currentResultViewer();

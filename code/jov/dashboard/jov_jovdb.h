@@ -84,6 +84,9 @@ public:
     void setCurrentResultState(int severity, int layerId, bool viewed);
     // Marks one result of the current node; false when it is not there or did not change.
     bool setResultState(const meas_index_struc* measurement, int severity, int layerId, bool viewed);
+    // Makes a result of the current page current, as stepping to it would (a result picked on
+    // the board); false when the current page does not show it.
+    bool selectMeasurement(const meas_index_struc& measurement);
     QString currentPathText() const;
     void setResviewActions(const QList<QAction*>& actions);
     void reapplyOrder();
@@ -130,6 +133,9 @@ private:
     void setUpPage(int key, AAResultViewer* page);
     int pageKeyOf(AAResultViewer* page) const;
     bool isAreaEmpty(int key) const;
+    // The page key a category's results go to: its area in dashboard mode, Basic (or none) in
+    // single mode.
+    int areaOfCategory(const QString& action, const QString& category) const;
     void removeEmptyTabs(bool revisionCompare);
     // *excluded: the checklist is one the areas exclude, so nothing was loaded.
     int loadSingleChecklist(AAResultViewer* page, JovDataManager* dataManager, ChecklistInfo* checklist,

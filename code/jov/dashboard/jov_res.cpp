@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QSet>
 #include <QShortcut>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -61,6 +62,9 @@ private:
 
 ResultViewer::ResultViewer(QWidget* parent) : QFrame(parent) {
     mUi.setupUi(this);
+    // Every row is one line of text with an icon: marking a result viewed changes the counts in
+    // its ancestors' texts, which then need no new layout of their size each step.
+    mUi.resultTreeView->setUniformRowHeights(true);
     mReportCurrent = mUi.actionAdd_Measurement_to_Report;
     mReportGroup = mUi.actionAdd_to_Report;
     mRemoveCurrent = mUi.actionRemove_Measurement_from_Report;
@@ -187,6 +191,7 @@ void ResultViewer::forgetNavigation() {
     qDeleteAll(mExpansionStates);
     mExpansionStates.clear();
     mNodeResults.clear();
+    forgetWorstSeverities();
     mLastShownIndex = QModelIndex();
     mCurrentResult = -1;
 }
@@ -240,6 +245,7 @@ void ResultViewer::setView(ViewType view) {
     mHistogramFilterOn = false;
     mLastShownIndex = QModelIndex();
     mNodeResults.clear();
+    forgetWorstSeverities();
     mReportCurrent->setEnabled(false);
     mRemoveCurrent->setEnabled(false);
     applyExpansion();
@@ -343,6 +349,7 @@ void ResultViewer::updateCategoryWeights(AssessmentAreaStore* store, int aaType)
 }
 
 void ResultViewer::clearCategoryFlags() {
+    forgetWorstSeverities();
     if (!mNames) return;
     QString previous;
     for (MeasData* measData : mMeasurements) {
@@ -357,6 +364,7 @@ void ResultViewer::recountCategoryFlags() {
     if (mViewTypes.isEmpty()) return;  // an area without active views has nothing to count
     DataModel* dataModel = checkedModel(mViewTypes.first());
     mShownChecklists.clear();
+    forgetWorstSeverities();
     for (MeasData* measData : mMeasurements) {
         if (!checklistShown(measData->index().chkid)) continue;
         dataModel->addCategoryFlag(measData->categoryInnerName(mNames), measData->severity(), measData->layerId(),
@@ -384,6 +392,7 @@ void ResultViewer::refilter(bool clearDetails) {
     if (!mProxy) return;
     saveExpansion();
     mLastShownIndex = QModelIndex();
+    forgetWorstSeverities();
     applyExpansion();
     if (clearDetails && mClearDetailsOnRefresh) mWindow->clearResultDetails();
 }
@@ -479,11 +488,9 @@ void ResultViewer::collectNodeResults(const QModelIndex& index, bool nodeSelecte
     } else {
         mProxy->collectMeasInfos(index, mNodeResults);
     }
-    QHash<int, int> worstByLayer;
-    mProxy->collectWorstSeverityByLayer(index, worstByLayer);
     const QString innerName = index.data(CategoryInnerNameRole).toString();
     CategoryFlagsInfo* flags = mNames ? mNames->categoryFlagsInfoByName(innerName) : nullptr;
-    mWindow->updateDistributionActions(worstByLayer, flags, mNodeResults, nodeSelected, clearShowAll,
+    mWindow->updateDistributionActions(worstSeverityByLayer(index), flags, mNodeResults, nodeSelected, clearShowAll,
                                        mWindow->currentSeverityFilter());
     mWindow->showCategoryDescription(innerName, index.data(PathTextRole).toString(), mNodeResults, withinCategory);
 }
@@ -592,7 +599,7 @@ bool ResultViewer::enterNode(const QModelIndex& start, const QModelIndex& node, 
     if (node == start) return false;
     mHistogramFilterOn = false;
     collectNodeResults(node, false, withinCategory, 0, 0, -1, false);
-    QApplication::beep();
+    mWindow->beepForNodeChange();
     return true;
 }
 
@@ -609,12 +616,27 @@ void ResultViewer::finishStep(const QModelIndex& start, const QModelIndex& node,
     showCurrentResult();
     mToggleClassification->setEnabled(mProxy->canToggleClassification(node));
     if (node == start) {
-        QHash<int, int> worstByLayer;
-        mProxy->collectWorstSeverityByLayer(node, worstByLayer);
         CategoryFlagsInfo* flags =
             mNames ? mNames->categoryFlagsInfoByName(node.data(CategoryInnerNameRole).toString()) : nullptr;
-        mWindow->updateLayerViewedIcons(worstByLayer, flags, mNodeResults, mWindow->currentSeverityFilter());
+        mWindow->updateLayerViewedIcons(worstSeverityByLayer(node), flags, mNodeResults,
+                                        mWindow->currentSeverityFilter());
     }
+}
+
+const QHash<int, int>& ResultViewer::worstSeverityByLayer(const QModelIndex& node) {
+    // The table depends on the results below the node and their severities only; viewing them
+    // changes neither, so it holds until the tree or the counters are rebuilt.
+    if (!mWorstByLayerNode.isValid() || mWorstByLayerNode != node) {
+        mWorstByLayer.clear();
+        mProxy->collectWorstSeverityByLayer(node, mWorstByLayer);
+        mWorstByLayerNode = node;
+    }
+    return mWorstByLayer;
+}
+
+void ResultViewer::forgetWorstSeverities() {
+    mWorstByLayerNode = QPersistentModelIndex();
+    mWorstByLayer.clear();
 }
 
 QList<meas_index_struc*> ResultViewer::currentResultList() {
@@ -641,6 +663,40 @@ void ResultViewer::showCurrentResult() {
 void ResultViewer::reshowCurrentResult() {
     const QList<meas_index_struc*> list = currentResultList();
     if (!list.isEmpty()) mWindow->showMeasurement(list);
+}
+
+QModelIndex ResultViewer::stepNodeOf(const QModelIndex& row) const {
+    QList<QModelIndex> chain;
+    for (QModelIndex up = row.parent(); up.isValid(); up = up.parent()) chain.prepend(up);
+    for (const QModelIndex& node : chain)
+        if (!hasChildren(node)) return node;
+    return QModelIndex();
+}
+
+bool ResultViewer::selectMeasurement(const meas_index_struc& measurement) {
+    bool selected = false;
+    jov::guardSlot(this, [&] {
+        if (!mWindow || !mProxy || mWindow->isLoadingResults()) return;
+        const QModelIndex row = mProxy->firstShownMeasurement(measurement);
+        const QModelIndex node = row.isValid() ? stepNodeOf(row) : QModelIndex();
+        if (!node.isValid()) return;
+        meas_index_struc* record = mProxy->measInfo(row);
+        const QModelIndex start = mUi.resultTreeView->currentIndex();
+        UpdatesOff updatesOff(this);
+        mUi.resultTreeView->setCurrentIndex(node);
+        // The node's results as collected, unless they are another node's or a histogram range
+        // left this one out.
+        int position = node == start ? mNodeResults.indexOf(record) : -1;
+        if (position < 0) {
+            mHistogramFilterOn = false;
+            collectNodeResults(node, false, true, 0, 0, -1, false);
+            position = mNodeResults.indexOf(record);
+        }
+        mCurrentResult = position;
+        finishStep(start, node, false);
+        selected = position >= 0;
+    });
+    return selected;
 }
 
 void ResultViewer::showAllResults() {
@@ -691,15 +747,21 @@ bool ResultViewer::markViewed(const meas_index_struc* measurement, int level, in
     else
         mViewed.remove(key);
     UpdatesOff updatesOff(mUi.resultTreeView);
-    // Every view counts the change; the shared category counters count it once.
-    bool categoryCounted = false;
-    for (int viewType : mViewTypes) {
-        DataModel* dataModel = checkedModel(viewType);
-        for (ResViewItem* node : dataModel->measurementNodes(*measurement)) {
-            dataModel->setViewed(dataModel->indexForItem(node), level, categoryCounted ? -1 : itemKey, viewed);
-            categoryCounted = true;
+    {
+        // Only the counts in the ancestors' texts change, never rows or their (uniform) height:
+        // the tree repaints once instead of measuring every changed row again on each step.
+        const QSignalBlocker quiet(mProxy);
+        // Every view counts the change; the shared category counters count it once.
+        bool categoryCounted = false;
+        for (int viewType : mViewTypes) {
+            DataModel* dataModel = checkedModel(viewType);
+            for (ResViewItem* node : dataModel->measurementNodes(*measurement)) {
+                dataModel->setViewed(dataModel->indexForItem(node), level, categoryCounted ? -1 : itemKey, viewed);
+                categoryCounted = true;
+            }
         }
     }
+    mUi.resultTreeView->viewport()->update();
     return true;
 }
 
@@ -722,4 +784,25 @@ QString ResultViewer::currentPathText() const {
     QStringList parts;
     for (; index.isValid(); index = index.parent()) parts.prepend(index.data(ToolTipRole).toString());
     return parts.join(QStringLiteral(" -> "));
+}
+
+namespace {
+// Each node counts the shown results below it, so the top rows add up to the page's figure.
+int sumOverTopRows(const ResViewSortFilterProxyModel* proxy,
+                   int (ResViewSortFilterProxyModel::*count)(const QModelIndex&) const) {
+    if (!proxy || !proxy->dataModel()) return 0;
+    int sum = 0;
+    for (int row = 0; row < proxy->rowCount(); ++row) sum += (proxy->*count)(proxy->index(row, 0));
+    return sum;
+}
+}  // namespace
+
+int ResultViewer::shownResultCount() const {
+    return sumOverTopRows(mProxy, &ResViewSortFilterProxyModel::visibleMeasurementCount);
+}
+int ResultViewer::reportedResultCount() const {
+    return sumOverTopRows(mProxy, &ResViewSortFilterProxyModel::reportedCount);
+}
+int ResultViewer::viewedResultCount() const {
+    return sumOverTopRows(mProxy, &ResViewSortFilterProxyModel::viewedCount);
 }

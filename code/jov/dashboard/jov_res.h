@@ -34,6 +34,15 @@ class IPageServices;
 
 class ResultViewer : public QFrame {
     Q_OBJECT
+    // Read-only figures of the page for a host that reaches it through the object tree only (the
+    // demo host's state line): the module exports no classes.
+    Q_PROPERTY(int totalResults READ measurementCount)
+    Q_PROPERTY(int shownResults READ shownResultCount)
+    Q_PROPERTY(int reportedResults READ reportedResultCount)
+    Q_PROPERTY(int viewedResults READ viewedResultCount)
+    Q_PROPERTY(QString currentPath READ currentPathText)
+    Q_PROPERTY(int currentResult READ currentResultNumber)
+    Q_PROPERTY(int currentNodeResults READ currentNodeResultCount)
 
 public:
     explicit ResultViewer(QWidget* parent = nullptr);
@@ -83,6 +92,11 @@ public:
     void gotoNextResult();
     void gotoLastResult();
     void reshowCurrentResult();
+    // Makes a result current as a step to it would (a result picked on the board): its node
+    // becomes the tree's current node, its results are collected when it is another node, and
+    // the result is shown and marked viewed. False, with nothing changed, when the current view
+    // does not show the result.
+    bool selectMeasurement(const meas_index_struc& measurement);
     void showAllResults();
     void toggleFeatureClassification();
     // Marks the current result viewed or not.
@@ -104,6 +118,11 @@ public:
     int measurementCount() const { return mMeasurements.size(); }
     int currentResultIndex() const { return mCurrentResult; }
     const QList<meas_index_struc*>& nodeResults() const { return mNodeResults; }
+    int currentNodeResultCount() const { return mNodeResults.size(); }
+    // The tree's counts over the results its filters show, added up over its top rows.
+    int shownResultCount() const;
+    int reportedResultCount() const;
+    int viewedResultCount() const;
 
 private slots:
     void on_resultTreeView_clicked(const QModelIndex& index);
@@ -136,10 +155,17 @@ private:
     void forgetNavigation();
     QModelIndex firstLeaf(QModelIndex index) const;
     QModelIndex lastLeaf(QModelIndex index) const;
+    // The node that the stepping takes a result row to belong to: its first ancestor from the top
+    // that the tree shows without children.
+    QModelIndex stepNodeOf(const QModelIndex& row) const;
     void gotoEndResult(bool last);
     bool enterNode(const QModelIndex& start, const QModelIndex& node, bool withinCategory);
     bool hasChildren(const QModelIndex& index) const;
     void finishStep(const QModelIndex& start, const QModelIndex& node, bool restoreUpdates);
+    // The worst severity per layer below a node, worked out once per node: a step inside the node
+    // takes it from here instead of walking every result below the node again.
+    const QHash<int, int>& worstSeverityByLayer(const QModelIndex& node);
+    void forgetWorstSeverities();
     void showCurrentResult();
     QList<meas_index_struc*> currentResultList();
     void setReportActionsEnabled(bool enabled);
@@ -161,6 +187,8 @@ private:
     QShortcut* mUpShortcut = nullptr;
     QPersistentModelIndex mLastShownIndex;
     QList<meas_index_struc*> mNodeResults;
+    QPersistentModelIndex mWorstByLayerNode;
+    QHash<int, int> mWorstByLayer;
     QList<int> mViewTypes;
     QHash<int, DataModel*> mModels;
     ResViewSortFilterProxyModel* mProxy = nullptr;

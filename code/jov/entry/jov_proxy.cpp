@@ -12,12 +12,16 @@
 #include "ruv.h"
 #include "tav.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 JovInstance jov_instances[kJovInstanceCount];
 Dfm2Proxy jov_proxy_dfm2;
 
 namespace {
+
+bool holdsWindow(const JovInstance& slot) { return slot.stpid != -1 && L_VALID(slot.rv); }
 
 void resetRegistry() {
     for (int i = 0; i < kJovInstanceCount; ++i) {
@@ -52,11 +56,19 @@ JovInstance* jov_proxy_get_instance(int jov_num) {
 int jov__proxy_init(jov_save_job_cb save_job, jov_view_log_cb view_log, jov_is_rxl_connected_cb is_rxl_connected,
                     jov_open_matrix_cb open_matrix, const Dfm2Proxy* dfm2_proxy) {
     return jov::exportBoundary([&] {
+        // Resetting the registry under open windows would forget them, and a later close of a
+        // forgotten one would reach the window reopened in its slot: init waits until they are closed.
+        const bool windowsOpen = std::any_of(std::begin(jov_instances), std::end(jov_instances), holdsWindow);
+        JOV_CHECK(windowsOpen == false, jov::kInvalidState);
         resetRegistry();
         jov::setWindowRegistry(&jov_proxy_window_registry());
         if (const int status = registerCallbacks()) return status;
         jov_host_callbacks = {save_job, view_log, is_rxl_connected, open_matrix};
-        JOV_CHECK(dfm2_proxy != 0, jov::kMissingArgument);
+        // A pointer of 1000 or less is absent here as everywhere else; the check keeps its text.
+        if (!L_VALID(dfm2_proxy)) {
+            jov::logFailedCheck("dfm2_proxy != 0", __FILE__, __LINE__);
+            return jov::kMissingArgument;
+        }
         std::memcpy(&jov_proxy_dfm2, dfm2_proxy, sizeof jov_proxy_dfm2);
         JOV_HOST(resviewSetDfm2Proxy(&jov_proxy_dfm2));
         return jov::kOk;

@@ -12,7 +12,9 @@
 int jov_proxy_get_jvp_model(int jvpid, RepModel** jovReport) {
     JOV_CHECK(TAV_ENT_IS(jvpid, TAV_ENT_TYPE_JVP), jov::kInvalidState);
     JOV_CHECK_PTR(jovReport, jov::kInvalidState);
-    *jovReport = static_cast<TavJvpData*>(tav_table[jvpid].data)->report;
+    // An entity without its data record has no model, as the free callback treats it.
+    const auto* data = static_cast<const TavJvpData*>(tav_table[jvpid].data);
+    *jovReport = L_VALID(data) ? data->report : nullptr;
     return jov::kOk;
 }
 
@@ -27,9 +29,10 @@ int jov__proxy_jvp_create(int stpid, const char* /*name*/, RepModel** report) {
         Resview* rv = nullptr;
         if (const int status = jov::windowOfStep(stpid, &rv)) return status;
         if (!rv) return jov::kOk;
+        // Checked before the model is made: a model nobody receives would never be freed.
+        JOV_CHECK_PTR(report, jov::kInvalidState);
         RepModel* jovReport = rv->createReport();
         JOV_CHECK_PTR(jovReport, jov::kInvalidState);
-        JOV_CHECK_PTR(report, jov::kInvalidState);
         *report = jovReport;
         return jov::kOk;
     });
@@ -73,7 +76,7 @@ int jov_proxy_jvp_free(int jvpid) {
     return jov::exportBoundary([&] {
         JOV_CHECK(TAV_ENT_IS(jvpid, TAV_ENT_TYPE_JVP), jov::kInvalidState);
         auto* data = static_cast<TavJvpData*>(tav_table[jvpid].data);
-        if (data && L_VALID(data->report)) {
+        if (L_VALID(data) && L_VALID(data->report)) {
             RepModel* model = data->report;
             // The window that holds the model forgets it before it goes.
             for (JovInstance& slot : jov_instances)

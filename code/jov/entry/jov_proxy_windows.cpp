@@ -19,14 +19,10 @@
 #include "window/jov_resview.h"
 
 #include <QApplication>
-#include <QPointer>
-
-#include <vector>
 
 namespace {
 
 constexpr int kMessageSize = 4000;
-constexpr int kPathSize = 512;
 
 void deleteRecords(QList<ChecklistInfo*>& list) {
     qDeleteAll(list);
@@ -91,12 +87,20 @@ int openWindow(JovInstance& slot, int stpid, int kos_num, int* jov_num_p, const 
     Resview* rv = new Resview(stpid, &checklists, &supplier_checklists, viewMode, revision_compare,
                               open_checklist_editor, units, flags);
     JOV_CHECK_PTR(rv, jov::kNotCreated);
-    QPointer<Resview> guard(rv);
 
     rv->setActivateCallback(kos__menu_set_script_env, kos_num);
-    JOV_HOST(kos__ffilter_set_notify_selected_component(jov_proxy_selected_component_cb));
     SupplierNames names;
-    if (const int status = collectSupplierNames(rv->supplierChecklists(), names)) return status;
+    // Until the window holds its slot no close can reach it: a failure here destroys it.
+    int prepared = kos__ffilter_set_notify_selected_component(jov_proxy_selected_component_cb);
+    if (prepared != 0)
+        gen__log_status_check(__FILE__, __LINE__);
+    else
+        prepared = collectSupplierNames(rv->supplierChecklists(), names);
+    if (prepared != 0) {
+        unregisterSelectionNoticeWhenLast();
+        gui__qt_destroy(rv);
+        return prepared;
+    }
 
     slot.stpid = stpid;
     slot.rv = rv;
@@ -341,7 +345,7 @@ int jov_proxy_show_hide(int stpid, int mode) {
     if (const int status = jov::slotOfStep(stpid, &jov)) return status;
     if (!jov) return jov::kInvalidState;
     Resview* rv = jov->rv;
-    JOV_CHECK_PTR(rv, jov::kInvalidState);
+    JOV_CHECK_L_PTR(rv, jov::kInvalidState);
     if (mode == 1)
         rv->showWindow();
     else if (mode == 2)
@@ -363,7 +367,7 @@ int jov_proxy_raise(int jov_num) {
     JovInstance* jov = jov_proxy_get_instance(jov_num);
     JOV_CHECK_PTR(jov, jov::kInvalidState);
     Resview* rv = jov->rv;
-    JOV_CHECK_PTR(rv, jov::kInvalidState);
+    JOV_CHECK_L_PTR(rv, jov::kInvalidState);
     rv->show();
     rv->raise();
     return jov::kOk;
@@ -394,7 +398,7 @@ int jov_proxy_close(int jov_num, int mode, void* zoom_area) {
     JovInstance* jov = jov_proxy_get_instance(jov_num);
     JOV_CHECK_QUIET(L_VALID(jov), jov::kOk);
     Resview* rv = jov->rv;
-    JOV_CHECK_PTR(rv, jov::kInvalidState);
+    JOV_CHECK_L_PTR(rv, jov::kInvalidState);
     // Results are loading: the window closes once the load has ended.
     if (rv->deferCloseWhileLoading(jov_num, mode, static_cast<const area*>(zoom_area), false)) return jov::kOk;
     const int stpid = jov->stpid;
@@ -452,7 +456,7 @@ int jov__proxy_close_jov_from_kos(int stpid) {
         if (const int status = jov::slotOfStep(stpid, &jov)) return status;
         if (!jov) return jov::kOk;
         Resview* rv = jov->rv;
-        JOV_CHECK_PTR(rv, jov::kInvalidState);
+        JOV_CHECK_L_PTR(rv, jov::kInvalidState);
         if (rv->deferCloseWhileLoading(jov->jov_num, 0, nullptr, true)) return jov::kOk;
         rv->closeForStep(false);
         gui__qt_destroy(rv);
@@ -469,7 +473,7 @@ int jov__proxy_jov_reload_checklists(int jov_num, const char* checklists) {
         JOV_CHECK_PTR(jov, jov::kInvalidState);
         JOV_HOST(kos__cres_reset_adaptive_zoom_session());
         Resview* rv = jov->rv;
-        JOV_CHECK_PTR(rv, jov::kInvalidState);
+        JOV_CHECK_L_PTR(rv, jov::kInvalidState);
         rv->reloadAllResults(QString::fromLocal8Bit(checklists ? checklists : ""));
         return jov::kOk;
     });
@@ -511,7 +515,7 @@ int jov__proxy_enable_redo_undo(int stpid) {
         JOV_HOST(tav__data_undo_redo_exist(kos_num, 1, &undo));
         JOV_HOST(tav__data_undo_redo_exist(kos_num, 0, &redo));
         Resview* rv = jov->rv;
-        JOV_CHECK_PTR(rv, jov::kInvalidState);
+        JOV_CHECK_L_PTR(rv, jov::kInvalidState);
         rv->setUndoEnabled(undo, redo);
         return jov::kOk;
     });

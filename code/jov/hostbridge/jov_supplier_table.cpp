@@ -11,7 +11,10 @@ Dfm2Proxy sResviewDfm2Proxy;
 
 int resviewSetDfm2Proxy(const Dfm2Proxy* dfm2_proxy) {
     // Order matters: the first missing entry is the one reported.
-    JOV_CHECK(dfm2_proxy != 0, jov::kMissingArgument);
+    if (!L_VALID(dfm2_proxy)) {  // absent: 1000 or less, as every pointer the host passes
+        jov::logFailedCheck("dfm2_proxy != 0", __FILE__, __LINE__);
+        return jov::kMissingArgument;
+    }
     JOV_CHECK(dfm2_proxy->close != 0, jov::kMissingArgument);
     JOV_CHECK(dfm2_proxy->close_kex_window != 0, jov::kMissingArgument);
     JOV_CHECK(dfm2_proxy->get_supplier_names != 0, jov::kMissingArgument);

@@ -4,6 +4,7 @@
 
 #include "gen.h"
 #include "model/jov_aafile_tags.h"
+#include "model/jov_backupfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -461,23 +462,9 @@ bool AssessmentAreaStore::saveAs(const QString& path) {
         file.cancelWriting();
         return false;
     }
-    const QString backup = QStringLiteral("%1.bak").arg(path);
-    if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
-        reportInternalError(
-            QString::asprintf("Backup file %s could not be removed.", backup.toLocal8Bit().constData()));
-        file.cancelWriting();
-        return false;
-    }
-    const bool hadFile = QFileInfo::exists(path);
-    if (hadFile && !QFile::rename(path, backup)) {
-        reportInternalError(QString::asprintf("File %s cannot be renamed to %s.", path.toLocal8Bit().constData(),
-                                              backup.toLocal8Bit().constData()));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        reportInternalError(file.errorString());
-        if (hadFile) QFile::rename(backup, path);
+    QString error;
+    if (!jov::commitKeepingBackup(file, path, QStringLiteral("%1.bak").arg(path), &error)) {
+        reportInternalError(error);
         return false;
     }
     mFilePath = path;

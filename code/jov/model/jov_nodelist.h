@@ -31,7 +31,8 @@ private:
         T* items[1];
     };
     void grow() {
-        const int capacity = mBlock ? mBlock->capacity * 2 : 4;
+        // Most nodes have one or two children: the first block holds two.
+        const int capacity = mBlock ? mBlock->capacity * 2 : 2;
         void* block = std::realloc(mBlock, sizeof(Block) + sizeof(T*) * size_t(capacity - 1));
         if (!block) throw std::bad_alloc();
         const bool fresh = !mBlock;

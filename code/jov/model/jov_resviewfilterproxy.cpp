@@ -261,13 +261,22 @@ QModelIndex ResViewSortFilterProxyModel::findMeasurement(const QModelIndex& pare
                                                          const meas_index_struc* measIndex) const {
     JOV_CHECK_THROW(parentIndex.isValid() == true, jov::kIndexOutOfRange);
     JOV_CHECK_L_PTR(measIndex, jov::kMissingArgument);
+    return firstShown(*measIndex, parentIndex);
+}
+
+QModelIndex ResViewSortFilterProxyModel::firstShownMeasurement(const meas_index_struc& measIndex) const {
+    return firstShown(measIndex, QModelIndex());
+}
+
+QModelIndex ResViewSortFilterProxyModel::firstShown(const meas_index_struc& measIndex,
+                                                    const QModelIndex& parentIndex) const {
     // The measurement's nodes come from the model's index by key; the first one that is shown
-    // below the parent, in displayed order, is the answer.
+    // (below the parent, when one is given), in displayed order, is the answer.
     DataModel* dataModel = model();
     QModelIndex found;
     QList<int> foundPath;
-    for (ResViewItem* node : dataModel->measurementNodes(*measIndex)) {
-        if (!isBelow(node, parentIndex)) continue;
+    for (ResViewItem* node : dataModel->measurementNodes(measIndex)) {
+        if (parentIndex.isValid() && !isBelow(node, parentIndex)) continue;
         const QModelIndex proxyIndex = mapFromSource(dataModel->indexForItem(node));
         if (!proxyIndex.isValid()) continue;
         if (!found.isValid()) {

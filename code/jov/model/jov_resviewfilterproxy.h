@@ -57,6 +57,9 @@ public:
     void collectMeasInfosInRange(const QModelIndex& index, double min, double max, int severity,
                                  QList<meas_index_struc*>& measInfos) const;
     QModelIndex findMeasurement(const QModelIndex& parentIndex, const meas_index_struc* measIndex) const;
+    // The first shown row of a measurement anywhere in the tree, in displayed order; invalid when
+    // the tree does not show it.
+    QModelIndex firstShownMeasurement(const meas_index_struc& measIndex) const;
     void measurementKeyAt(const QModelIndex& index, int n, meas_index_struc* measInfo) const;
     void setViewedAt(const QModelIndex& index, int n, int level, int itemKey, bool viewed);
     void setReportedIfMatches(const QModelIndex& index, const meas_index_struc* measIndex, bool reported);
@@ -72,6 +75,7 @@ private:
     QModelIndex nthMeasurement(const QModelIndex& index, int n) const;
     void collect(const QModelIndex& index, const double* range, int severity,
                  QList<meas_index_struc*>& measInfos) const;
+    QModelIndex firstShown(const meas_index_struc& measIndex, const QModelIndex& parentIndex) const;
     // Whether a measurement node lies below the node of parentIndex in the model.
     bool isBelow(ResViewItem* node, const QModelIndex& parentIndex) const;
 

@@ -7,7 +7,15 @@
 
 #include <QPoint>
 
-ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent) : mItemData(itemData), mParent(parent) {}
+namespace {
+
+// Up to this many children with keys of their own are found by a scan; beyond, through an index.
+constexpr int kScannedChildren = 8;
+
+}  // namespace
+
+ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent)
+    : mItemData(itemData), mParent(parent), mFlatRow(-1) {}
 
 ResViewItem::~ResViewItem() {
     for (ResViewItem* child : mChildren) delete child;
@@ -21,21 +29,32 @@ int ResViewItem::childCount() const { return mChildren.size(); }
 void ResViewItem::addChild(int itemDataId, ResViewItem* child) {
     JOV_CHECK_THROW(itemDataId >= 0, jov::kUnknownException);
     const int position = mChildren.size();
-    if (!mChildIndex.isEmpty() || itemDataId != position) {
-        // Leave positional mode: record the earlier rows under their positions.
-        if (mChildIndex.isEmpty())
-            for (int i = 0; i < position; ++i) mChildIndex.insert(i, i);
-        mChildIndex.insert(itemDataId, position);
-    }
+    // A measurement's key is always its position (its union field holds its flat row), so only
+    // the children of a node of named children can have keys of their own.
+    if (!child->isMeasurement()) child->mKey = itemDataId;
+    if (itemDataId != position) mKeyedChildren = true;
     child->mRow = position;
     mChildren.append(child);
+    if (!mKeyedChildren || mChildren.size() <= kScannedChildren) return;
+    if (mChildIndex.isEmpty()) {
+        mChildIndex.reserve(mChildren.size() * 2);
+        for (int i = 0; i < mChildren.size(); ++i) mChildIndex.insert(mChildren.at(i)->mKey, i);
+    } else {
+        mChildIndex.insert(itemDataId, position);
+    }
 }
 
 ResViewItem* ResViewItem::childById(int key) const {
     if (key < 0) return nullptr;
-    if (mChildIndex.isEmpty()) return key < mChildren.size() ? mChildren.at(key) : nullptr;
-    const auto it = mChildIndex.constFind(key);
-    return it == mChildIndex.constEnd() ? nullptr : mChildren.at(*it);
+    if (!mKeyedChildren) return key < mChildren.size() ? mChildren.at(key) : nullptr;
+    if (!mChildIndex.isEmpty()) {
+        const auto it = mChildIndex.constFind(key);
+        return it == mChildIndex.constEnd() ? nullptr : mChildren.at(*it);
+    }
+    // Keys other than positions are those of named nodes, which keep their key.
+    for (ResViewItem* child : mChildren)
+        if (child->mKey == key) return child;
+    return nullptr;
 }
 
 bool ResViewItem::hasExpandableChildren() const {

@@ -101,12 +101,17 @@ protected:
     ResViewItemData* mItemData;
     ResViewItem* mParent;
     NodeList<ResViewItem> mChildren;
-    // Key -> position; empty while every key so far equals its position (measurement rows).
+    // Key -> position, only for a node of many children whose keys are not their positions; the
+    // few children of most nodes are found by their own keys.
     QHash<int, int> mChildIndex;
     int mRow = 0;
-    int mFlatRow = -1;  // position in the category's flat list, for measurement nodes
+    union {
+        int mFlatRow;  // a measurement node: its position in the category's flat list
+        int mKey;  // any other node: the key its parent finds it by
+    };
     int mVisibleCount = 0;
     bool mVisible = true;
+    bool mKeyedChildren = false;  // some child's key is not its position
 };
 
 class ResViewCategoryItem : public ResViewItem {

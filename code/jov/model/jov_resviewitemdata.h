@@ -55,8 +55,11 @@ public:
     static ResViewItemData* create(ItemDataType type, int itemId, int serialNumber);
 };
 
-// The base of every named kind: the name is an id in the item-name manager.
+// The base of every named kind: the name is an id in the item-name manager. The kinds without
+// members of their own share its pool.
 class NamedItemData : public ResViewItemData {
+    JOV_POOLED(NamedItemData)
+
 public:
     NamedItemData(int itemId, int serialNumber) : mSerialNumber(serialNumber), mItemId(itemId) {}
 

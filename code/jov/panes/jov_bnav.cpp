@@ -76,8 +76,8 @@ void BoardNavigator::on_actionShow_Layer_triggered() {
         if (!mHandling) return;
         if (mLocked)
             restoreLockedMode();
-        else
-            showLayer(true);
+        else if (showLayer(true) && mResview)
+            mResview->showResultInLayerView();
     });
 }
 

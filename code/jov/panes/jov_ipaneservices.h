@@ -20,4 +20,7 @@ public:
     // --- Board ---
     // The board viewer's distribution mode, then the current page's histogram view.
     virtual void setDistributionMode(bool distribution, bool viewerFlag, bool force) = 0;
+    // The layer view shows one result: the current page's current one or, with none, the first
+    // result of its selected node. Failures are shown inside.
+    virtual void showResultInLayerView() = 0;
 };

@@ -200,10 +200,20 @@ void Resview::setUpPanes(int step) {
     mUi.boardNavigatorWidget->setSearcherVisible(false);
     mUi.layerStackupWidget->setResview(this);
     mUi.layerStackupWidget->setColumnLayout(mRevisionCompare);
+    // A step whose layers the viewer cannot list opens with an empty stack-up.
+    if (fillLayerStackup(step) != 0) gen__log_status_check(__FILE__, __LINE__);
+}
+
+int Resview::fillLayerStackup(int step) {
     QList<layerInfo*> layers;
-    mBoardViewer->getLayers(step, layers);
-    mUi.layerStackupWidget->fillLayers(layers);
-    qDeleteAll(layers);
+    // The records are the window's, whether the stack-up takes them or throws.
+    struct Release {
+        QList<layerInfo*>& records;
+        ~Release() { qDeleteAll(records); }
+    } release{layers};
+    const int status = mBoardViewer->getLayers(step, layers);
+    if (status == 0) mUi.layerStackupWidget->fillLayers(layers);
+    return status;
 }
 
 void Resview::setActivateCallback(ActivateCallback callback, int argument) {

@@ -3,6 +3,7 @@
 
 #include "IBoardViewUser.h"
 #include "dashboard/jov_ipageservices.h"
+#include "did.h"
 #include "hostbridge/jov_commands.h"
 #include "model/jov_iresultwindow.h"
 #include "panes/jov_ipaneservices.h"
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -171,6 +173,9 @@ public:
     bool isTemporarySupplierChecklist(int chkid) override;
     // Whether the checklist filter shows the checklist; kept per id until the filter or a load changes.
     void isChecklistShown(int chkid, bool* shown) override;
+    // Refills the checklist filter from both checklist lists (jov_resview_runs.cpp): the netlist
+    // checklist gets no entry, the assembly-merge one stands last; unchecked entries stay unchecked.
+    void rebuildChecklistFilter();
     int processDirectionFromName(const char* name);
     int processDirectionFlags() const;
 
@@ -247,6 +252,7 @@ public:
     void clearAffectedLayers() override;
     void setAffectedLayer(int mode) override;
     void setDistributionMode(bool distribution, bool viewerFlag, bool force) override;
+    void showResultInLayerView() override;
 
     // Services of the board viewer's popups.
     void updateSnapModeIcon(int gridState, int snapMode);
@@ -274,6 +280,16 @@ private slots:
     void on_actionReduced_view_triggered();
     void on_actionResults_Only_view_triggered();
     void on_actionRestore_Default_View_triggered();
+    // Result navigation: each reaches the dashboard's current page.
+    void on_actionFirst_triggered();
+    void on_actionPrev_triggered();
+    void on_actionNext_triggered();
+    void on_actionLast_triggered();
+    void on_actionExpand_All_triggered();
+    void on_actionCollapse_All_triggered();
+    void on_actionShow_All_triggered(bool checked);
+    void on_layerStackupWidget_layerToggled(DID lyrid);
+    void on_layerStackupWidget_affectedLayerToggled(DID lyrid);
     void on_resultViewerWidget_tabChanged(int tabPageIndex);
     void onResultsDockLocationChanged(Qt::DockWidgetArea area);
 
@@ -286,13 +302,17 @@ private:
     QWidget* boardFrame() const;
     QWidget* navigatorFrame() const;
     void setUpPanes(int step);
+    // Fills the layer stack-up from the viewer's layers of the step; the viewer's status, nothing
+    // filled when it fails. A failing fill throws.
+    int fillLayerStackup(int step);
     // Set-up for a step.
     void setStepTitle();
     void applyReducedPadsMode();
     // View.
     void buildToolBars();
     void createViewerPopups();
-    void selectInitialViewMode(int mode);
+    // True when it switched to the mode, which restores that mode's settings.
+    bool selectInitialViewMode(int mode);
     void pan(int direction);
     QString questionTitle() const;
     // Loading.
@@ -301,6 +321,9 @@ private:
     void disableResultNavigation();
     // Hands the window's result actions to the dashboard's current page.
     void resetResultActions();
+    // Removes from the board what the page that was left drew there: its current result, the
+    // results shown with Show All and its distribution.
+    void clearPageFromBoard();
     bool coversAllChecklists(const ChecklistList& checklists, const ChecklistList& supplierChecklists) const;
     void runPendingClose();
     void forgetFilterCaches();
@@ -377,6 +400,10 @@ private:
     bool mSupplierFlag = false;
     std::array<QShortcut*, 4> mPanShortcuts{{nullptr, nullptr, nullptr, nullptr}};
     bool mAssemblyMergeReady = false;
+    // The result page whose actions and board the window set up last.
+    QPointer<QObject> mShownPage;
+    // The window is showing a result itself: the board's notice of it is no pick.
+    bool mShowingMeasurement = false;
     bool mNetlistRecalcDone = false;
     // The view was set up for the user (dock tool bars, settings, viewer page).
     bool mViewReady = false;

@@ -1,9 +1,11 @@
-// The result window's view modes, settings and the handlers of its pan and view actions.
+// The result window's view modes and the handlers of its pan, view, result-navigation and layer
+// actions.
 #include "window/jov_resview.h"
 
 #include "EBoardView.h"
 #include "base/jov_check.h"
 #include "base/jov_msgbox.h"
+#include "dashboard/jov_jovdb.h"
 #include "gen.h"
 #include "window/jov_resview_layout.h"
 #include "window/jov_resview_settings.h"
@@ -13,18 +15,19 @@
 #include <QMenu>
 #include <QSettings>
 
-void Resview::selectInitialViewMode(int mode) {
+bool Resview::selectInitialViewMode(int mode) {
     if (!gen__product_get_running_from_ee()) {
         mViewMode = 0;
         mUi.menuView->removeAction(mUi.menuView_mode->menuAction());
-        return;
+        return false;
     }
     for (QAction* action : mViewModeGroup->actions())
         if (action->data().toInt() == mode) {
             mViewMode = -1;
             action->trigger();
-            return;
+            return true;
         }
+    return false;
 }
 
 void Resview::setViewMode(int mode) {
@@ -41,6 +44,7 @@ void Resview::onResultsDockLocationChanged(Qt::DockWidgetArea area) {
     mResultsDockArea = area;
     mUi.resultsDockWidget->setUpdatesEnabled(false);
     if (!mDfm4Pads) jov::updateToolBarBreaks(mUi.resultsDockWidget, area);
+    mUi.resultViewerWidget->setDockArea(area);
     mUi.resultsDockWidget->setUpdatesEnabled(true);
     mUi.resultsDockWidget->update();
 }
@@ -72,9 +76,68 @@ void Resview::on_actionRestore_Default_View_triggered() {
         this, [&] { restoreDefaultView(); }, mReportTimer);
 }
 
+void Resview::on_actionFirst_triggered() {
+    jov::guardSlot(
+        this, [&] { mUi.resultViewerWidget->gotoFirstResult(); }, mReportTimer);
+}
+void Resview::on_actionPrev_triggered() {
+    jov::guardSlot(
+        this, [&] { mUi.resultViewerWidget->gotoPreviousResult(); }, mReportTimer);
+}
+void Resview::on_actionNext_triggered() {
+    jov::guardSlot(
+        this, [&] { mUi.resultViewerWidget->gotoNextResult(); }, mReportTimer);
+}
+void Resview::on_actionLast_triggered() {
+    jov::guardSlot(
+        this, [&] { mUi.resultViewerWidget->gotoLastResult(); }, mReportTimer);
+}
+void Resview::on_actionExpand_All_triggered() {
+    jov::guardSlot(
+        this, [&] { mUi.resultViewerWidget->expandAll(true); }, mReportTimer);
+}
+void Resview::on_actionCollapse_All_triggered() {
+    jov::guardSlot(
+        this, [&] { mUi.resultViewerWidget->expandAll(false); }, mReportTimer);
+}
+
+void Resview::on_actionShow_All_triggered(bool checked) {
+    jov::guardSlot(
+        this,
+        [&] {
+            if (checked)
+                mUi.resultViewerWidget->showAllResults();
+            else
+                JOV_HOST_THROW(mBoardViewer->clearShowAll(false));
+        },
+        mReportTimer);
+}
+
+void Resview::on_layerStackupWidget_layerToggled(DID lyrid) { toggleLayerDisplayed(lyrid); }
+
+void Resview::on_layerStackupWidget_affectedLayerToggled(DID lyrid) {
+    jov::guardSlot(
+        this, [&] { toggleAffectedLayer(lyrid); }, mReportTimer);
+}
+
 void Resview::on_resultViewerWidget_tabChanged(int /*tabPageIndex*/) {
     jov::guardSlot(
-        this, [&] { onResultViewerTabChanged(); }, mReportTimer);
+        this,
+        [&] {
+            // A dock shown again (a view-mode switch) shows the same page: its selection, the
+            // window's actions and the board stay as they are.
+            QObject* page = mUi.resultViewerWidget->currentResultViewer();
+            if (page == mShownPage) return;
+            mShownPage = page;
+            clearPageFromBoard();
+            onResultViewerTabChanged();
+        },
+        mReportTimer);
+}
+
+void Resview::clearPageFromBoard() {
+    JOV_HOST_THROW(mBoardViewer->setDistributionInfo({}));
+    JOV_HOST_THROW(mBoardViewer->clearBoard(true));
 }
 
 void Resview::on_actionQuit_triggered() {

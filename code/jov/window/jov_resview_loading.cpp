@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr const char kOwnerName[] = "JOV_ResView";
 constexpr const char kNetlistChecklist[] = "kardo_netlist";
 constexpr const char kAssemblyMergeChecklist[] = "kardo_assembly_merge";
 
@@ -68,6 +67,8 @@ void Resview::setChecklists(ChecklistList* stepChecklists, ChecklistList* suppli
     if (stepChecklists) mStepChecklists.swap(*stepChecklists);
     if (supplierChecklists) mSupplierChecklists.swap(*supplierChecklists);
     mChecklistShown.clear();
+    // The filter follows the lists before anything is loaded from them.
+    rebuildChecklistFilter();
 }
 
 void Resview::reloadAllResults(const QString& names) {
@@ -89,13 +90,7 @@ void Resview::reloadAllResults(const QString& names) {
     }
 }
 
-void Resview::refreshLayers() {
-    QList<layerInfo*> layers;
-    const int status = mBoardViewer->getLayers(mBoardViewer->getStepID(), layers);
-    if (status == 0) mUi.layerStackupWidget->fillLayers(layers);
-    qDeleteAll(layers);
-    if (status != 0) jov::throwHostStatus(status, __FILE__, __LINE__);
-}
+void Resview::refreshLayers() { JOV_HOST_THROW(fillLayerStackup(mBoardViewer->getStepID())); }
 
 void Resview::openChecklistInEditor(const QString&) {}
 
@@ -264,6 +259,7 @@ Resview::LoadOutcome Resview::loadAssemblyMergeResults(bool* loaded) {
             record->flag = true;
             mStepChecklists << record;
         }
+        rebuildChecklistFilter();  // the entry takes the checklist's id
         mChecklistShown.remove(chkid);
         int reportedCount = 0;
         const int answer = mUi.resultViewerWidget->loadAssemblyMergeResults(

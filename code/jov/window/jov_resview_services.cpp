@@ -22,6 +22,7 @@
 #include "tav_rep.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -76,6 +77,11 @@ void Resview::measurementSelected(meas_text_info_struc* info) {
     if (isLoadingResults()) return;
     JOV_CHECK_L_PTR(info, jov::kMissingArgument);
     JovDashboard* dashboard = mUi.resultViewerWidget;
+    // A result picked on the board becomes the page's current result. The page shows it, and its
+    // details come back through here while the window shows it.
+    meas_index_struc picked{};
+    if (!mShowingMeasurement && mBoardViewer->currentMeasurement(&picked) && dashboard->selectMeasurement(picked))
+        return;
     const QString path = dashboard->currentPathText();
     bool found = false;
     fillMeasurementColumnTexts(info->chk_name, static_cast<int>(sizeof info->chk_name), info->chk_label,
@@ -237,8 +243,11 @@ void Resview::updateMeasTagActions(meas_index_struc* index) {
 
 void Resview::displayOneMeasurement(const QList<meas_index_struc*>& measurements, int zoomMode, bool flag) {
     JOV_CHECK_THROW(!measurements.isEmpty() && L_VALID(measurements.first()), jov::kMissingArgument);
-    JOV_HOST_THROW(mBoardViewer->displayOneMeasurment(measurements.first(), zoomMode, mUi.actionShow_All->isChecked(),
-                                                      false, flag));
+    {
+        const QScopedValueRollback<bool> showing(mShowingMeasurement, true);
+        JOV_HOST_THROW(mBoardViewer->displayOneMeasurment(measurements.first(), zoomMode,
+                                                          mUi.actionShow_All->isChecked(), false, flag));
+    }
     if (isDistributionShown() && sDistributionFirst) {
         setDistributionMode(false, false, false);
         sDistributionFirst = false;
@@ -258,6 +267,19 @@ void Resview::showMeasurementAndMarkViewed(const QList<meas_index_struc*>& measu
     displayOneMeasurement(measurement, mZoomMode, true);
     updateMeasTagActions(measurement.first());
     if (!mUi.actionSetViewed->isChecked()) mUi.actionSetViewed->trigger();
+}
+
+void Resview::showResultInLayerView() {
+    jov::guardSlot(
+        this,
+        [&] {
+            JovDashboard* dashboard = mUi.resultViewerWidget;
+            if (dashboard->currentMeasData())
+                dashboard->reshowCurrentResult();
+            else
+                dashboard->gotoFirstResult();
+        },
+        mReportTimer);
 }
 
 void Resview::showCurrentMeasurement() {
@@ -329,10 +351,21 @@ void Resview::updateDistributionActions(const QHash<int, int>& worstSeverityByLa
             QHash<int, int> worst = worstSeverityByLayer;
             mUi.layerStackupWidget->updateViewedIcons(worst, colors, flags, severityFilter);
             const bool showAll = mUi.actionShow_All->isChecked();
-            if (distribution && mUi.boardNavigatorWidget->showDistribution(false, true)) {
-                JOV_HOST_THROW(mBoardViewer->setDistributionInfo(measurements));
-                JOV_HOST_THROW(mBoardViewer->setDistributionMode(true, false));
-                JOV_HOST_THROW(mBoardViewer->clearBoard(!showAll));
+            if (distribution) {
+                if (mUi.boardNavigatorWidget->showDistribution(false, true)) {
+                    JOV_HOST_THROW(mBoardViewer->setDistributionInfo(measurements));
+                    JOV_HOST_THROW(mBoardViewer->setDistributionMode(true, false));
+                    JOV_HOST_THROW(mBoardViewer->clearBoard(!showAll));
+                } else {
+                    // Locked in the layer view: the node shows its first result there. The page is
+                    // still collecting the node's results, so that step waits for it to finish.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            if (!isLoadingResults()) showResultInLayerView();
+                        },
+                        Qt::QueuedConnection);
+                }
             }
             if (showAll)
                 JOV_HOST_THROW(mBoardViewer->showAllMeas(measurements, false));

@@ -24,11 +24,23 @@ struct WindowLayout {
     void applyTo(QMainWindow& window) const;
 };
 
+// Whether a main window's saved state can be restored in bounded time: every count of its records
+// fits the bytes that follow and its docks nest no deeper than a window's do. The toolkit's
+// restore trusts them, so that a damaged state could stall the window for minutes or overflow
+// the stack.
+bool isSoundWindowState(const QByteArray& state);
+
 class ResviewSettings {
 public:
     static constexpr const char* kFileName = "jovSettings.ini";
+    // Layouts and the report header's settings take a few kilobytes; anything far larger is not
+    // this file, and reading it would stall the window.
+    static constexpr qint64 kMaxFileSize = qint64{4} * 1024 * 1024;
 
-    enum class OpenStatus { Ok, NoPath, NotFound, AccessError, FormatError };
+    // Damaged: opened, but the file holds bytes that no INI text holds (NUL and other control
+    // bytes, invalid UTF-8), which the settings class reads leniently: what it read is used and a
+    // save rewrites the file from it. Every other status but Ok opens nothing.
+    enum class OpenStatus { Ok, Damaged, NoPath, NotFound, AccessError, FormatError, TooLarge };
 
     // userFilePath: the per-user file as the host names it (empty when the host could not);
     // installFolder: the host's installation folder, which holds the default copy.
@@ -42,15 +54,16 @@ public:
     // (a missing default is logged as a failed check). The path is returned in every case.
     QString settingsFilePath() const;
 
-    // The settings file opened as UTF-8 INI with atomic writes, after the first-use copy; null
-    // with the reason when it is missing, unreadable or malformed. Saving writes only to a file
-    // that exists.
+    // The settings file opened as UTF-8 INI with atomic writes, after the first-use copy, and
+    // parsed once; null with the reason when it is missing, unreadable, too large or malformed
+    // (the file is then left as it is). Saving writes only to a file that exists.
     std::unique_ptr<QSettings> open(OpenStatus* status = nullptr) const;
 
     // The keys of one view mode ("geometry.%1", "jovState.%1", "resultDockWidgetArea.%1",
     // "histResolution.%1"). Reading updates layout: geometry and state as stored (empty when
     // missing), the dock area (4 when missing), the resolution only when the stored one is above 0.
-    static void readLayout(const QSettings& settings, int viewMode, WindowLayout& layout);
+    // A state that is not sound (isSoundWindowState) is left empty, and the answer is false.
+    static bool readLayout(const QSettings& settings, int viewMode, WindowLayout& layout);
     static void writeLayout(QSettings& settings, int viewMode, const WindowLayout& layout);
 
     // Open, read or write one mode, close. False when the file could not be used (nothing changed).

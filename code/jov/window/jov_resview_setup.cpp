@@ -183,8 +183,8 @@ void Resview::initViewAfterOpen() {
     mViewReady = true;
 
     show();
-    selectInitialViewMode(mViewMode);
-    restoreWindowSettings();
+    // A mode switch restores that mode's settings itself: the file is read once per open.
+    if (!selectInitialViewMode(mViewMode)) restoreWindowSettings();
     mBoardViewer->show();
     mBoardViewer->setUpdatesEnabled(true);
     updateGeometry();
@@ -323,6 +323,7 @@ void Resview::setUpActionData() {
         mChecklistFilter->setMinimumSize(150, mChecklistFilter->minimumSize().height());
         mChecklistFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         watchChecklistFilter();
+        rebuildChecklistFilter();
         mUi.actionAdministrator_Login->setVisible(true);
         mUi.actionAdministrator_Logout->setVisible(true);
     }

@@ -40,8 +40,11 @@ QByteArray slotCode(const char* signature) { return QByteArray("1") + signature;
 void setUpResviewShortcuts(QMainWindow& window, std::array<QShortcut*, 4>& panShortcuts) {
     for (const ActionShortcut& entry : resviewActionShortcuts())
         if (QAction* action = formAction(window, entry.action)) action->setShortcut(QKeySequence(entry.key));
+    // The plain arrows belong to the focused pane: the board frame pans with them and the result
+    // tree steps through its rows. Bound again here, every press would be ambiguous and only every
+    // second one would act, so the pan actions' keys only label their entries.
     for (const PanShortcut& entry : resviewPanShortcuts())
-        if (QAction* action = formAction(window, entry.action)) action->setShortcutContext(Qt::ApplicationShortcut);
+        if (QAction* action = formAction(window, entry.action)) action->setShortcutContext(Qt::WidgetShortcut);
     const auto& pans = resviewPanShortcuts();
     for (size_t i = 0; i < pans.size(); ++i) {
         auto* shortcut = new QShortcut(QKeySequence(pans[i].shiftedKey), &window);
