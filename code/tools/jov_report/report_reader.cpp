@@ -1,0 +1,214 @@
+#include "report_reader.h"
+
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString kFileRoot = QStringLiteral("RepModel");
+const QString kItem = QStringLiteral("item");
+const QString kAttr = QStringLiteral("attr");
+const QString kTag = QStringLiteral("tag");
+const QString kName = QStringLiteral("name");
+const QString kKind = QStringLiteral("kind");
+const QString kJpg = QStringLiteral("jpg");
+const QString kType = QStringLiteral("type");
+const QString kHeader = QStringLiteral("ReportHeader");
+const QString kBody = QStringLiteral("ReportBody");
+const QString kLevel = QStringLiteral("Level");
+const QString kMeasurement = QStringLiteral("Measurement");
+// The host's own limit for report files: deeper nesting is not a report.
+constexpr int kMaxDepth = 256;
+
+// What an open item is to the tool; everything else is skipped unread.
+enum class Role { Main, Header, HeaderItem, Body, Level, Finding };
+
+struct Frame {
+    Role role;
+    QString tag;
+    ReportAttrs attrs;
+    bool written = false;  // a finding is handed on once its attributes are complete
+};
+
+class StreamReader {
+public:
+    StreamReader(QIODevice* device, ReportSink* sink) : mXml(device), mSink(sink) {}
+    bool run(QString* error);
+
+private:
+    bool fail(const QString& why) {
+        mError = QStringLiteral("line %1: %2").arg(mXml.lineNumber()).arg(why);
+        return false;
+    }
+    bool step();
+    bool startItem();
+    bool endItem();
+    bool readAttr();
+    bool childRole(Role* role, const QString& tag) const;
+    bool writeFinding(Frame& frame);
+
+    QXmlStreamReader mXml;
+    ReportSink* mSink;
+    std::vector<Frame> mFrames;
+    QVector<HeaderItem> mHeaderItems;
+    bool mInFile = false;
+    bool mHadMain = false;
+    bool mHadHeader = false;
+    bool mHadBody = false;
+    QString mError;
+};
+
+bool StreamReader::run(QString* error) {
+    bool ok = true;
+    while (ok && !mXml.atEnd()) ok = step();
+    if (ok && mXml.hasError()) ok = fail(mXml.errorString());
+    if (ok && !mInFile) ok = fail(QStringLiteral("not a report file"));
+    if (!ok) *error = mError;
+    return ok;
+}
+
+bool StreamReader::step() {
+    mXml.readNext();
+    if (mXml.tokenType() == QXmlStreamReader::DTD || mXml.tokenType() == QXmlStreamReader::EntityReference)
+        return fail(QStringLiteral("document type declarations and entities are not accepted"));
+    if (mXml.isStartElement()) {
+        if (!mInFile) {
+            if (mXml.name() != kFileRoot) return fail(QStringLiteral("not a report file"));
+            mInFile = true;
+            return true;
+        }
+        if (mXml.name() == kItem) return startItem();
+        if (mXml.name() == kAttr) return readAttr();
+        mXml.skipCurrentElement();  // elements of later versions
+        return true;
+    }
+    if (mXml.isEndElement() && mXml.name() == kItem) return endItem();
+    return true;
+}
+
+bool StreamReader::childRole(Role* role, const QString& tag) const {
+    if (mFrames.empty()) {
+        *role = Role::Main;
+        return true;
+    }
+    switch (mFrames.back().role) {
+        case Role::Main:
+            if (tag == kHeader && !mHadHeader)
+                *role = Role::Header;
+            else if (tag == kBody && !mHadBody)
+                *role = Role::Body;
+            else
+                return false;
+            return true;
+        case Role::Header:
+            *role = Role::HeaderItem;
+            return true;
+        case Role::Body:
+        case Role::Level:
+            if (tag == kLevel)
+                *role = Role::Level;
+            else if (tag == kMeasurement)
+                *role = Role::Finding;
+            else
+                return false;
+            return true;
+        case Role::HeaderItem:
+        case Role::Finding:
+            return false;
+    }
+    return false;
+}
+
+bool StreamReader::startItem() {
+    if (mFrames.size() >= static_cast<size_t>(kMaxDepth)) return fail(QStringLiteral("items nested too deep"));
+    if (mFrames.empty() && mHadMain) return fail(QStringLiteral("a second main item"));
+    // A finding's attributes come before its children: it is complete once a child begins.
+    if (!mFrames.empty() && mFrames.back().role == Role::Finding && !writeFinding(mFrames.back())) return false;
+    const QString tag = mXml.attributes().value(kTag).toString();
+    Role role;
+    if (!childRole(&role, tag)) {
+        mXml.skipCurrentElement();  // share list, extension and whatever the layout cannot show
+        return true;
+    }
+    if (role == Role::Main) mHadMain = true;
+    if (role == Role::Header) mHadHeader = true;
+    if (role == Role::Body) mHadBody = true;
+    mFrames.push_back(Frame{role, tag, {}, false});
+    return true;
+}
+
+bool StreamReader::endItem() {
+    if (mFrames.empty()) return true;
+    Frame& frame = mFrames.back();
+    bool ok = true;
+    if (frame.role == Role::Finding)
+        ok = writeFinding(frame);
+    else if (frame.role == Role::HeaderItem)
+        mHeaderItems.append(HeaderItem{frame.tag, frame.attrs});
+    else if (frame.role == Role::Header && !mSink->header(mHeaderItems, &mError))
+        ok = false;
+    mFrames.pop_back();
+    return ok;
+}
+
+bool StreamReader::readAttr() {
+    if (mFrames.empty()) return fail(QStringLiteral("an attribute outside items"));
+    const QString name = mXml.attributes().value(kName).toString();
+    const bool image = mXml.attributes().value(kKind) == kJpg;
+    const QString value = mXml.readElementText();
+    if (mXml.hasError()) return true;  // reported by run()
+    Frame& frame = mFrames.back();
+    const bool kept =
+        frame.role == Role::HeaderItem || frame.role == Role::Level || (frame.role == Role::Finding && !frame.written);
+    if (!kept || name.isEmpty()) return true;
+    for (ReportAttr& attr : frame.attrs) {
+        if (attr.name == name) {
+            attr.value = value;
+            attr.image = image;
+            return true;
+        }
+    }
+    frame.attrs.append(ReportAttr{name, value, image});
+    return true;
+}
+
+bool StreamReader::writeFinding(Frame& frame) {
+    if (frame.written) return true;
+    frame.written = true;
+    std::vector<const ReportAttrs*> levels;
+    for (const Frame& open : mFrames)
+        if (open.role == Role::Level) levels.push_back(&open.attrs);
+    const bool ok = mSink->finding(Finding(frame.attrs, std::move(levels)), &mError);
+    frame.attrs.clear();
+    return ok;
+}
+
+}  // namespace
+
+const ReportAttr* findAttr(const ReportAttrs& attrs, const QString& name) {
+    for (const ReportAttr& attr : attrs)
+        if (attr.name == name) return &attr;
+    return nullptr;
+}
+
+void Finding::resolve(const QHash<QString, int>& columnOf, std::vector<const ReportAttr*>* cells) const {
+    cells->assign(static_cast<size_t>(columnOf.size()), nullptr);
+    // Each attribute is looked up once: rows are many, their attributes and levels few.
+    const auto offer = [&](const QString& column, const ReportAttr* attr) {
+        const auto index = columnOf.constFind(column);
+        if (index != columnOf.constEnd() && !(*cells)[index.value()]) (*cells)[index.value()] = attr;
+    };
+    for (const ReportAttr& attr : mOwn)
+        if (!attr.value.isEmpty()) offer(attr.name, &attr);
+    for (auto level = mLevels.rbegin(); level != mLevels.rend(); ++level) {
+        const ReportAttr* type = nullptr;
+        const ReportAttr* name = nullptr;
+        for (const ReportAttr& attr : **level) {
+            if (attr.name == kType) type = &attr;
+            if (attr.name == kName) name = &attr;
+            if (!attr.image && !attr.value.isEmpty()) offer(attr.name, &attr);
+        }
+        if (type && name && !name->image && !name->value.isEmpty()) offer(type->value, name);
+    }
+}
+
+bool readReport(QIODevice* device, ReportSink* sink, QString* error) { return StreamReader(device, sink).run(error); }

@@ -1,0 +1,305 @@
+#include "report_writer.h"
+
+#include "report_log.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QLocale>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A cell holds at most this many characters.
+constexpr int kMaxCellChars = 32767;
+constexpr unsigned kMaxRows = LXW_ROW_MAX;
+
+// The text as a cell can hold it: control characters other than tab and line feed, and the
+// non-characters U+FFFE/U+FFFF, have no place in the workbook's XML.
+QString cellSafe(const QString& text) {
+    const auto unfit = [](QChar c) {
+        const ushort u = c.unicode();
+        return (u < 0x20 && u != '\t' && u != '\n') || u == 0xfffe || u == 0xffff;
+    };
+    if (std::none_of(text.begin(), text.end(), unfit)) return text;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!unfit(c)) out += c;
+    return out;
+}
+
+// A column width in characters as pixels, the way the workbook application converts it.
+double columnPixels(double width) { return width < 1 ? std::floor(width * 12 + 0.5) : std::floor(width * 7 + 0.5) + 5; }
+
+QString sheetPlace(const QString& sheet, unsigned row, int column) {
+    return QStringLiteral("sheet '%1' row %2 column %3").arg(sheet).arg(row + 1).arg(column + 1);
+}
+
+}  // namespace
+
+ReportWriter::ReportWriter(const ReportLayout& layout, ReportLog* log) : mLayout(layout), mLog(log) {}
+
+ReportWriter::~ReportWriter() {
+    if (mWorkbook) lxw_workbook_free(mWorkbook);  // a failed run writes no file
+}
+
+bool ReportWriter::begin(QString* error) {
+    if (!mTempDir.isValid()) {
+        *error = QStringLiteral("cannot make a temporary folder: %1").arg(mTempDir.errorString());
+        return false;
+    }
+    mTempDirName = QFile::encodeName(QDir::toNativeSeparators(mTempDir.path()));
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = mTempDirName.data();
+    const QByteArray path =
+        QFile::encodeName(QDir::toNativeSeparators(mTempDir.filePath(QStringLiteral("report.xlsx"))));
+    mWorkbook = workbook_new_opt(path.constData(), &options);
+    if (!mWorkbook) {
+        *error = QStringLiteral("cannot start the workbook in '%1'").arg(mTempDir.path());
+        return false;
+    }
+    mTitleFormat = workbook_add_format(mWorkbook);
+    format_set_bold(mTitleFormat);
+    format_set_pattern(mTitleFormat, LXW_PATTERN_SOLID);
+    format_set_bg_color(mTitleFormat, mLayout.headerFill);
+    format_set_bottom(mTitleFormat, LXW_BORDER_THIN);
+    mLabelFormat = workbook_add_format(mWorkbook);
+    format_set_bold(mLabelFormat);
+    format_set_align(mLabelFormat, LXW_ALIGN_VERTICAL_TOP);
+    mTextFormat = workbook_add_format(mWorkbook);
+    format_set_text_wrap(mTextFormat);
+    format_set_align(mTextFormat, LXW_ALIGN_VERTICAL_TOP);
+    mNumberFormat = workbook_add_format(mWorkbook);
+    format_set_align(mNumberFormat, LXW_ALIGN_VERTICAL_TOP);
+    mSheets.reserve(mLayout.sheets.size());
+    for (const LayoutSheet& sheet : mLayout.sheets)
+        if (!addSheet(sheet, error)) return false;
+    return true;
+}
+
+bool ReportWriter::addSheet(const LayoutSheet& layout, QString* error) {
+    lxw_worksheet* worksheet = workbook_add_worksheet(mWorkbook, layout.name.toUtf8().constData());
+    if (!worksheet) {
+        *error = QStringLiteral("the workbook refuses the sheet name '%1'").arg(layout.name);
+        return false;
+    }
+    mSheets.push_back(Sheet{&layout, worksheet, 0, false, {}, {}});
+    Sheet& sheet = mSheets.back();
+    if (layout.kind == LayoutSheet::Kind::Header) {
+        worksheet_set_column(worksheet, 0, 0, layout.labelWidth, nullptr);
+        worksheet_set_column(worksheet, 1, 1, layout.valueWidth, nullptr);
+        return true;
+    }
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        const LayoutColumn& column = layout.columns.at(i);
+        sheet.columnOf.insert(column.attribute, i);
+        worksheet_set_column(worksheet, i, i, column.width, nullptr);
+        if (!check(worksheet_write_string(worksheet, 0, i, cellText(sheet, 0, i, column.title).toUtf8().constData(),
+                                          mTitleFormat),
+                   sheet, 0, error))
+            return false;
+    }
+    worksheet_freeze_panes(worksheet, 1, 0);
+    sheet.nextRow = 1;
+    return true;
+}
+
+bool ReportWriter::header(const QVector<HeaderItem>& items, QString* error) {
+    for (Sheet& sheet : mSheets)
+        if (sheet.layout->kind == LayoutSheet::Kind::Header && !sheet.headerWritten &&
+            !writeHeaderSheet(sheet, items, error))
+            return false;
+    return true;
+}
+
+bool ReportWriter::writeHeaderSheet(Sheet& sheet, const QVector<HeaderItem>& items, QString* error) {
+    sheet.headerWritten = true;
+    for (const LayoutHeaderRow& row : sheet.layout->rows) {
+        const unsigned r = sheet.nextRow++;
+        const auto item =
+            std::find_if(items.begin(), items.end(), [&](const HeaderItem& h) { return h.tag == row.item; });
+        const ReportAttr* attr = item == items.end() ? nullptr : findAttr(item->attrs, row.attribute);
+        // The row's height is set before its first cell: rows are not revisited.
+        if (attr && attr->image) worksheet_set_row(sheet.worksheet, r, sheet.layout->imageRowHeight, nullptr);
+        if (!check(worksheet_write_string(sheet.worksheet, r, 0, cellText(sheet, r, 0, row.label).toUtf8().constData(),
+                                          mLabelFormat),
+                   sheet, r, error))
+            return false;
+        if (!attr || attr->value.isEmpty()) continue;
+        if (attr->image) {
+            if (!writePicture(sheet, r, 1, *attr, sheet.layout->valueWidth, error)) return false;
+        } else if (!writeText(sheet, r, 1, attr->value, CellFormat::Text, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReportWriter::finding(const Finding& finding, QString* error) {
+    ++mFindings;
+    for (Sheet& sheet : mSheets)
+        if (sheet.layout->kind == LayoutSheet::Kind::Findings && !writeFindingRow(sheet, finding, error)) return false;
+    return true;
+}
+
+bool ReportWriter::writeFindingRow(Sheet& sheet, const Finding& finding, QString* error) {
+    if (sheet.nextRow >= kMaxRows) {
+        *error = QStringLiteral("the report has more findings than sheet '%1' holds (%2 rows)")
+                     .arg(sheet.layout->name)
+                     .arg(kMaxRows - 1);
+        return false;
+    }
+    const unsigned row = sheet.nextRow++;
+    const QVector<LayoutColumn>& columns = sheet.layout->columns;
+    finding.resolve(sheet.columnOf, &sheet.cells);
+    // The row's height is set before its first cell: rows are not revisited.
+    if (std::any_of(sheet.cells.begin(), sheet.cells.end(), [](const ReportAttr* a) { return a && a->image; }))
+        worksheet_set_row(sheet.worksheet, row, sheet.layout->imageRowHeight, nullptr);
+    for (int i = 0; i < columns.size(); ++i) {
+        const ReportAttr* cell = sheet.cells[static_cast<size_t>(i)];
+        if (!cell) continue;
+        const LayoutColumn& column = columns.at(i);
+        const bool ok = cell->image ? writePicture(sheet, row, i, *cell, column.width, error)
+                                    : writeText(sheet, row, i, cell->value, column.format, error);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool ReportWriter::writeText(Sheet& sheet, unsigned row, int column, const QString& value, CellFormat format,
+                             QString* error) {
+    const QString text = cellText(sheet, row, column, value);
+    if (text.isEmpty()) return true;
+    lxw_worksheet* worksheet = sheet.worksheet;
+    bool isNumber = false;
+    double number = 0;
+    if (format != CellFormat::Text) {
+        number = QLocale::c().toDouble(text.trimmed(), &isNumber);
+        isNumber = isNumber && std::isfinite(number);
+    }
+    int status = LXW_NO_ERROR;
+    if (format == CellFormat::Number && isNumber) {
+        status = worksheet_write_number(worksheet, row, column, number, mNumberFormat);
+    } else if (format == CellFormat::Severity) {
+        lxw_format* fill = severityFormat(text);
+        status = isNumber ? worksheet_write_number(worksheet, row, column, number, fill)
+                          : worksheet_write_string(worksheet, row, column, text.toUtf8().constData(), fill);
+    } else {
+        // Always a string cell: a text that begins with "=" stays text, never a formula.
+        status = worksheet_write_string(worksheet, row, column, text.toUtf8().constData(), mTextFormat);
+    }
+    return check(status, sheet, row, error);
+}
+
+bool ReportWriter::writePicture(Sheet& sheet, unsigned row, int column, const ReportAttr& picture, double width,
+                                QString* error) {
+    QByteArray bytes = QByteArray::fromBase64(picture.value.toLatin1());
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QByteArray kind = reader.format();
+    const QSize size = reader.size();
+    if ((kind != "jpeg" && kind != "png") || size.isEmpty()) {
+        mLog->warning(QStringLiteral("%1: the picture '%2' cannot be read; the cell says so instead")
+                          .arg(sheetPlace(sheet.layout->name, row, column), picture.name));
+        return check(worksheet_write_string(sheet.worksheet, row, column, "(unreadable picture)", mTextFormat), sheet,
+                     row, error);
+    }
+    // Scaled down, never up, to fit inside the cell with a small margin.
+    const double boxWidth = std::max(1.0, columnPixels(width) - 4);
+    const double boxHeight = std::max(1.0, sheet.layout->imageRowHeight * 4.0 / 3.0 - 4);
+    const double scale = std::min({1.0, boxWidth / size.width(), boxHeight / size.height()});
+    lxw_image_options options = {};
+    options.x_offset = 2;
+    options.y_offset = 2;
+    options.x_scale = scale;
+    options.y_scale = scale;
+    options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
+    // Through a file: the workbook library keeps a picture given from memory until the workbook is
+    // closed, one given by file name only as its name, so memory does not grow with the pictures.
+    const QString file =
+        mTempDir.filePath(QStringLiteral("picture%1.%2").arg(++mPictures).arg(kind == "png" ? "png" : "jpg"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        *error = QStringLiteral("cannot write a picture into the temporary folder: %1").arg(out.errorString());
+        return false;
+    }
+    out.close();
+    return check(
+        worksheet_insert_image_opt(sheet.worksheet, row, column, QFile::encodeName(file).constData(), &options), sheet,
+        row, error);
+}
+
+lxw_format* ReportWriter::severityFormat(const QString& value) {
+    const auto fill = mLayout.severityFills.constFind(value.trimmed().toLower());
+    if (fill == mLayout.severityFills.constEnd()) return mNumberFormat;
+    lxw_format*& format = mSeverityFormats[fill.value()];
+    if (!format) {
+        format = workbook_add_format(mWorkbook);
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, fill.value());
+        format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+    }
+    return format;
+}
+
+QString ReportWriter::cellText(const Sheet& sheet, unsigned row, int column, const QString& value) {
+    QString text = cellSafe(value);
+    if (text.size() > kMaxCellChars) {
+        int keep = kMaxCellChars;
+        if (text.at(keep - 1).isHighSurrogate()) --keep;
+        mLog->warning(QStringLiteral("%1: the text has %2 characters; a cell holds %3, the rest is left out")
+                          .arg(sheetPlace(sheet.layout->name, row, column))
+                          .arg(text.size())
+                          .arg(kMaxCellChars));
+        text.truncate(keep);
+    }
+    return text;
+}
+
+bool ReportWriter::check(int status, const Sheet& sheet, unsigned row, QString* error) const {
+    if (status == LXW_NO_ERROR) return true;
+    *error = QStringLiteral("sheet '%1' row %2: %3")
+                 .arg(sheet.layout->name)
+                 .arg(row + 1)
+                 .arg(QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(status))));
+    return false;
+}
+
+bool ReportWriter::finish(QFileDevice* output, QString* error) {
+    for (Sheet& sheet : mSheets) {
+        if (sheet.layout->kind == LayoutSheet::Kind::Header && !sheet.headerWritten) {
+            mLog->warning(
+                QStringLiteral("the report has no header; sheet '%1' shows only its labels").arg(sheet.layout->name));
+            if (!writeHeaderSheet(sheet, {}, error)) return false;
+        }
+        if (sheet.layout->kind == LayoutSheet::Kind::Findings)
+            worksheet_autofilter(sheet.worksheet, 0, 0, sheet.nextRow - 1, sheet.layout->columns.size() - 1);
+    }
+    const lxw_error status = workbook_close(mWorkbook);
+    mWorkbook = nullptr;
+    if (status != LXW_NO_ERROR) {
+        *error = QStringLiteral("cannot complete the workbook: %1").arg(QString::fromUtf8(lxw_strerror(status)));
+        return false;
+    }
+    QFile made(mTempDir.filePath(QStringLiteral("report.xlsx")));
+    if (!made.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the completed workbook: %1").arg(made.errorString());
+        return false;
+    }
+    while (!made.atEnd()) {
+        const QByteArray chunk = made.read(1 << 20);
+        if (chunk.isEmpty() || output->write(chunk) != chunk.size()) {
+            *error = QStringLiteral("cannot write the output file '%1': %2")
+                         .arg(output->fileName(), chunk.isEmpty() ? made.errorString() : output->errorString());
+            return false;
+        }
+    }
+    return true;
+}
