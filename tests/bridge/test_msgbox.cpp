@@ -1,3 +1,4 @@
+#include "answer_box.h"
 #include "bridge_fixture.h"
 
 #include "base/jov_msgbox.h"
@@ -53,26 +54,6 @@ TEST_F(MessageBoxTest, GuardEndsTheFailureRemovesTheWaitCursorAndStopsThePoll) {
     EXPECT_TRUE(jov::guardSlot(nullptr, [&] { ran = true; }));
     EXPECT_TRUE(ran);
 }
-
-namespace {
-
-// With windows on, runs the body and answers the first modal box, returning its text.
-template <class Body>
-QString answerBox(Body&& body) {
-    host::testing::setWindowsOff(false);
-    QString text;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    body();
-    host::testing::setWindowsOff(true);
-    return text;
-}
-
-}  // namespace
 
 TEST_F(MessageBoxTest, GuardShowsTheExceptionsMessageOrTheDefaultMessage) {
     host::world().statusMessages[4711] = "Layer not found";

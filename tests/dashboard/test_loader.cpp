@@ -1,4 +1,5 @@
 // Result loading: the load list, the host walk and how a load ends.
+#include "answer_box.h"
 #include "dashboard_fixture.h"
 
 #include "base/jov_status.h"
@@ -37,22 +38,6 @@ public:
         }
     }
 };
-
-// With windows on, runs the body and answers the first modal box, returning its text.
-template <class Body>
-QString answerBox(Body&& body) {
-    host::testing::setWindowsOff(false);
-    QString text;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    body();
-    host::testing::setWindowsOff(true);
-    return text;
-}
 
 }  // namespace
 
