@@ -37,10 +37,10 @@ private:
     bool colour(const QJsonValue& value, const QString& where, uint32_t* out);
     bool array(const QJsonObject& object, const QString& where, const char* key, QJsonArray* out);
     bool object(const QJsonValue& value, const QString& where, QJsonObject* out);
-    bool sheet(const QJsonObject& object, const QString& where, LayoutSheet* out);
+    bool sheet(const QJsonObject& entry, const QString& where, LayoutSheet* out);
     bool sheetName(const QString& name, const QString& where);
-    bool column(const QJsonObject& object, const QString& where, LayoutColumn* out);
-    bool headerRow(const QJsonObject& object, const QString& where, LayoutHeaderRow* out);
+    bool column(const QJsonObject& entry, const QString& where, LayoutColumn* out);
+    bool headerRow(const QJsonObject& entry, const QString& where, LayoutHeaderRow* out);
     bool severityFills(const QJsonObject& root, ReportLayout* layout);
 
     QString mError;
