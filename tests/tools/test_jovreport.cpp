@@ -304,7 +304,7 @@ TEST_F(JovReportTest, FailuresExitNonZeroWithTheProblemInTheLog) {
     const QString sheetName = writeFile(QStringLiteral("sheet.json"),
                                         R"({"version": 1, "sheets": [{"name": "a/b", "kind": "findings",
                                             "columns": [{"attribute": "Severity"}]}]})");
-    const QString workbook = writeFile(QStringLiteral("real.xlsx"), QByteArray("PK\x03\x04 not a layout", 20));
+    const QString workbook = writeFile(QStringLiteral("real.xlsx"), QByteArray("PK\x03\x04 not a layout"));
     const QString badJson = writeFile(QStringLiteral("bad.json"), "{\"version\": 1,");
     const QString truncated = writeFile(QStringLiteral("truncated.xml"),
                                         "<RepModel version=\"1\"><item tag=\"Report\"><item tag=\"ReportBody\">"
