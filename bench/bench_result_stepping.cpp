@@ -151,12 +151,3 @@ void views(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_PageStepping)->Apply(views)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    jov::installCatalogueTranslator();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -103,11 +103,3 @@ void BM_FilterPassPerMeasurement(benchmark::State& state) {
 
 BENCHMARK(BM_FilterPassKept)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterPassPerMeasurement)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -1,6 +1,8 @@
 // The report tree of the report-model library, its item model and its XML file.
 #include "RepTree.h"
 
+#include "RepFileFormat.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -10,20 +12,9 @@
 
 #include <algorithm>
 
-namespace {
+using namespace repfile;
 
-// Elements and attributes of the report file. Item tags and attribute names are values, never
-// element names: tags hold blanks ("Top View").
-const QString kFileRoot = QStringLiteral("RepModel");
-const QString kItem = QStringLiteral("item");
-const QString kAttr = QStringLiteral("attr");
-const QString kTag = QStringLiteral("tag");
-const QString kName = QStringLiteral("name");
-const QString kKind = QStringLiteral("kind");
-const QString kJpg = QStringLiteral("jpg");
-const QString kVersion = QStringLiteral("version");
-// Deeper nesting than this is refused when a file is read: items are freed recursively.
-constexpr int kMaxDepth = 256;
+namespace {
 
 QString indexKey(const QString& tag, const QString& value) { return tag + QChar(0x1f) + value; }
 
@@ -450,7 +441,7 @@ bool RepModel::saveReport(const QString& path) const {
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
-    xml.writeStartElement(kFileRoot);
+    xml.writeStartElement(kRoot);
     xml.writeAttribute(kVersion, QStringLiteral("1"));
     if (mMain) writeItem(xml, *mMain);
     xml.writeEndElement();
@@ -477,7 +468,7 @@ bool RepModel::loadReport(const QString& path, QString* error) {
         if (xml.isStartElement()) {
             const QStringRef name = xml.name();
             if (!inFile) {
-                if (name != kFileRoot) return fail(QStringLiteral("not a report file"));
+                if (name != kRoot) return fail(QStringLiteral("not a report file"));
                 inFile = true;
             } else if (name == kItem) {
                 if (++depth > kMaxDepth)

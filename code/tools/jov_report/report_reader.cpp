@@ -1,23 +1,18 @@
 #include "report_reader.h"
 
+#include "RepFileFormat.h"
+
 #include <QXmlStreamReader>
+
+using namespace repfile;
 
 namespace {
 
-const QString kFileRoot = QStringLiteral("RepModel");
-const QString kItem = QStringLiteral("item");
-const QString kAttr = QStringLiteral("attr");
-const QString kTag = QStringLiteral("tag");
-const QString kName = QStringLiteral("name");
-const QString kKind = QStringLiteral("kind");
-const QString kJpg = QStringLiteral("jpg");
 const QString kType = QStringLiteral("type");
 const QString kHeader = QStringLiteral("ReportHeader");
 const QString kBody = QStringLiteral("ReportBody");
 const QString kLevel = QStringLiteral("Level");
 const QString kMeasurement = QStringLiteral("Measurement");
-// The host's own limit for report files: deeper nesting is not a report.
-constexpr int kMaxDepth = 256;
 
 // What an open item is to the tool; everything else is skipped unread.
 enum class Role { Main, Header, HeaderItem, Body, Level, Finding };
@@ -72,7 +67,7 @@ bool StreamReader::step() {
         return fail(QStringLiteral("document type declarations and entities are not accepted"));
     if (mXml.isStartElement()) {
         if (!mInFile) {
-            if (mXml.name() != kFileRoot) return fail(QStringLiteral("not a report file"));
+            if (mXml.name() != kRoot) return fail(QStringLiteral("not a report file"));
             mInFile = true;
             return true;
         }
