@@ -24,7 +24,9 @@ QMainWindow* window = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    // The fuzzer ends the process with exit(): an application destroyed then would tear down the
+    // form's window after Qt's thread storage is gone. It lives as long as the process instead.
+    new QApplication(*argc, *argv);
     scratch = new QTemporaryDir;
     if (!scratch->isValid()) std::abort();
     window = new QMainWindow;
