@@ -16,11 +16,12 @@ endif()
 set(shown ${CMAKE_MATCH_1})
 set(total ${CMAKE_MATCH_2})
 set(current "${CMAKE_MATCH_5}")
-if(total EQUAL 0 OR NOT shown EQUAL total)
+# The page opens filtered by the host's lowest displayed severity: some results, never none.
+if(total EQUAL 0 OR shown EQUAL 0 OR shown GREATER total)
   message(FATAL_ERROR "the sample page shows ${shown} of ${total} results")
 endif()
-# The first node holds 40 results; the first Next enters it at its first, the second goes on.
-if(NOT current MATCHES "^Category: Pad to Pad Spacing -> .* result 2 of 40$")
+# The first Next enters the first node at its first result, the second goes on.
+if(NOT current MATCHES "^Category: Pad to Pad Spacing -> .* result 2 of [0-9]+$")
   message(FATAL_ERROR "current: ${current}")
 endif()
 
@@ -31,15 +32,15 @@ if(rc EQUAL 0 OR NOT err MATCHES "--trigger noSuchAction: the window has no acti
   message(FATAL_ERROR "an unknown action was not refused (${rc})\n${out}\n${err}")
 endif()
 # The session stopped there: the node is selected, no result stepped to; the window closed.
-if(NOT out MATCHES "current: Category: Pad to Pad Spacing result 0 of 40\n"
+if(NOT out MATCHES "current: Category: Pad to Pad Spacing result 0 of [0-9]+\n"
    OR NOT out MATCHES "jov__proxy_close_jov returned 0")
   message(FATAL_ERROR "the refused session went on or left the window open\n${out}")
 endif()
 
-# An open that fails after the window took its slot (a host call late in the open): the demo host
-# closes that window before it exits.
+# An open that fails after the window took its slot (a host call late in the open, after the one
+# of the merge checklist's reload): the demo host closes that window before it exits.
 execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
-                        --fail kos__cres_reset_adaptive_zoom_session
+                        --fail kos__cres_reset_adaptive_zoom_session:2
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT out MATCHES "jov__proxy_open_jov returned 4711, instance 0\n"
    OR NOT out MATCHES "the failed open left instance 0 open: jov__proxy_close_jov returned 0\n")

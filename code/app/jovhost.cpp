@@ -32,6 +32,7 @@ struct ModuleExports {
     decltype(&jov__proxy_open_jov) open = nullptr;
     decltype(&jov__proxy_close_jov) close = nullptr;
     decltype(&jov__proxy_stpid2jov_num) stpid2JovNum = nullptr;
+    decltype(&jov__proxy_jov_reload_checklists) reloadChecklists = nullptr;
 };
 
 template <class F>
@@ -315,8 +316,15 @@ int main(int argc, char** argv) {
     if (!resolve(module, "jov__proxy_init", &jov.init) ||
         !resolve(module, "jov__proxy_step_name2jov_num", &jov.stepName2JovNum) ||
         !resolve(module, "jov__proxy_open_jov", &jov.open) || !resolve(module, "jov__proxy_close_jov", &jov.close) ||
-        !resolve(module, "jov__proxy_stpid2jov_num", &jov.stpid2JovNum))
+        !resolve(module, "jov__proxy_stpid2jov_num", &jov.stpid2JovNum) ||
+        !resolve(module, "jov__proxy_jov_reload_checklists", &jov.reloadChecklists))
         return 2;
+    // The host reloads checklists that the module asks for into the step's open window.
+    world.reloadChecklists = [&jov](int stpid, const char* checklists) {
+        int n = -1;
+        if (jov.stpid2JovNum(stpid, &n) != 0 || n < 0) return 0;
+        return jov.reloadChecklists(n, checklists);
+    };
 
     for (const QString& failure : parser.values(failOption))
         if (!injectFailure(failure)) {

@@ -164,7 +164,30 @@ def demo_job():
     return {"name": "demo_board", "steps": [{
         "name": "pcb", "profile": rect(0, 0, W, H), "processDirections": 2,
         "layers": layers, "nets": nets, "components": components, "checklists": checklists,
-        "runResults": {"quick_checks": quick_results(random.Random(7))}}]}
+        "runResults": {"quick_checks": quick_results(random.Random(7))},
+        **assembly_merge_data(components, random.Random(11))}]}
+
+
+def assembly_merge_data(components, rng):
+    """Two BOMs to merge and the parts library: the BOMs change some part numbers, leave some
+    components out, mark some not populated and list a part that is not on the board; the library
+    lacks some part numbers and gives another package for some."""
+    def bom_lines(changed, left_out, not_populated):
+        lines = []
+        for i, c in enumerate(components):
+            if i in left_out:
+                continue
+            pn = c["partNumber"] + ("-B" if i in changed else "")
+            lines.append([c["refdes"], pn, i not in not_populated])
+        return lines
+    indexes = range(len(components))
+    rev_a = bom_lines(set(rng.sample(indexes, 3)), set(rng.sample(indexes, 2)), set(rng.sample(indexes, 2)))
+    rev_b = bom_lines(set(rng.sample(indexes, 5)), set(rng.sample(indexes, 3)), set(rng.sample(indexes, 1)))
+    rev_b.append(["X99", "PN-CONN-1", True])
+    part_numbers = sorted({c["partNumber"]: c["package"] for c in components}.items())
+    library = {pn: (pkg if rng.random() > 0.2 else pkg + "_ALT") for pn, pkg in part_numbers if rng.random() > 0.15}
+    return {"boms": [{"name": "bom_rev_a", "lines": rev_a}, {"name": "bom_rev_b", "lines": rev_b}],
+            "partsLibrary": library}
 
 
 def design_centre(folder):

@@ -130,9 +130,9 @@ TEST_F(CommandTest, MergesUseTheStepsEditor) {
     EXPECT_EQ(lastArgs("kos__comm_name_exec_params"),
               "7, \"merge_library\", 6, cad=1, dubious=0, set_norxl_as_ignored=1, cpn_based=1, "
               "reftop=\"top_ref\", refbot=\"bot_ref\"");
-    EXPECT_EQ(jov_proxy_merge_bom(stepId, "bom.csv", 1, 0, 1, 0), 0);
+    EXPECT_EQ(jov_proxy_merge_bom(stepId, "bom_rev_a", 1, 0, 1, 0), 0);
     EXPECT_EQ(lastArgs("kos__comm_name_exec_params"),
-              "7, \"merge_bom\", 5, bom=\"bom.csv\", set_nopop_as_ignored=1, set_nobom_as_ignored=0, "
+              "7, \"merge_bom\", 5, bom=\"bom_rev_a\", set_nopop_as_ignored=1, set_nobom_as_ignored=0, "
               "reset_rxl_pkgs=1, reset_comp_ignore=0");
     // A step without an editor page: nothing is sent.
     host::testing::clearJournal();

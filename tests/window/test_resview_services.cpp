@@ -19,6 +19,7 @@
 #include "panes/jov_bnav.h"
 #include "window/jov_resview.h"
 #include "window/jov_resview_layout.h"
+#include "world/BridgeData.h"
 #include "world/HostInstall.h"
 
 #include <QApplication>
@@ -380,12 +381,16 @@ TEST_F(ResviewServicesTest, NetlistReloadLoadsTheFirstNetlistChecklistOnly) {
 }
 
 TEST_F(ResviewServicesTest, AssemblyMergeLoadNeedsItsChecklist) {
+    // The open made the merge checklist from the step's merge reports; without it nothing loads.
+    host::Checklist* merge = host::checklistByName(*step, QStringLiteral("kardo_assembly_merge"));
+    ASSERT_NE(merge, nullptr);
+    merge->name = QStringLiteral("not_merged_yet");
     bool loaded = true;
     rv->loadAssemblyMergeResults(&loaded);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(host::testing::callCount("begin"), 0);
 
-    step->checklists.back().name = QStringLiteral("kardo_assembly_merge");
+    merge->name = QStringLiteral("kardo_assembly_merge");
     const int before = rv->stepChecklists().size();
     rv->loadAssemblyMergeResults(&loaded);
     EXPECT_TRUE(loaded);

@@ -81,11 +81,6 @@ HOST_EXTERN_C {
 
     HOST_API int kos__lyr_id2disp(int kos_num, int lyrid, int* display);  // -1 when not displayed
     HOST_API int kos__lyr_name2id(int kos_num, const char* name, int* lyrid);
-
-    HOST_API int kos__reng_get_attach_attr_text(int stpid, char* text, int size);
-    HOST_API int kos__reng_merge_bom_params(int a, int mode, int b);
-    HOST_API int kos__reng_merge_rxl_params(int a, int mode, int b);
-    HOST_API int kos__reng_merge_brd_params(int a, int mode, int b);
 }
 
 // ---- Editor pages, display modes and notices used by the result windows ----

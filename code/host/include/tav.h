@@ -247,6 +247,8 @@ HOST_EXTERN_C {
     HOST_API int tav__data_undo_redo_exist(int kos_num, int undo, bool* exists);
     // Names of the children of an entity of a type (1: the steps of a job); a host list.
     HOST_API int tav__data_list(int parent, int type, int a, int b, int c, char*** names, int* count);
+    // The layer's type flags (kos_layer_type bits).
+    HOST_API int tav__lst_lyr_get_type(int lyrid, int* type);
     HOST_API int tav__rlm_is_valid(int rlmid, bool* valid);
     HOST_API int tav__data_change_update(int id);
     HOST_API int tav__net_read_compare_data(int stpid, const char* file);

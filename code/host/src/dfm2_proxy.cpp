@@ -126,9 +126,10 @@ int viewLog(int parent_page_num, int zero) {
     HOST_ENTER(parent_page_num, zero);
     return 0;
 }
+// 0 when the parts library answers.
 uchar isRxlConnected() {
     HOST_RECORD();
-    return 0;
+    return host::world().rxlConnected ? 0 : 1;
 }
 int openMatrix(QWidget*, int stpid, int flag, int stpid_again) {
     HOST_ENTER(stpid, flag, stpid_again);

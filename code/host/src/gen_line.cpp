@@ -48,6 +48,8 @@ int perform(const QString& text) {
         if (!step) return failWith(kHostNotFound);
         for (const QString& chk : pairs["checklists"].split(';', Qt::SkipEmptyParts))
             if (Checklist* c = checklistByName(*step, chk)) c->readFlags |= 3;
+        if (world().reloadChecklists)
+            return world().reloadChecklists(step->id, pairs["checklists"].toLocal8Bit().constData());
     }
     return 0;
 }

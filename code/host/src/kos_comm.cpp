@@ -1,6 +1,7 @@
 // Editor library: editor commands, units, pages, histories, highlights and net layers.
 #include "host_call.h"
 #include "kos.h"
+#include "kos_merge_commands.h"
 #include "world/BridgeData.h"
 
 #include <QWidget>
@@ -60,6 +61,7 @@ int perform(const EditorCommand& c) {
     if (c.name == "chklist_run") return runFromEditor(c, "chklist");
     if (c.name == "kex_run") return runFromEditor(c, "kex");
     if (c.name == "sel_layer_feat") return selectLayerFeature(c);
+    if (isMergeCommand(c)) return performMergeCommand(c);
     if (c.name == "clear_highlight") world().bridge.highlights[c.kosNum].clear();
     return 0;
 }
@@ -232,26 +234,5 @@ int kos__lyr_name2id(int kos_num, const char* name, int* lyrid) {
     *lyrid = -1;
     for (const Layer& l : step->layers)
         if (l.name == QString::fromLocal8Bit(name)) *lyrid = l.id;
-    return 0;
-}
-
-int kos__reng_get_attach_attr_text(int stpid, char* text, int size) {
-    HOST_ENTER(stpid, size);
-    if (!stepOf(stpid)) return failWith(kHostBadArgument);
-    return copyOut(".comp_attach", text, size);
-}
-
-int kos__reng_merge_bom_params(int a, int mode, int b) {
-    HOST_ENTER(a, mode, b);
-    return 0;
-}
-
-int kos__reng_merge_rxl_params(int a, int mode, int b) {
-    HOST_ENTER(a, mode, b);
-    return 0;
-}
-
-int kos__reng_merge_brd_params(int a, int mode, int b) {
-    HOST_ENTER(a, mode, b);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Design-data library: checklists, actions and parameters of steps.
 #include "gen.h"
 #include "host_call.h"
+#include "kos_merge_commands.h"
 #include "tav.h"
 #include "world/BridgeData.h"
 
@@ -447,7 +448,15 @@ int tav__rep_convert_assembly_merge_reports_to_checklist(int stpid, const char* 
         fresh.name = fresh.title = wanted;
         chk = &addChecklist(*step, std::move(fresh));
     }
-    runChecklist(*step, *chk, 0);
+    // The merges' own reports when the step was merged; else what the job folder holds.
+    std::vector<Action> reported = mergeReportActions(*step);
+    if (reported.empty()) {
+        runChecklist(*step, *chk, 0);
+    } else {
+        chk->actions = std::move(reported);
+        chk->run = true;
+        chk->readFlags |= 3;
+    }
     *chkid = chk->id;
     return 0;
 }
@@ -455,6 +464,10 @@ int tav__rep_convert_assembly_merge_reports_to_checklist(int stpid, const char* 
 int tav__tpl_tolerance_mode(int* mode, int flag) {
     HOST_ENTER(mode, flag);
     if (!mode) return failWith(kHostBadArgument);
-    *mode = 0;
+    // 2 sets the template's tolerance mode; otherwise it is read.
+    if (flag == 2)
+        world().templateToleranceMode = *mode;
+    else
+        *mode = world().templateToleranceMode;
     return 0;
 }

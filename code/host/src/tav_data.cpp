@@ -53,6 +53,9 @@ int tav__data_exists(int type, const char* name, int parent, int flags, bool* ex
             case TAV_ENT_TYPE_CHK:
                 entityName = static_cast<host::Checklist*>(e.data)->name;
                 break;
+            case TAV_ENT_TYPE_LYR:
+                entityName = static_cast<host::Layer*>(e.data)->name;
+                break;
             case TAV_ENT_TYPE_ILC_RLM:
                 entityName = QStringLiteral("ilc_rlm");
                 break;

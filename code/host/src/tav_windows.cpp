@@ -4,6 +4,7 @@
 
 #include "gen.h"
 #include "host_call.h"
+#include "world/BoardViewWorld.h"
 #include "world/BridgeData.h"
 
 #include <algorithm>
@@ -98,6 +99,15 @@ int tav__data_list(int parent, int type, int a, int b, int c, char*** names, int
         *count = static_cast<int>(texts.size());
         return 0;
     }
+    if (type == TAV_ENT_TYPE_LYR && names && count) {
+        const Step* step = world().step(parent);
+        if (!step) return failWith(kHostBadArgument);
+        std::vector<QByteArray> texts;
+        for (const Layer& layer : step->layers) texts.push_back(layer.name.toLocal8Bit());
+        *names = hostList(texts);
+        *count = static_cast<int>(texts.size());
+        return 0;
+    }
     const Job* job = world().job(parent);
     if (!names || !count || !job || type != TAV_ENT_TYPE_STP) return failWith(kHostBadArgument);
     std::vector<QByteArray> texts;
@@ -125,5 +135,12 @@ int tav__net_read_compare_data(int stpid, const char* file) {
     HOST_ENTER(stpid, file);
     if (!file) return failWith(kHostBadArgument);
     windows().compareDataReads.emplace_back(stpid, file);
+    return 0;
+}
+
+int tav__lst_lyr_get_type(int lyrid, int* type) {
+    HOST_ENTER(lyrid);
+    if (!type || !TAV_ENT_IS(lyrid, TAV_ENT_TYPE_LYR)) return failWith(kHostBadArgument);
+    *type = layerType(static_cast<const Layer*>(world().entities[static_cast<size_t>(lyrid)].data)->type);
     return 0;
 }

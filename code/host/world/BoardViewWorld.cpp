@@ -74,6 +74,7 @@ int layerType(const QString& type) {
     if (type == "solder_paste") return KOS_LYR_SOLDER_PASTE;
     if (type == "drill") return KOS_LYR_DRILL;
     if (type == "rout") return KOS_LYR_ROUT;
+    if (type == "component") return KOS_LYR_COMPONENT;
     return KOS_LYR_DOCUMENT;
 }
 

@@ -5,6 +5,7 @@
 #include "kos.h"
 #include "ruv.h"
 #include "tav.h"
+#include "world/AssemblyMergeWorld.h"
 #include "world/BridgeWorld.h"
 #include "world/WindowWorld.h"
 
@@ -15,6 +16,7 @@
 #include <QVector>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,6 +96,11 @@ struct Component {
     QPointF position;
     double rotation = 0;
     QString side;
+    // What the assembly merges set: the "Ignore Graphically/Output" attribute, the mount type
+    // and the attached attributes.
+    bool ignored = false;
+    QString mountType;
+    QStringList attributes;
 };
 
 struct Step {
@@ -110,6 +117,7 @@ struct Step {
     std::map<QString, std::vector<Action>> runResults;
     // BOM names, listed by tav__data_list with list type 25.
     QStringList boms;
+    AssemblyMergeState assemblyMerge;
 };
 
 struct Job {
@@ -161,6 +169,9 @@ struct World {
     QString reportShareFolder;
 
     Callbacks callbacks;
+    // What the host does after it reloaded checklists of a step on a line command: the demo host
+    // hands them to the module's reload export (unset: nothing more).
+    std::function<int(int stpid, const char* checklists)> reloadChecklists;
     std::map<int, int> editorPages;  // editor (kos) number -> graphic page
 
     // Calls, injected failures and the log.
@@ -187,6 +198,11 @@ struct World {
 
     // Session settings.
     bool windowsOff = false;
+    bool rxlConnected = true;  // the parts library answers
+    int templateToleranceMode = 0;  // tav__tpl_tolerance_mode
+    // The library merge's tolerance choices (catalogue keys), kept for the records' pointers.
+    std::vector<QByteArray> toleranceOptionKeys;
+    std::vector<const char*> toleranceOptions;
     std::map<std::string, std::string> translations;  // catalogue key -> text
     std::map<std::string, std::string> nlsCache;  // stable result storage
     std::map<int, std::string> statusMessages;  // status -> message text

@@ -76,6 +76,26 @@ bool readAction(const QJsonObject& o, int layerCount, Action* action, QString* e
     return true;
 }
 
+// The step's BOMs ("boms": [{"name", "lines": [[refdes, part number, populated], ...]}]) and its
+// parts library ("partsLibrary": {part number: package}).
+void readAssemblyMergeData(const QJsonObject& so, Step* step) {
+    AssemblyMergeState& merge = step->assemblyMerge;
+    for (const QJsonValue b : so.value("boms").toArray()) {
+        const QJsonObject bo = b.toObject();
+        Bom bom;
+        bom.name = bo.value("name").toString();
+        if (bom.name.isEmpty()) continue;
+        for (const QJsonValue l : bo.value("lines").toArray()) {
+            const QJsonArray a = l.toArray();
+            bom.lines.push_back({a.at(0).toString(), a.at(1).toString(), a.at(2).toBool(true)});
+        }
+        step->boms << bom.name;
+        merge.boms.push_back(std::move(bom));
+    }
+    const QJsonObject library = so.value("partsLibrary").toObject();
+    for (auto it = library.begin(); it != library.end(); ++it) merge.library[it.key()] = it.value().toString();
+}
+
 }  // namespace
 
 int loadJob(const QString& folder, QString* error) {
@@ -135,6 +155,7 @@ int loadJob(const QString& folder, QString* error) {
             comp.side = co.value("side").toString("top");
             step->components.push_back(comp);
         }
+        readAssemblyMergeData(so, step.get());
         const int layerCount = static_cast<int>(step->layers.size());
         for (const QJsonValue c : so.value("checklists").toArray()) {
             const QJsonObject co = c.toObject();

@@ -305,9 +305,15 @@ int jov_proxy_get_attach_attr_text(int stpid, char* text, int size) {
     return kos__reng_get_attach_attr_text(stpid, text, size);
 }
 
-int jov_proxy_merge_bom_params(int a, int b) { return kos__reng_merge_bom_params(a, 1, b); }
-int jov_proxy_merge_rxl_params(int a, int b) { return kos__reng_merge_rxl_params(a, 1, b); }
-int jov_proxy_merge_board_params(int a, int b) { return kos__reng_merge_brd_params(a, 1, b); }
+int jov_proxy_merge_bom_params(int stpid, kos_merge_bom_params* params) {
+    return kos__reng_merge_bom_params(stpid, 1, params);
+}
+int jov_proxy_merge_rxl_params(int stpid, kos_merge_rxl_params* params) {
+    return kos__reng_merge_rxl_params(stpid, 1, params);
+}
+int jov_proxy_merge_board_params(int stpid, kos_merge_board_params* params) {
+    return kos__reng_merge_brd_params(stpid, 1, params);
+}
 
 int jov_proxy_get_units(int stpid, int* units) {
     JOV_CHECK_PTR(units, jov::kInvalidState);

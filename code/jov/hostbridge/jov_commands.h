@@ -3,6 +3,7 @@
 
 #include "base/jov_status.h"
 #include "kos.h"
+#include "kos_merge.h"
 
 #include <QByteArray>
 #include <QList>
@@ -124,10 +125,12 @@ int jov_proxy_merge_bom(int stpid, const char* bom, int set_nopop_as_ignored, in
 int jov_proxy_merge_library(int stpid, int cad, int dubious, int cpn_based, const char* reftop, const char* refbot,
                             int tolerance_mode, int set_norxl_as_ignored);
 int jov_proxy_merge_board(int stpid, int pads_only, int break_none_net, int calc_mount_type, int keep_all_net_data);
+// The attach-attribute text, terminated within size bytes.
 int jov_proxy_get_attach_attr_text(int stpid, char* text, int size);
-int jov_proxy_merge_bom_params(int a, int b);
-int jov_proxy_merge_rxl_params(int a, int b);
-int jov_proxy_merge_board_params(int a, int b);
+// The host fills the step's current merge parameters into the record.
+int jov_proxy_merge_bom_params(int stpid, kos_merge_bom_params* params);
+int jov_proxy_merge_rxl_params(int stpid, kos_merge_rxl_params* params);
+int jov_proxy_merge_board_params(int stpid, kos_merge_board_params* params);
 
 // Editor pages and host dialogues.
 int jov_proxy_get_units(int stpid, int* units);

@@ -8,6 +8,7 @@
 #include "model/jov_iresultwindow.h"
 #include "panes/jov_ipaneservices.h"
 #include "reports/jov_stepreport.h"
+#include "setup/jov_imergeservices.h"
 #include "window/jov_resview_form.h"
 
 #include <QDateTime>
@@ -48,7 +49,8 @@ class Resview : public QMainWindow,
                 public IBoardViewUser,
                 public IResultWindow,
                 public IPaneServices,
-                public IPageServices {
+                public IPageServices,
+                public IMergeServices {
     Q_OBJECT
 public:
     using ActivateCallback = int (*)(int);
@@ -121,7 +123,7 @@ public:
     void adjustNetlistActionTitles(int chkid);
     int getNetlistChecklistState(bool* ran, bool* hasIssues);
     void updateNetlistStatusIcon(bool ran, bool hasIssues);
-    void stepLayerList(QStringList& out);
+    void stepLayerList(QStringList& out) override;
     void onResultViewerTabChanged() override;
     void applyCategoryDescriptionToggle() override;
     void applyHistogramPersistence();
@@ -212,7 +214,7 @@ public:
     void toggleAffectedLayer(int layerId);
     void toggleLayerDisplayed(int layerId);
     void getLayers(QList<layerInfo*>& out);
-    int getStepId() const;
+    int getStepId() const override;
 
     // The id of the step's netlist checklist, shared by every window; -1 when unknown.
     static int sNetlistChecklistId;
@@ -292,6 +294,7 @@ private slots:
     void on_layerStackupWidget_affectedLayerToggled(DID lyrid);
     void on_resultViewerWidget_tabChanged(int tabPageIndex);
     void onResultsDockLocationChanged(Qt::DockWidgetArea area);
+    void onAssemblyMergeDockwidget_visibilityChanged(bool visible);
 
 private:
     // Construction.
@@ -321,6 +324,12 @@ private:
     void disableResultNavigation();
     // Hands the window's result actions to the dashboard's current page.
     void resetResultActions();
+    // Assembly merge (jov_resview_merge.cpp): the panel's lists, the merge results, the checklist
+    // filter's effect on the dashboard.
+    void setUpAssemblyMerge();
+    void initAssemblyMergeWidget();
+    void initAssemblyMergeResults();
+    void applyChecklistFilter();
     // Removes from the board what the page that was left drew there: its current result, the
     // results shown with Show All and its distribution.
     void clearPageFromBoard();

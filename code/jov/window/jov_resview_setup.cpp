@@ -191,6 +191,7 @@ void Resview::initViewAfterOpen() {
     // The panes take their sizes now, so that the board is fitted into the viewer's real frame.
     if (layout()) layout()->activate();
     createViewerPopups();
+    setUpAssemblyMerge();
 }
 
 void Resview::buildToolBars() {
