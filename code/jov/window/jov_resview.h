@@ -8,6 +8,7 @@
 #include "model/jov_iresultwindow.h"
 #include "panes/jov_ipaneservices.h"
 #include "reports/jov_stepreport.h"
+#include "setup/jov_optionsservices.h"
 #include "window/jov_resview_form.h"
 
 #include <QDateTime>
@@ -48,7 +49,8 @@ class Resview : public QMainWindow,
                 public IBoardViewUser,
                 public IResultWindow,
                 public IPaneServices,
-                public IPageServices {
+                public IPageServices,
+                public IOptionsServices {
     Q_OBJECT
 public:
     using ActivateCallback = int (*)(int);
@@ -96,7 +98,7 @@ public:
 
     void recalcNetlistOnce() override;
     void setUndoEnabled(bool undo, bool redo);
-    void refreshResultViewers();
+    void refreshResultViewers() override;
     void refreshLayers() override;
     // Replaces both checklist lists, taking over the new records.
     void setChecklists(ChecklistList* stepChecklists, ChecklistList* supplierChecklists);
@@ -292,6 +294,8 @@ private slots:
     void on_layerStackupWidget_affectedLayerToggled(DID lyrid);
     void on_resultViewerWidget_tabChanged(int tabPageIndex);
     void onResultsDockLocationChanged(Qt::DockWidgetArea area);
+    // The customization dialog (jov_resview_options.cpp).
+    void on_actionOptions_triggered();
 
 private:
     // Construction.
