@@ -135,7 +135,7 @@ QVariant CatWeightDomModel::data(const QModelIndex& index, int role) const {
 Qt::ItemFlags CatWeightDomModel::flags(const QModelIndex& index) const {
     const CatWeightDomItem* item = itemAt(index);
     if (!item) return Qt::NoItemFlags;
-    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    Qt::ItemFlags flags = DomModel::flags(index);
     if (index.column() == 1) return flags | Qt::ItemIsEditable;
     if (index.column() != 0) return flags;
     const QString tag = item->node().nodeName();
@@ -219,7 +219,7 @@ bool CatWeightDomModel::removeRows(int row, int count, const QModelIndex& parent
     return true;
 }
 
-bool CatWeightDomModel::insertElement(const QModelIndex& parent, QDomElement element, QModelIndex& created) {
+bool CatWeightDomModel::insertElement(const QModelIndex& parent, const QDomElement& element, QModelIndex& created) {
     created = QModelIndex();
     DomItem* parentItem = itemAt(parent);
     if (!parentItem) return false;

@@ -93,7 +93,7 @@ private:
     bool setWeight(const QModelIndex& index, const QVariant& value, int role);
 
     // Appends an element under parent as its last row.
-    bool insertElement(const QModelIndex& parent, QDomElement element, QModelIndex& created);
+    bool insertElement(const QModelIndex& parent, const QDomElement& element, QModelIndex& created);
     bool appendChildElement(const QModelIndex& parent, const QString& tag, const QString& attribute,
                             const QString& value, QModelIndex& created);
     bool appendRegularAction(const QModelIndex& area, const QString& name, const QString& weight, QModelIndex& created);
