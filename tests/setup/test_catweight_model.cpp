@@ -314,6 +314,20 @@ TEST_F(CatWeightModelTest, ACategoryDroppedOnARegularActionIsTakenNeverExcludedO
     EXPECT_EQ(model->rowCount(at("0/0/0")), 0);
 }
 
+TEST_F(CatWeightModelTest, ACategoryDroppedOnAPartialActionWithoutAListGetsOne) {
+    QDomElement bare = doc.createElement("PartialAction");
+    bare.setAttribute("name", "part");
+    doc.elementsByTagName("Solder").at(0).appendChild(bare);
+    tester.reset();
+    model = std::make_unique<CatWeightDomModel>(doc);
+    tester =
+        std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto data = drag({at("0/0/1/0/0")});
+    ASSERT_TRUE(drop(data.get(), at("0/1")));
+    EXPECT_EQ(bare.firstChildElement("Categories").firstChildElement("Category").attribute("name"), "p1");
+    EXPECT_EQ(doc.elementsByTagName("PartialAction").count(), 1);
+}
+
 TEST_F(CatWeightModelTest, ARegularActionMovesOrMergesIntoTheSameNamedAction) {
     // Onto an area without it: a new regular action with the dragged weight.
     auto bare = drag({at("0/1/1")});

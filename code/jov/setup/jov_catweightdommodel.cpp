@@ -1,7 +1,7 @@
 #include "setup/jov_catweightdommodel.h"
 
-#include "gen.h"
 #include "model/jov_aafile_tags.h"
+#include "panes/jov_panetext.h"
 
 #include <QDataStream>
 #include <QMimeData>
@@ -21,8 +21,6 @@ const QString kBasic = QStringLiteral("Basic");
 const QString kNewElement = QStringLiteral("TemporaryTagName");
 const QString kNewUserAction = QStringLiteral("Type User Action Name");
 const QString kNewChecklist = QStringLiteral("checklist");
-
-QString text(const char* key) { return QString::fromLocal8Bit(gen__nls_nlst(key)); }
 
 bool isActionTag(const QString& tag) { return tag.endsWith(QLatin1String("Action")); }
 bool isGroupTag(const QString& tag) { return tag == kAreas || tag == kExcludedChecklists || tag == kViews; }
@@ -104,8 +102,9 @@ int CatWeightDomModel::columnCount(const QModelIndex&) const { return 2; }
 
 QVariant CatWeightDomModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    if (section == 0) return text("@$@#jov_dommodel@$@#GENERAL@$@#687@$@#Assessment Area -> Action -> Category");
-    if (section == 1) return text("@$@#jov_dommodel@$@#GENERAL@$@#688@$@#Weight");
+    if (section == 0)
+        return jov::catalogueText("@$@#jov_dommodel@$@#GENERAL@$@#687@$@#Assessment Area -> Action -> Category");
+    if (section == 1) return jov::catalogueText("@$@#jov_dommodel@$@#GENERAL@$@#688@$@#Weight");
     return {};
 }
 
@@ -126,9 +125,10 @@ QVariant CatWeightDomModel::data(const QModelIndex& index, int role) const {
     const QString tag = item->node().nodeName();
     if (tag == kView) return element.attribute(kDisplayName);
     if (tag == kCategory || tag == kChecklist || isActionTag(tag)) return element.attribute(kName);
-    if (tag == kAreas) return text("@$@#jov_dommodel@$@#GENERAL@$@#77@$@#Assessment Areas");
-    if (tag == kExcludedChecklists) return text("@$@#jov_dommodel@$@#GENERAL@$@#78@$@#Excluded Checklists");
-    if (tag == kViews) return text("@$@#jov_dommodel@$@#GENERAL@$@#79@$@#Views");
+    if (tag == kAreas) return jov::catalogueText("@$@#jov_dommodel@$@#GENERAL@$@#77@$@#Assessment Areas");
+    if (tag == kExcludedChecklists)
+        return jov::catalogueText("@$@#jov_dommodel@$@#GENERAL@$@#78@$@#Excluded Checklists");
+    if (tag == kViews) return jov::catalogueText("@$@#jov_dommodel@$@#GENERAL@$@#79@$@#Views");
     return tag;
 }
 

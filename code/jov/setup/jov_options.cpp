@@ -3,6 +3,7 @@
 #include "base/jov_msgbox.h"
 #include "gen.h"
 #include "model/jov_aaman.h"
+#include "panes/jov_panetext.h"
 #include "setup/jov_catweightdommodel.h"
 #include "setup/jov_optionsfilterproxy.h"
 #include "setup/jov_optionsservices.h"
@@ -23,9 +24,7 @@ namespace {
 constexpr int kPathSize = 512;
 constexpr char kAreaFileName[] = "aaJov.xmlz";
 
-QString text(const char* key) { return QString::fromLocal8Bit(gen__nls_nlst(key)); }
-
-QString boxTitle() { return text("@$@#jov_options@$@#GENERAL@$@#213@$@#JOV Customization"); }
+QString boxTitle() { return jov::catalogueText("@$@#jov_options@$@#GENERAL@$@#213@$@#JOV Customization"); }
 
 // A warning box of the dialog; true when the user answers Yes. Without windows the box answers
 // nothing, which counts as No.
@@ -66,9 +65,9 @@ public:
         const QVariant value = editor->property(property.constData());
         if (model->setData(index, value, Qt::EditRole)) return;
         if (index.column() == 1)
-            warn(text("@$@#jov_options@$@#GENERAL@$@#300@$@#A weight is a whole number from 0 to 100."));
+            warn(jov::catalogueText("@$@#jov_options@$@#GENERAL@$@#300@$@#A weight is a whole number from 0 to 100."));
         else
-            warn(text("@$@#jov_options@$@#GENERAL@$@#302@$@#A name cannot be empty."));
+            warn(jov::catalogueText("@$@#jov_options@$@#GENERAL@$@#302@$@#A name cannot be empty."));
     }
 };
 
@@ -124,12 +123,12 @@ void OptionsDialog::setUpViews() {
     mUi.weightsTreeView->setColumnWidth(0, 400);
 
     QAbstractButton* close = mUi.buttonBox->button(QDialogButtonBox::Close);
-    if (close) close->setToolTip(text("@$@#jov_options@$@#GENERAL@$@#98@$@#Close the dialog."));
+    if (close) close->setToolTip(jov::catalogueText("@$@#jov_options@$@#GENERAL@$@#98@$@#Close the dialog."));
     QAbstractButton* save = saveButton();
     if (save)
-        save->setToolTip(
-            text("@$@#jov_options@$@#GENERAL@$@#100@$@#Save all changes; JOV will be refreshed as soon as "
-                 "the dialog is closed."));
+        save->setToolTip(jov::catalogueText(
+            "@$@#jov_options@$@#GENERAL@$@#100@$@#Save all changes; JOV will be refreshed as soon as "
+            "the dialog is closed."));
     setUpSaveMenu(save);
     setUpContextMenus();
 
@@ -205,13 +204,15 @@ void OptionsDialog::saveAtLevel(int level, QAction* action) {
 bool OptionsDialog::saveToFolder(const QString& folder) {
     if (folder.isEmpty()) return false;
     const QString path = QStringLiteral("%1/%2").arg(folder, QString::fromLatin1(kAreaFileName));
-    if (QFileInfo::exists(path) && !askYesNo(text("@$@#jov_options@$@#GENERAL@$@#212@$@#File %1 exists.\nReplace it?")
-                                                 .arg(QString::fromLatin1(kAreaFileName))))
+    if (QFileInfo::exists(path) &&
+        !askYesNo(jov::catalogueText("@$@#jov_options@$@#GENERAL@$@#212@$@#File %1 exists.\nReplace it?")
+                      .arg(QString::fromLatin1(kAreaFileName))))
         return false;
     AssessmentAreaStore* store = AssessmentAreaStore::instance(true);
     if (!store->saveAs(path)) {
-        warn(text("@$@#jov_options@$@#GENERAL@$@#223@$@#Cannot save %1 in folder\n%2\nPlease check write permissions "
-                  "and disk space.")
+        warn(jov::catalogueText(
+                 "@$@#jov_options@$@#GENERAL@$@#223@$@#Cannot save %1 in folder\n%2\nPlease check write permissions "
+                 "and disk space.")
                  .arg(QString::fromLatin1(kAreaFileName), folder));
         return false;
     }
@@ -265,7 +266,8 @@ void OptionsDialog::catWeightDomModel_dataChanged(const QModelIndex&, const QMod
 
 bool OptionsDialog::confirmDiscard() {
     if (!mModified) return true;
-    if (!askYesNo(text("@$@#jov_options@$@#GENERAL@$@#258@$@#All changes will be lost.\nAre you sure?"))) return false;
+    if (!askYesNo(jov::catalogueText("@$@#jov_options@$@#GENERAL@$@#258@$@#All changes will be lost.\nAre you sure?")))
+        return false;
     reloadStore();
     mModified = false;
     return true;
@@ -384,7 +386,8 @@ void OptionsDialog::on_viewsTreeView_clicked(const QModelIndex& index) {
     jov::guardSlot(this, [&] {
         if (!mCatWeightDomModel->isViewNode(mViewsFilterProxyModel->mapToSource(index))) return;
         if (!mViewsFilterProxyModel->noViewCheckedAmongSiblings(index)) return;
-        warn(text("@$@#jov_options@$@#GENERAL@$@#490@$@#At least one view must be selected for each assessment area."));
+        warn(jov::catalogueText(
+            "@$@#jov_options@$@#GENERAL@$@#490@$@#At least one view must be selected for each assessment area."));
         mViewsFilterProxyModel->setViewChecked(index, true);
     });
 }

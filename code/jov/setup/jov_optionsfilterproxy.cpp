@@ -2,17 +2,15 @@
 
 #include "base/jov_check.h"
 #include "base/jov_status.h"
-#include "gen.h"
+#include "panes/jov_panetext.h"
 #include "setup/jov_catweightdommodel.h"
 
 namespace {
 
-QString text(const char* key) { return QString::fromLocal8Bit(gen__nls_nlst(key)); }
-
 // A one-column tab's header: section 0 only.
 QVariant singleHeader(int section, Qt::Orientation orientation, int role, const char* key) {
     if (section != 0 || orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return text(key);
+    return jov::catalogueText(key);
 }
 
 }  // namespace
