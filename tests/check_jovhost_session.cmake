@@ -46,4 +46,12 @@ if(rc EQUAL 0 OR NOT out MATCHES "jov__proxy_open_jov returned 4711, instance 0\
    OR NOT out MATCHES "the failed open left instance 0 open: jov__proxy_close_jov returned 0\n")
   message(FATAL_ERROR "the window of the failed open was not closed (${rc})\n${out}\n${err}")
 endif()
+
+# Tools -> Options opens the customization dialog on the step; the session closes it unchanged.
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+                        --trigger actionOptions
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "jovhost: closing dialog \"JOV Customization\"\n")
+  message(FATAL_ERROR "the Options action did not open the customization dialog (${rc})\n${out}\n${err}")
+endif()
 message(STATUS "${current}")

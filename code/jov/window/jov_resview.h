@@ -9,6 +9,7 @@
 #include "panes/jov_ipaneservices.h"
 #include "reports/jov_stepreport.h"
 #include "setup/jov_imergeservices.h"
+#include "setup/jov_optionsservices.h"
 #include "window/jov_resview_form.h"
 
 #include <QDateTime>
@@ -50,7 +51,8 @@ class Resview : public QMainWindow,
                 public IResultWindow,
                 public IPaneServices,
                 public IPageServices,
-                public IMergeServices {
+                public IMergeServices,
+                public IOptionsServices {
     Q_OBJECT
 public:
     using ActivateCallback = int (*)(int);
@@ -98,7 +100,7 @@ public:
 
     void recalcNetlistOnce() override;
     void setUndoEnabled(bool undo, bool redo);
-    void refreshResultViewers();
+    void refreshResultViewers() override;
     void refreshLayers() override;
     // Replaces both checklist lists, taking over the new records.
     void setChecklists(ChecklistList* stepChecklists, ChecklistList* supplierChecklists);
@@ -295,6 +297,8 @@ private slots:
     void on_resultViewerWidget_tabChanged(int tabPageIndex);
     void onResultsDockLocationChanged(Qt::DockWidgetArea area);
     void onAssemblyMergeDockwidget_visibilityChanged(bool visible);
+    // The customization dialog (jov_resview_options.cpp).
+    void on_actionOptions_triggered();
 
 private:
     // Construction.

@@ -102,7 +102,10 @@ void Resview::recalcNetlistOnce() {
 
 void Resview::setUndoEnabled(bool undo, bool) { mUi.actionUndo->setEnabled(undo); }
 
-void Resview::refreshResultViewers() {}
+void Resview::refreshResultViewers() {
+    mUi.resultViewerWidget->updateCategoryWeights();
+    mUi.resultViewerWidget->reapplyOrder();
+}
 
 // ---- The step's report model ----
 
