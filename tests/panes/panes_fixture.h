@@ -4,6 +4,7 @@
 #include "EBoardView.h"
 #include "InternalException.h"
 #include "host_fixture.h"
+#include "panes/jov_idetailservices.h"
 #include "panes/jov_ipaneservices.h"
 #include "window/jov_resview_resources.h"
 #include "window/jov_translator.h"
@@ -38,6 +39,56 @@ public:
 
     EBoardView* viewer = nullptr;
     int failWith = 0;  // clearAffectedLayers throws this status when not 0
+    QStringList calls;
+};
+
+// The detail services of a result window: histogram values, colours and tags are set by the test;
+// the layers and the step come from the viewer.
+class FakeDetailServices : public IDetailServices {
+public:
+    void getSeverityColors(meas_index_struc*, QList<QColor>* colours) override {
+        calls << QStringLiteral("getSeverityColors");
+        *colours = severityColours;
+    }
+    void getRangeType(meas_index_struc*, erf_range_type_enum* out) override {
+        calls << QStringLiteral("getRangeType");
+        *out = rangeType;
+    }
+    void getMeasurementHistogramInfo(const QList<meas_index_struc*>&, QList<HistMeasValue*>& out, gen_units_enum* units,
+                                     QString&, QList<int>& counts, int* dir, QList<QColor>& colours) override {
+        out.clear();
+        for (HistMeasValue& v : values) out << &v;
+        *units = valueUnits;
+        counts = {static_cast<int>(values.size())};
+        *dir = direction;
+        colours = severityColours;
+    }
+    bool isDfm4Pads() override { return dfm4Pads; }
+    bool isDataManagerReady() override { return dataManagerReady; }
+    void showCurrentMeasurement() override { calls << QStringLiteral("showCurrentMeasurement"); }
+    void getLayers(QList<layerInfo*>& out) override {
+        if (viewer) viewer->getLayers(viewer->getStepID(), out);
+    }
+    int getStepId() const override { return stepId; }
+    int netlistZoomMode() override { return zoomMode; }
+    int histogramResolution() const override { return resolution; }
+    void setHistogramResolution(int r) override { resolution = r; }
+    void setViewedTag(bool on) override { calls << QStringLiteral("setViewedTag %1").arg(on); }
+    void setToBeFixedTag(bool on) override { calls << QStringLiteral("setToBeFixedTag %1").arg(on); }
+    void setIgnoredTag(bool on) override { calls << QStringLiteral("setIgnoredTag %1").arg(on); }
+    void setReportedTag(bool on) override { calls << QStringLiteral("setReportedTag %1").arg(on); }
+
+    EBoardView* viewer = nullptr;
+    int stepId = -1;
+    QList<QColor> severityColours{Qt::red, Qt::yellow, Qt::green, Qt::blue};
+    erf_range_type_enum rangeType = ERF_RANGE_TYPE_RED_BELOW;
+    std::vector<HistMeasValue> values;
+    gen_units_enum valueUnits = GEN_UNITS_MIL;
+    int direction = 1;
+    bool dfm4Pads = false;
+    bool dataManagerReady = true;
+    int zoomMode = 0;
+    int resolution = 0;
     QStringList calls;
 };
 

@@ -455,6 +455,20 @@ TEST_F(LayersTest, BoardStatesOfReferenceAndUnknownLayers) {
     EXPECT_EQ(cell(0, ColourCol)->background().color(), t()->palette().color(QPalette::Base));
 }
 
+TEST_F(LayersTest, InTheReducedLayoutAReferenceLayerLeavesTheRowsColour) {
+    stack->setColumnLayout(false);
+    fill({layer(7, "top", KOS_LYR_SIGNAL, 17)});
+    LayerViewState states[2] = {};
+    states[0] = {7, 1, 0, 0, 0, 0x112233, 0, 0, 0};
+    states[1] = {17, 1, 0, 0, 0, 0x445566, 0, 0, 0};  // the reference layer of row 0
+    stack->refreshLayerStates(states, 2);
+    EXPECT_EQ(cell(0, 3)->background().color(), QColor(0x11, 0x22, 0x33));
+    // Only the reference layer reported: the row's colour cell stays on the base colour.
+    stack->refreshLayerStates(states + 1, 1);
+    EXPECT_EQ(cell(0, 3)->background().color(), t()->palette().color(QPalette::Base));
+    EXPECT_TRUE(services.calls.isEmpty());
+}
+
 TEST_F(LayersTest, NetModeListsTheLayersOfANet) {
     std::vector<layerInfo> records = {layer(7, "top"), layer(8, "mid"), layer(9, "bot")};
     QList<layerInfo*> layers;

@@ -115,9 +115,18 @@ static_assert(offsetof(sres_meas_feature_info_struc, part_number) == 104, "host 
 static_assert(offsetof(sres_meas_feature_info_struc, net_name) == 112, "host record layout");
 static_assert(offsetof(sres_meas_feature_info_struc, comp_type) == 1520, "host record layout");
 
-// One element of a picked measurement: a net, a part or a change list.
+// Kinds of `meas_element_entry`: each reads its own member of the union.
+enum meas_element_kind {
+    MEAS_ELEMENT_NONE = 0,
+    MEAS_ELEMENT_NET = 1,  // net
+    MEAS_ELEMENT_PART = 2,  // part
+    MEAS_ELEMENT_CHANGES = 3,  // changes
+    MEAS_ELEMENT_NET_RESULT = 4,  // net_result: the nets of a netlist analysis result
+};
+
+// One element of a picked measurement: a net, a part, a change list or a netlist result.
 struct meas_element_entry {
-    int kind;  // 1 net, 2 part, 3 change list, 0 none
+    int kind;  // meas_element_kind
     union {
         struct {
             char name[256];

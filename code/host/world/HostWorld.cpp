@@ -103,3 +103,24 @@ void setTranslation(const std::string& key, const std::string& text) {
 }  // namespace testing
 
 }  // namespace host
+
+namespace host {
+
+QRectF Layer::featureBounds(int n) const {
+    if (n < 0) return {};
+    if (n < features.size()) return features[n].boundingRect();
+    n -= features.size();
+    if (n < pads.size()) {
+        const Pad& p = pads[n];
+        return QRectF(p.centre - QPointF(p.size.width() / 2, p.size.height() / 2), p.size);
+    }
+    n -= pads.size();
+    if (n < tracks.size()) {
+        const Track& t = tracks[n];
+        const double half = t.width / 2;
+        return QRectF(t.from, t.to).normalized().adjusted(-half, -half, half, half);
+    }
+    return {};
+}
+
+}  // namespace host

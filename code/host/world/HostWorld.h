@@ -11,6 +11,8 @@
 
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -73,6 +75,20 @@ struct Checklist {
     QString classification;
 };
 
+// A pad or drill: centre, size (millimetres) and whether it is round.
+struct Pad {
+    QPointF centre;
+    QSizeF size;
+    bool round = true;
+};
+
+// A track: a straight line of a width (millimetres).
+struct Track {
+    QPointF from;
+    QPointF to;
+    double width = 0.1;
+};
+
 struct Layer {
     int id = -1;  // entity id
     QString name;
@@ -80,12 +96,26 @@ struct Layer {
     QString context;  // board or misc
     QString side;  // top, bottom, inner, none
     QVector<QPolygonF> features;
+    // Drawn geometry beside the outlines: pads and drills (round or square), tracks. Feature numbers
+    // count the outlines first, then the pads, then the tracks.
+    QVector<Pad> pads;
+    QVector<Track> tracks;
+    int featureCount() const { return features.size() + pads.size() + tracks.size(); }
+    // The board extent of feature number n; empty for an unknown number.
+    QRectF featureBounds(int n) const;
+};
+
+// A feature of a net: its layer by name and its number on that layer.
+struct NetFeature {
+    QString layer;
+    int feature = -1;
 };
 
 struct Net {
     QString name;
     QStringList layers;
     QVector<QPointF> points;
+    QVector<NetFeature> features;
 };
 
 struct Component {

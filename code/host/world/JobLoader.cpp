@@ -1,5 +1,7 @@
 // Job folder format: "<folder>/job.json", one job with its steps, layers, nets, components and
-// checklists; a checklist's measurements are arrays [value, severity, x, y, layer, tags].
+// checklists; a checklist's measurements are arrays [value, severity, x, y, layer, tags]. A layer's
+// "pads" are [x, y, width, height, round] (drills too), its "tracks" [x1, y1, x2, y2, width], in
+// millimetres; a net's "features" are [layer name, feature number] on its layers.
 #include "world/JobLoader.h"
 
 #include "world/HostWorld.h"
@@ -8,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cmath>
 
 namespace host {
 
@@ -24,14 +28,40 @@ QPolygonF readPolygon(const QJsonValue& v) {
     return polygon;
 }
 
-Layer readLayer(const QJsonObject& o) {
-    Layer layer;
-    layer.name = o.value("name").toString();
-    layer.type = o.value("type").toString("signal");
-    layer.context = o.value("context").toString("board");
-    layer.side = o.value("side").toString("none");
-    for (const QJsonValue f : o.value("features").toArray()) layer.features << readPolygon(f);
-    return layer;
+// Finite numbers of an array entry; false when one is missing or not a number.
+bool readNumbers(const QJsonArray& a, int count, double* out) {
+    if (a.size() < count) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!a.at(i).isDouble() || !std::isfinite(a.at(i).toDouble())) return false;
+        out[i] = a.at(i).toDouble();
+    }
+    return true;
+}
+
+bool readLayer(const QJsonObject& o, Layer* layer, QString* error) {
+    layer->name = o.value("name").toString();
+    layer->type = o.value("type").toString("signal");
+    layer->context = o.value("context").toString("board");
+    layer->side = o.value("side").toString("none");
+    for (const QJsonValue f : o.value("features").toArray()) layer->features << readPolygon(f);
+    for (const QJsonValue v : o.value("pads").toArray()) {
+        const QJsonArray a = v.toArray();
+        double n[4];
+        if (!readNumbers(a, 4, n) || n[2] <= 0 || n[3] <= 0) {
+            *error = QString("bad pad in layer %1").arg(layer->name);
+            return false;
+        }
+        layer->pads.push_back({QPointF(n[0], n[1]), QSizeF(n[2], n[3]), a.size() > 4 ? a.at(4).toBool(true) : true});
+    }
+    for (const QJsonValue v : o.value("tracks").toArray()) {
+        double n[5];
+        if (!readNumbers(v.toArray(), 5, n) || n[4] <= 0) {
+            *error = QString("bad track in layer %1").arg(layer->name);
+            return false;
+        }
+        layer->tracks.push_back({QPointF(n[0], n[1]), QPointF(n[2], n[3]), n[4]});
+    }
+    return true;
 }
 
 bool readMeasurement(const QJsonValue& v, int layerCount, Measurement* m) {
@@ -134,13 +164,26 @@ int loadJob(const QString& folder, QString* error) {
         step->name = so.value("name").toString();
         step->profile = readPolygon(so.value("profile"));
         step->processDirections = so.value("processDirections").toInt();
-        for (const QJsonValue l : so.value("layers").toArray()) step->layers.push_back(readLayer(l.toObject()));
+        for (const QJsonValue l : so.value("layers").toArray()) {
+            Layer layer;
+            if (!readLayer(l.toObject(), &layer, error)) return -1;
+            step->layers.push_back(std::move(layer));
+        }
         for (const QJsonValue n : so.value("nets").toArray()) {
             const QJsonObject no = n.toObject();
             Net net;
             net.name = no.value("name").toString();
             for (const QJsonValue l : no.value("layers").toArray()) net.layers << l.toString();
             for (const QJsonValue p : no.value("points").toArray()) net.points << readPoint(p);
+            for (const QJsonValue f : no.value("features").toArray()) {
+                const QJsonArray a = f.toArray();
+                const int number = a.at(1).toInt(-1);
+                if (a.size() < 2 || !a.at(0).isString() || number < 0) {
+                    *error = QString("bad feature of net %1").arg(net.name);
+                    return -1;
+                }
+                net.features.push_back({a.at(0).toString(), number});
+            }
             step->nets.push_back(net);
         }
         for (const QJsonValue c : so.value("components").toArray()) {

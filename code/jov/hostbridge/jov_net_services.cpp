@@ -125,7 +125,8 @@ int jov_proxy_display_net_shapes(int stpid, int mode, int net, int ignored, bool
     if (const int status = queryNetShapes(stpid, buriedMode, net, &shapes)) return status;
     JOV_CHECK(((ullong)(shapes.points) > 1000) || shapes.pointCount == 0, jov::kInvalidState);
     jov::FlushingOff flushing;
-    JOV_HOST(kos__bviewi_display_net_points_shapes(kos_num, mode, net, 1, a, b));
+    // The editor numbers nets from 0, the net services from 1 (as the shape query above).
+    JOV_HOST(kos__bviewi_display_net_points_shapes(kos_num, mode, net - 1, 1, a, b));
     if (with_shapes)
         if (const int status = highlightFeatures(kos_num, shapes, buried)) return status;
     if (const int status = highlightPoints(kos_num, shapes, point_mask, buried)) return status;

@@ -437,7 +437,9 @@ void LayerStackup::checkedLayers(QList<int>& out) const {
 }
 
 void LayerStackup::setLayerColor(int row, const QColor& colour, bool reference) {
-    const int column = mMainLayout && reference ? mRefColourCol : mLayerColourCol;
+    // Without the reference column a reference layer has no cell; it never takes the row's own.
+    if (reference && !mMainLayout) return;
+    const int column = reference ? mRefColourCol : mLayerColourCol;
     if (QTableWidgetItem* cell = table()->item(row, column)) cell->setBackground(QBrush(colour));
 }
 
