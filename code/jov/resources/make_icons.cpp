@@ -1,8 +1,8 @@
-// Makes the module's icons at build time: for every file that a resource collection (.qrc) lists,
-// looks up its source in the icon map and renders it into the output folder, so that rcc can pack
-// it. Sources are icons of the Breeze theme (SVG, rendered with Qt's SVG module), optionally with a
-// second icon as an emblem or a coloured state dot; only severity colours and viewed shares, which
-// no icon of the set means, are drawn here.
+// Makes the module's icons at build time: for every file that a resource collection (.qrc) lists
+// ("-": every file of the map), looks up its source in the icon map and renders it into the output
+// folder, so that rcc can pack it. Sources are icons of the Breeze theme (SVG, rendered with Qt's SVG module),
+// optionally with a second icon as an emblem or a coloured state dot; only severity colours and viewed shares, which no
+// icon of the set means, are drawn here.
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kSize = 32;
+constexpr int kSize = 32;  // the glyphs are laid out on 32 pixels and scaled to the size asked for
 
 void fail(const QString& text) { std::fprintf(stderr, "make_icons: %s\n", qPrintable(text)); }
 
@@ -77,7 +77,7 @@ QString themeFile(const QDir& theme, const QString& name) {
     static const char* const sizes[] = {"22", "32", "16"};
     for (const char* context : contexts)
         for (const char* size : sizes) {
-            const QString path = theme.filePath(QStringLiteral("%1/%2/%3.svg").arg(context, size, name));
+            QString path = theme.filePath(QStringLiteral("%1/%2/%3.svg").arg(context, size, name));
             if (QFileInfo::exists(path)) return path;
         }
     return {};
@@ -153,15 +153,16 @@ bool paint(QPainter& p, const QDir& theme, const QString& source) {
     return ok;
 }
 
-bool writeIcon(const QString& path, const QDir& theme, const QString& source) {
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
+bool writeIcon(const QString& path, const QDir& theme, const QString& source, int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     bool ok = false;
     {
         QPainter painter(&image);
+        painter.scale(double(size) / kSize, double(size) / kSize);
         ok = paint(painter, theme, source);
     }
-    if (!ok) return false;
+    if (!ok || !QDir().mkpath(QFileInfo(path).path())) return false;
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QByteArray format = suffix == "xpm" ? "XPM" : suffix == "ico" ? "ICO" : "PNG";
     QImageWriter writer(path, format);
@@ -174,13 +175,20 @@ bool writeIcon(const QString& path, const QDir& theme, const QString& source) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);  // plugin paths for the image writers
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: make_icons <collection.qrc> <output folder> <icon map> <theme folder>\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr,
+                     "usage: make_icons <collection.qrc | -> <output folder> <icon map> <theme folder> [size]\n");
         return 2;
     }
     bool ok = true;
-    const QStringList files = filesOf(QString::fromLocal8Bit(argv[1]), &ok);
     const QHash<QString, QString> map = readMap(QString::fromLocal8Bit(argv[3]), &ok);
+    const QString collection = QString::fromLocal8Bit(argv[1]);
+    const QStringList files = collection == QLatin1String("-") ? QStringList(map.keys()) : filesOf(collection, &ok);
+    const int size = argc == 6 ? QByteArray(argv[5]).toInt() : kSize;
+    if (size <= 0 || size > 1024) {
+        fail("bad size");
+        return 2;
+    }
     const QDir theme(QString::fromLocal8Bit(argv[4]));
     const QDir out(QString::fromLocal8Bit(argv[2]));
     ok = out.mkpath(".") && ok;
@@ -191,7 +199,7 @@ int main(int argc, char** argv) {
             ok = false;
             continue;
         }
-        ok = writeIcon(out.filePath(file), theme, *source) && ok;
+        ok = writeIcon(out.filePath(file), theme, *source, size) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -28,3 +28,17 @@ endforeach()
 add_custom_target(jov_resources ALL DEPENDS ${JOV_RESOURCE_FILES})
 add_dependencies(jov_resources jov_install_tree)
 add_dependencies(jov jov_resources)
+
+# The sample install's category pictures, rendered into the install tree.
+set(JOV_CATEGORY_ICONS ${CMAKE_CURRENT_SOURCE_DIR}/resources/category_icons.txt)
+set(JOV_CATEGORY_ICONS_STAMP ${CMAKE_CURRENT_BINARY_DIR}/resources/category_icons.stamp)
+add_custom_command(OUTPUT ${JOV_CATEGORY_ICONS_STAMP}
+  COMMAND jov_make_icons - ${JOV_INSTALL_DIR}/erfem/resources/icons/Categories ${JOV_CATEGORY_ICONS}
+          ${JOV_ICON_THEME_DIR} 96
+  COMMAND ${CMAKE_COMMAND} -E touch ${JOV_CATEGORY_ICONS_STAMP}
+  DEPENDS ${JOV_CATEGORY_ICONS} jov_make_icons
+  COMMENT "Rendering the sample category pictures"
+  VERBATIM)
+add_custom_target(jov_category_icons ALL DEPENDS ${JOV_CATEGORY_ICONS_STAMP})
+add_dependencies(jov_category_icons jov_install_tree)
+add_dependencies(jov_resources jov_category_icons)
