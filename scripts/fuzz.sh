@@ -46,6 +46,7 @@ copy_seeds() {
 }
 copy_seeds fuzz_jobloader "$root"/samples/jobs/*/job.json
 copy_seeds fuzz_settings "$root"/samples/install/all/main_win_settings/*.ini "$root"/fuzz/seeds/*.ini
+copy_seeds fuzz_catdesc "$root"/samples/install/all/category_descriptions.txt
 
 status=0
 for name in $targets; do

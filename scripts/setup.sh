@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5svg5-dev
+  qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5svg5-dev breeze-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev zlib1g-dev
   libxlsxwriter-dev python3-openpyxl

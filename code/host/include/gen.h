@@ -115,6 +115,9 @@ HOST_EXTERN_C {
 HOST_EXTERN_C {
     // The host's installation folder; the text stays the host's.
     HOST_API const char* gen__kardo_get_epath(void);
+    // The category descriptions file of the host's language; *utf8 tells whether its texts are
+    // UTF-8 (false: local 8-bit). The text stays the host's.
+    HOST_API const char* gen__nls_categories_desc_path(bool* utf8);
     // Whether the product runs inside the host's engineering environment.
     HOST_API bool gen__product_get_running_from_ee(void);
 }

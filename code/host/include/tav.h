@@ -251,5 +251,9 @@ HOST_EXTERN_C {
     HOST_API int tav__lst_lyr_get_type(int lyrid, int* type);
     HOST_API int tav__rlm_is_valid(int rlmid, bool* valid);
     HOST_API int tav__data_change_update(int id);
+    // The process directions of a step (flags 1 right to left, 2 left to right, 4 top to bottom,
+    // 8 bottom to top).
+    HOST_API int tav__data_get_process_directions(int stpid, int* directions);
+    HOST_API int tav__data_set_process_directions(int stpid, int directions);
     HOST_API int tav__net_read_compare_data(int stpid, const char* file);
 }

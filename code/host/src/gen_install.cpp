@@ -17,6 +17,14 @@ const char* gen__kardo_get_epath(void) {
     return windows().installPath.c_str();
 }
 
+const char* gen__nls_categories_desc_path(bool* utf8) {
+    HOST_RECORD();
+    if (utf8) *utf8 = true;
+    windows().categoriesDescPath =
+        (world().installFolder + "/all/category_descriptions.txt").toLocal8Bit().toStdString();
+    return windows().categoriesDescPath.c_str();
+}
+
 bool gen__product_get_running_from_ee(void) {
     HOST_RECORD();
     return windows().runningFromEe;

@@ -131,6 +131,22 @@ int tav__data_change_update(int id) {
     return 0;
 }
 
+int tav__data_get_process_directions(int stpid, int* directions) {
+    HOST_ENTER(stpid);
+    const Step* step = world().step(stpid);
+    if (!directions || !step) return failWith(kHostBadArgument);
+    *directions = step->processDirections;
+    return 0;
+}
+
+int tav__data_set_process_directions(int stpid, int directions) {
+    HOST_ENTER(stpid, directions);
+    Step* step = world().step(stpid);
+    if (!step || directions < 0 || directions > 15) return failWith(kHostBadArgument);
+    step->processDirections = directions;
+    return 0;
+}
+
 int tav__net_read_compare_data(int stpid, const char* file) {
     HOST_ENTER(stpid, file);
     if (!file) return failWith(kHostBadArgument);

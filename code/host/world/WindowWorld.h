@@ -59,6 +59,7 @@ struct WindowWorld {
     bool runningFromEe = true;  // gen__product_get_running_from_ee
     // Stable storage of texts handed out.
     std::string installPath;
+    std::string categoriesDescPath;  // gen__nls_categories_desc_path
     std::vector<std::string> checklistNames;
     std::vector<char*> checklistNamePtrs;
 };

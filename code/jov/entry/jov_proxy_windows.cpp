@@ -576,6 +576,7 @@ public:
         return slot && slot->rv == window;
     }
     int close(int jovNum, int mode, area* zoomArea) override { return jov__proxy_close_jov(jovNum, mode, zoomArea); }
+    int instanceOfStep(int stpid, int* jovNum) override { return jov__proxy_stpid2jov_num(stpid, jovNum); }
     int closeStep(int stpid) override {
         int jovNum = -1;
         JOV_HOST(jov__proxy_stpid2jov_num(stpid, &jovNum));

@@ -1,29 +1,34 @@
-// Draws the module's icons: reads a resource collection (.qrc) and paints every file it lists into
-// the output folder, so that rcc can pack them. Simple glyphs chosen by words of the file name;
-// any other name gets a plain badge of its own colour.
+// Makes the module's icons at build time: for every file that a resource collection (.qrc) lists
+// ("-": every file of the map), looks up its source in the icon map and renders it into the output
+// folder, so that rcc can pack it. Sources are icons of the Breeze theme (SVG, rendered with Qt's SVG module),
+// optionally with a second icon as an emblem or a coloured state dot; only severity colours and viewed shares, which no
+// icon of the set means, are drawn here.
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QPainterPath>
+#include <QSvgRenderer>
+#include <QTextStream>
 #include <QXmlStreamReader>
 
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
-constexpr int kSize = 32;
+constexpr int kSize = 32;  // the glyphs are laid out on 32 pixels and scaled to the size asked for
 
-QStringList filesOf(const QString& qrcPath, QString* error) {
+void fail(const QString& text) { std::fprintf(stderr, "make_icons: %s\n", qPrintable(text)); }
+
+QStringList filesOf(const QString& qrcPath, bool* ok) {
     QFile file(qrcPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = "cannot read " + qrcPath;
+        fail("cannot read " + qrcPath);
+        *ok = false;
         return {};
     }
     QStringList files;
@@ -32,232 +37,169 @@ QStringList filesOf(const QString& qrcPath, QString* error) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("file")) files << xml.readElementText();
     }
-    if (xml.hasError()) *error = qrcPath + ": " + xml.errorString();
+    if (xml.hasError()) {
+        fail(qrcPath + ": " + xml.errorString());
+        *ok = false;
+    }
     return files;
 }
 
-QColor baseColour(const QString& name) {
-    const QString n = name.toLower();
-    if (n.contains("red")) return QColor(210, 40, 40);
-    if (n.contains("yellow")) return QColor(230, 190, 30);
-    if (n.contains("green")) return QColor(40, 160, 60);
-    if (n.contains("blue")) return QColor(40, 90, 200);
-    return QColor::fromHsv(int(qHash(name) % 360), 150, 190);
-}
-
-void arrow(QPainter& p, int degrees) {
-    p.save();
-    p.translate(16, 16);
-    p.rotate(degrees);  // 0 points right
-    QPainterPath path;
-    path.moveTo(12, 0);
-    path.lineTo(0, -10);
-    path.lineTo(0, -4);
-    path.lineTo(-11, -4);
-    path.lineTo(-11, 4);
-    path.lineTo(0, 4);
-    path.lineTo(0, 10);
-    path.closeSubpath();
-    p.drawPath(path);
-    p.restore();
-}
-
-void magnifier(QPainter& p, QChar inner) {
-    p.drawEllipse(QRectF(4, 4, 17, 17));
-    p.save();
-    p.setPen(QPen(p.pen().color(), 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(19, 19), QPointF(28, 28));
-    p.restore();
-    if (inner == '+' || inner == '-') p.drawLine(QPointF(8, 12.5), QPointF(17, 12.5));
-    if (inner == '+') p.drawLine(QPointF(12.5, 8), QPointF(12.5, 17));
-    if (inner == 'o') p.drawRect(QRectF(9, 9, 7, 7));
-}
-
-void plusMinus(QPainter& p, bool plus, QPointF at) {
-    p.save();
-    p.setPen(QPen(QColor(20, 20, 20), 3));
-    p.drawLine(at + QPointF(-5, 0), at + QPointF(5, 0));
-    if (plus) p.drawLine(at + QPointF(0, -5), at + QPointF(0, 5));
-    p.restore();
-}
-
-void rows(QPainter& p, int count) {
-    for (int i = 0; i < count; ++i) p.drawRect(QRectF(4, 4 + i * 7, 24, 5));
-}
-
-void layers(QPainter& p) {
-    for (int i = 2; i >= 0; --i) {
-        QPolygonF sheet;
-        const double y = 8 + i * 7;
-        sheet << QPointF(16, y - 6) << QPointF(29, y) << QPointF(16, y + 6) << QPointF(3, y);
-        p.drawPolygon(sheet);
+// Resource file name -> source, from the tab-separated map; '#' starts a comment line.
+QHash<QString, QString> readMap(const QString& path, bool* ok) {
+    QHash<QString, QString> map;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        fail("cannot read " + path);
+        *ok = false;
+        return map;
     }
-}
-
-void bars(QPainter& p) {
-    const int heights[] = {10, 22, 16, 26, 8};
-    for (int i = 0; i < 5; ++i) p.drawRect(QRectF(3 + i * 5.5, 29 - heights[i], 4.5, heights[i]));
-}
-
-void funnel(QPainter& p) {
-    QPolygonF f;
-    f << QPointF(3, 5) << QPointF(29, 5) << QPointF(19, 16) << QPointF(19, 27) << QPointF(13, 30) << QPointF(13, 16);
-    p.drawPolygon(f);
-}
-
-void lock(QPainter& p, bool open) {
-    p.drawRect(QRectF(7, 15, 18, 13));
-    p.save();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(p.pen().color(), 3));
-    p.drawArc(QRectF(10, open ? 2 : 5, 12, 16), 0, 180 * 16);
-    p.restore();
-}
-
-void check(QPainter& p) {
-    p.save();
-    p.setPen(QPen(p.brush().color().darker(160), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF() << QPointF(6, 17) << QPointF(13, 25) << QPointF(27, 7));
-    p.restore();
-}
-
-void cross(QPainter& p) {
-    p.save();
-    p.setPen(QPen(p.brush().color().darker(130), 5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(7, 7), QPointF(25, 25));
-    p.drawLine(QPointF(25, 7), QPointF(7, 25));
-    p.restore();
-}
-
-void net(QPainter& p) {
-    const QPointF pts[] = {{6, 8}, {26, 10}, {16, 24}, {6, 26}};
-    p.drawPolyline(pts, 4);
-    for (const QPointF& pt : pts) p.drawEllipse(pt, 3.5, 3.5);
-}
-
-void ruler(QPainter& p) {
-    p.drawRect(QRectF(3, 11, 26, 10));
-    for (int x = 6; x < 28; x += 4) p.drawLine(QPointF(x, 11), QPointF(x, x % 8 == 6 ? 17 : 15));
-}
-
-void disk(QPainter& p) {
-    p.drawRect(QRectF(4, 4, 24, 24));
-    p.save();
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(9, 4, 14, 9));
-    p.drawRect(QRectF(8, 18, 16, 10));
-    p.restore();
-}
-
-void badge(QPainter& p, uint seed) {
-    switch (seed % 4) {
-        case 0:
-            p.drawEllipse(QRectF(5, 5, 22, 22));
-            break;
-        case 1:
-            p.drawRoundedRect(QRectF(5, 5, 22, 22), 5, 5);
-            break;
-        case 2:
-            p.drawPolygon(QPolygonF() << QPointF(16, 3) << QPointF(29, 16) << QPointF(16, 29) << QPointF(3, 16));
-            break;
-        default:
-            p.drawPolygon(QPolygonF() << QPointF(16, 4) << QPointF(29, 27) << QPointF(3, 27));
-            break;
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    int lineNumber = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        ++lineNumber;
+        if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
+        const QStringList columns = line.split('\t');
+        if (columns.size() < 2 || columns[0].isEmpty() || columns[1].isEmpty()) {
+            fail(QStringLiteral("%1:%2: expected <file> TAB <source>").arg(path).arg(lineNumber));
+            *ok = false;
+            continue;
+        }
+        map.insert(columns[0], columns[1]);
     }
-    p.save();
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(12, 12, 8, 8));
-    p.restore();
+    return map;
 }
 
-bool has(const QString& name, const char* word) { return name.contains(QLatin1String(word), Qt::CaseInsensitive); }
+// The theme's SVG of an icon name: the tool-bar size first, actions before the other contexts.
+QString themeFile(const QDir& theme, const QString& name) {
+    static const char* const contexts[] = {"actions", "status", "places", "devices", "mimetypes", "emblems", "apps"};
+    static const char* const sizes[] = {"22", "32", "16"};
+    for (const char* context : contexts)
+        for (const char* size : sizes) {
+            QString path = theme.filePath(QStringLiteral("%1/%2/%3.svg").arg(context, size, name));
+            if (QFileInfo::exists(path)) return path;
+        }
+    return {};
+}
 
-void paint(QPainter& p, const QString& name) {
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = baseColour(name);
-    p.setPen(QPen(colour.darker(170), 1.6));
+bool renderSvg(QPainter& p, const QDir& theme, const QString& name, const QRectF& into) {
+    const QString path = themeFile(theme, name);
+    if (path.isEmpty()) {
+        fail("no icon \"" + name + "\" in " + theme.path());
+        return false;
+    }
+    QSvgRenderer svg(path);
+    if (!svg.isValid()) {
+        fail("cannot render " + path);
+        return false;
+    }
+    svg.render(&p, into);
+    return true;
+}
+
+void drawDisc(QPainter& p, const QColor& colour) {
+    p.setPen(QPen(colour.darker(160), 1.5));
     p.setBrush(colour);
-    const QString n = QFileInfo(name).completeBaseName();
-    if (has(n, "zoom in"))
-        magnifier(p, '+');
-    else if (has(n, "zoom out"))
-        magnifier(p, '-');
-    else if (has(n, "zoom") || has(n, "find"))
-        magnifier(p, has(n, "area") || has(n, "board") ? 'o' : ' ');
-    else if (n == "Left" || has(n, "process_left") || n == "Previous" || n == "First")
-        arrow(p, 180);
-    else if (n == "Right" || has(n, "process_right") || n == "Next" || n == "Last")
-        arrow(p, 0);
-    else if (n == "Up" || has(n, "process_up"))
-        arrow(p, -90);
-    else if (n == "Down" || has(n, "process_down"))
-        arrow(p, 90);
-    else if (has(n, "table")) {
-        rows(p, 4);
-        plusMinus(p, !has(n, "remove"), has(n, "child") ? QPointF(22, 22) : QPointF(16, 22));
-    } else if (has(n, "range")) {
-        p.drawEllipse(QRectF(4, 4, 24, 24));
-    } else if (has(n, "unlock"))
-        lock(p, true);
-    else if (has(n, "lock"))
-        lock(p, false);
-    else if (has(n, "layer") || has(n, "matrix"))
-        layers(p);
-    else if (has(n, "histogram"))
-        bars(p);
-    else if (has(n, "filter"))
-        funnel(p);
-    else if (has(n, "check") || has(n, "viewed") || has(n, "select_all"))
-        check(p);
-    else if (has(n, "delete") || has(n, "error") || has(n, "ignore") || has(n, "select_none") || has(n, "notvisible"))
-        cross(p);
-    else if (has(n, "net"))
-        net(p);
-    else if (has(n, "measure"))
-        ruler(p);
-    else if (has(n, "save"))
-        disk(p);
-    else if (has(n, "plus") || n == "Add" || has(n, "expand") || has(n, "new")) {
-        p.drawRect(QRectF(4, 4, 24, 24));
-        plusMinus(p, true, {16, 16});
-    } else if (has(n, "collapse")) {
-        p.drawRect(QRectF(4, 4, 24, 24));
-        plusMinus(p, false, {16, 16});
-    } else
-        badge(p, qHash(name));
+    p.drawEllipse(QRectF(5, 5, 22, 22));
 }
 
-bool writeIcon(const QString& path) {
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
+// The share of a layer's results that were viewed, as a filled sector.
+void drawPie(QPainter& p, int percent) {
+    const QRectF circle(4, 4, 24, 24);
+    p.setPen(QPen(QColor(35, 38, 41), 1.5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(circle);
+    if (percent <= 0) return;
+    p.setBrush(QColor(61, 174, 233));
+    if (percent >= 100)
+        p.drawEllipse(circle);
+    else
+        p.drawPie(circle, 90 * 16, -percent * 360 * 16 / 100);
+}
+
+void drawDot(QPainter& p, const QColor& colour) {
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(19, 19, 12, 12));
+}
+
+void drawEmblem(QPainter& p, const QDir& theme, const QString& name, bool* ok) {
+    const QRectF box(15, 15, 17, 17);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 230));
+    p.drawRoundedRect(box, 3, 3);
+    *ok = renderSvg(p, theme, name, box.adjusted(1, 1, -1, -1)) && *ok;
+}
+
+bool paint(QPainter& p, const QDir& theme, const QString& source) {
+    p.setRenderHint(QPainter::Antialiasing);
+    if (source.startsWith(QLatin1String("draw:disc:"))) {
+        drawDisc(p, QColor(source.mid(10)));
+        return true;
+    }
+    if (source.startsWith(QLatin1String("draw:pie:"))) {
+        drawPie(p, source.mid(9).toInt());
+        return true;
+    }
+    const QStringList parts = source.split('+');
+    bool ok = renderSvg(p, theme, parts[0], QRectF(0, 0, kSize, kSize));
+    for (int i = 1; i < parts.size(); ++i) {
+        if (parts[i].startsWith(QLatin1String("dot:")))
+            drawDot(p, QColor(parts[i].mid(4)));
+        else
+            drawEmblem(p, theme, parts[i], &ok);
+    }
+    return ok;
+}
+
+bool writeIcon(const QString& path, const QDir& theme, const QString& source, int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
+    bool ok = false;
     {
         QPainter painter(&image);
-        paint(painter, QFileInfo(path).fileName());
+        painter.scale(double(size) / kSize, double(size) / kSize);
+        ok = paint(painter, theme, source);
     }
+    if (!ok || !QDir().mkpath(QFileInfo(path).path())) return false;
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QByteArray format = suffix == "xpm" ? "XPM" : suffix == "ico" ? "ICO" : "PNG";
     QImageWriter writer(path, format);
     if (writer.write(image)) return true;
-    std::fprintf(stderr, "make_icons: %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+    fail(path + ": " + writer.errorString());
     return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);  // plugin paths for the icon writers; no text is drawn
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_icons <collection.qrc> <output folder>\n");
+    QCoreApplication app(argc, argv);  // plugin paths for the image writers
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr,
+                     "usage: make_icons <collection.qrc | -> <output folder> <icon map> <theme folder> [size]\n");
         return 2;
     }
-    QString error;
-    const QStringList files = filesOf(QString::fromLocal8Bit(argv[1]), &error);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "make_icons: %s\n", qPrintable(error));
-        return 1;
+    bool ok = true;
+    const QHash<QString, QString> map = readMap(QString::fromLocal8Bit(argv[3]), &ok);
+    const QString collection = QString::fromLocal8Bit(argv[1]);
+    const QStringList files = collection == QLatin1String("-") ? QStringList(map.keys()) : filesOf(collection, &ok);
+    const int size = argc == 6 ? QByteArray(argv[5]).toInt() : kSize;
+    if (size <= 0 || size > 1024) {
+        fail("bad size");
+        return 2;
     }
+    const QDir theme(QString::fromLocal8Bit(argv[4]));
     const QDir out(QString::fromLocal8Bit(argv[2]));
-    bool ok = out.mkpath(".");
-    for (const QString& file : files) ok = writeIcon(out.filePath(file)) && ok;
+    ok = out.mkpath(".") && ok;
+    for (const QString& file : files) {
+        const auto source = map.constFind(file);
+        if (source == map.constEnd()) {
+            fail("no entry for \"" + file + "\" in the icon map");
+            ok = false;
+            continue;
+        }
+        ok = writeIcon(out.filePath(file), theme, *source, size) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -1,7 +1,14 @@
-# The icon painter runs at build time; rcc packs its output into binary resource files that the
-# result window registers from "<install>/all/" at run time.
+# The icons come from the Breeze icon theme (breeze-icon-theme, installed by scripts/setup.sh):
+# the icon maker renders the SVGs that icon_map.txt names at build time; rcc packs its output into
+# binary resource files that the result window registers from "<install>/all/" at run time.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Svg)
+set(JOV_ICON_THEME_DIR /usr/share/icons/breeze CACHE PATH "Breeze icon theme folder")
+if(NOT EXISTS ${JOV_ICON_THEME_DIR}/actions)
+  message(FATAL_ERROR "No Breeze icons at ${JOV_ICON_THEME_DIR}: run scripts/setup.sh (breeze-icon-theme)")
+endif()
+set(JOV_ICON_MAP ${CMAKE_CURRENT_SOURCE_DIR}/resources/icon_map.txt)
 add_executable(jov_make_icons ${CMAKE_CURRENT_SOURCE_DIR}/resources/make_icons.cpp)
-target_link_libraries(jov_make_icons PRIVATE Qt5::Gui)
+target_link_libraries(jov_make_icons PRIVATE Qt5::Gui Qt5::Svg)
 
 set(JOV_RESOURCE_FILES)
 foreach(collection jov_resview vwr_baseview dfm2)
@@ -11,13 +18,27 @@ foreach(collection jov_resview vwr_baseview dfm2)
   add_custom_command(OUTPUT ${rcc_file}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${work} ${JOV_INSTALL_DIR}/all
     COMMAND ${CMAKE_COMMAND} -E copy ${qrc} ${work}/${collection}.qrc
-    COMMAND jov_make_icons ${work}/${collection}.qrc ${work}
+    COMMAND jov_make_icons ${work}/${collection}.qrc ${work} ${JOV_ICON_MAP} ${JOV_ICON_THEME_DIR}
     COMMAND Qt5::rcc -binary ${work}/${collection}.qrc -o ${rcc_file}
-    DEPENDS ${qrc} jov_make_icons
-    COMMENT "Drawing and packing ${collection}_qrc.rcc"
+    DEPENDS ${qrc} ${JOV_ICON_MAP} jov_make_icons
+    COMMENT "Rendering and packing ${collection}_qrc.rcc"
     VERBATIM)
   list(APPEND JOV_RESOURCE_FILES ${rcc_file})
 endforeach()
 add_custom_target(jov_resources ALL DEPENDS ${JOV_RESOURCE_FILES})
 add_dependencies(jov_resources jov_install_tree)
 add_dependencies(jov jov_resources)
+
+# The sample install's category pictures, rendered into the install tree.
+set(JOV_CATEGORY_ICONS ${CMAKE_CURRENT_SOURCE_DIR}/resources/category_icons.txt)
+set(JOV_CATEGORY_ICONS_STAMP ${CMAKE_CURRENT_BINARY_DIR}/resources/category_icons.stamp)
+add_custom_command(OUTPUT ${JOV_CATEGORY_ICONS_STAMP}
+  COMMAND jov_make_icons - ${JOV_INSTALL_DIR}/erfem/resources/icons/Categories ${JOV_CATEGORY_ICONS}
+          ${JOV_ICON_THEME_DIR} 96
+  COMMAND ${CMAKE_COMMAND} -E touch ${JOV_CATEGORY_ICONS_STAMP}
+  DEPENDS ${JOV_CATEGORY_ICONS} jov_make_icons
+  COMMENT "Rendering the sample category pictures"
+  VERBATIM)
+add_custom_target(jov_category_icons ALL DEPENDS ${JOV_CATEGORY_ICONS_STAMP})
+add_dependencies(jov_category_icons jov_install_tree)
+add_dependencies(jov_resources jov_category_icons)

@@ -13,6 +13,8 @@ public:
     virtual bool holds(int jovNum, const Resview* window) = 0;
     // The exports' close road: mode 0 closes for good, 1 returns to the editor page.
     virtual int close(int jovNum, int mode, area* zoomArea) = 0;
+    // The instance number of the step's window, -1 when it has none.
+    virtual int instanceOfStep(int stpid, int* jovNum) = 0;
     virtual int closeStep(int stpid) = 0;
     virtual int closeFromEditor(int stpid) = 0;
     // Gathers the step's checklists again and hands them to its window.

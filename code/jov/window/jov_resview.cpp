@@ -173,6 +173,7 @@ void Resview::init(int step) {
     mBoardViewer->setMouseState(0);
     mCurrentMouseAction = mUi.actionZoom_by_Area;
     mCurrentMouseState = 0;
+    loadCategoryDescriptions();
     mBoardViewer->setFeatureEnabled(true);
     int edaMode = EBoardView::EDASyncOff;
     JOV_HOST_THROW(mBoardViewer->getEDASyncMode(&edaMode));

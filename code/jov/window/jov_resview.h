@@ -6,10 +6,12 @@
 #include "did.h"
 #include "hostbridge/jov_commands.h"
 #include "model/jov_iresultwindow.h"
+#include "model/jov_resultfilterstate.h"
 #include "panes/jov_ipaneservices.h"
 #include "reports/jov_stepreport.h"
 #include "setup/jov_imergeservices.h"
 #include "setup/jov_optionsservices.h"
+#include "window/jov_catdesc.h"
 #include "window/jov_resview_form.h"
 
 #include <QDateTime>
@@ -115,8 +117,9 @@ public:
     LoadOutcome loadNetlistResults();
     LoadOutcome loadAssemblyMergeResults(bool* loaded);
     bool isLoadingResults() const override { return mBusy > 0; }
-    // The customization source in the title and the category descriptions are not shown yet.
-    void updateCustomizedTitle(int /*level*/, const QString& /*folderName*/, const QString& /*fileName*/) override {}
+    // Shows which copy of the customization file is in force after the title's "]" (jov_resview_title.cpp).
+    void updateCustomizedTitle(int level, const QString& folderName, const QString& fileName) override;
+    // The category descriptions are not shown yet.
     void showCategoryDescription(const QString& /*nodeText*/, const QString& /*name*/,
                                  const QList<meas_index_struc*>& /*measurements*/, bool /*withinCategory*/) override {}
     void beginResultLoading() override;
@@ -264,9 +267,38 @@ public:
 
     Ui_resviewMainWindow& form() { return mUi; }
 
+    // ---- Modes and units (jov_resview_modes.cpp) ----
+    void toggleUnits();
+
+    // ---- Process directions and severity (jov_resview_setupdocks.cpp) ----
+    void onProcessDirectionAction();
+    void setProcessDirection(ProcessDirections flags);
+    void updateProcessDirectionActions();
+    void applySeverityAction(QAction* action);
+    void resetSeverity();
+    void localBoardMerge();
+
+    // ---- Category descriptions and icons (jov_resview_descriptions.cpp) ----
+    void loadCategoryDescriptions();
+    QString categoryIcon(const QString& group, const QString& key, QString& description, bool reducedMode);
+    // What the detail pane shows of a category: its description (the host's, the file's, else the
+    // category text's key part), its picture and the note of its key text.
+    struct CategoryDescription {
+        QString description;
+        QString icon;
+        QString note;
+    };
+    CategoryDescription describeCategory(const QString& key, const QString& category,
+                                         const QList<meas_index_struc*>& measurements);
+
 signals:
     // Tags of results changed.
     void measurementChanged();
+    void unitsChanged(gen_units_enum units);
+    void severityChanged(int severity);
+    void processDirectionChanged(ProcessDirections directions);
+    void flagsChanged(FlagFilterOptions viewed, FlagFilterOptions toBeFixed, FlagFilterOptions reported,
+                      FlagFilterOptions ignored);
 
 protected:
     bool event(QEvent* e) override;
@@ -280,9 +312,6 @@ private slots:
     void on_actionUp_triggered();
     void on_actionLeft_triggered();
     void on_actionRight_triggered();
-    void on_actionNormal_view_triggered();
-    void on_actionReduced_view_triggered();
-    void on_actionResults_Only_view_triggered();
     void on_actionRestore_Default_View_triggered();
     // Result navigation: each reaches the dashboard's current page.
     void on_actionFirst_triggered();
@@ -299,6 +328,36 @@ private slots:
     void onAssemblyMergeDockwidget_visibilityChanged(bool visible);
     // The customization dialog (jov_resview_options.cpp).
     void on_actionOptions_triggered();
+    // Modes, tags, view and the road back to the editor (jov_resview_modes.cpp).
+    void on_menuZoom_mode_triggered(QAction* action);
+    void on_menuNetlist_Zoom_Mode_triggered(QAction* action);
+    void on_menuMeasure_Mode_triggered(QAction* action);
+    void actionMeasure_triggered(bool checked);
+    void on_actionZoom_by_Area_triggered();
+    void on_actionSelect_triggered();
+    void on_actionSelectByRectangle_triggered();
+    void on_actionSelect_connected_features_triggered();
+    void on_actionSelect_CAD_Net_triggered();
+    void on_actionMove_triggered();
+    void on_actionRotate_triggered();
+    void on_actionAreaFilter_triggered();
+    void on_actionClear_area_filter_triggered();
+    void on_actionIgnore_Result_triggered();
+    void on_actionSetViewed_triggered();
+    void on_actionTo_be_Fixed_triggered();
+    void on_viewModeActionGroup_triggered(QAction* action);
+    void on_actionSync_triggered();
+    void onDFM2StagesMenu_triggered(QAction* action);
+    void onVOSKViewer_dataChanged(bool dataChanged);
+    void on_actionSnapshot_triggered();
+    void on_actionToggle_Units_triggered();
+    void kex_unitsChanged(gen_units_enum units);
+    // Process directions and board merge (jov_resview_setupdocks.cpp).
+    void on_actionProcess_Direction_Right2Left_triggered();
+    void on_actionProcess_Direction_Left2Right_triggered();
+    void on_actionProcess_Direction_Bottom2Top_triggered();
+    void on_actionProcess_Direction_Top2Bottom_triggered();
+    void on_actionLocal_Board_Merge_triggered();
 
 private:
     // Construction.
@@ -343,6 +402,9 @@ private:
     // Any change of the checklist filter's entries drops the kept shown states.
     void watchChecklistFilter();
     void releaseLoadCollections();
+    // Mouse modes: the checked mode is kept by hand; the area filter passes over it.
+    void switchMouseMode(QAction* action, int state);
+    int currentModeMouseState() const;
     // Tags.
     enum class Tag { Viewed, ToBeFixed, Ignored };
     void setTagOnNodeResults(Tag tag, bool on);
@@ -358,7 +420,7 @@ private:
     JovDataManager* mDataManager = nullptr;
     QAction* mCurrentMouseAction = nullptr;
     int mCurrentMouseState = 0;
-    QHash<QString, QStringList> mCategoryDescriptions;
+    jov::CategoryDescriptionTable mCategoryDescriptions;
     bool mCloseConfirmed = false;
     QActionGroup* mEdaSyncModeGroup = nullptr;
     QActionGroup* mViewModeGroup = nullptr;

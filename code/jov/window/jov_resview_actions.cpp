@@ -59,18 +59,6 @@ void Resview::on_actionUp_triggered() { pan(EBoardView::PanUp); }
 void Resview::on_actionLeft_triggered() { pan(EBoardView::PanLeft); }
 void Resview::on_actionRight_triggered() { pan(EBoardView::PanRight); }
 
-void Resview::on_actionNormal_view_triggered() {
-    jov::guardSlot(
-        this, [&] { setViewMode(jov::kNormalView); }, mReportTimer);
-}
-void Resview::on_actionReduced_view_triggered() {
-    jov::guardSlot(
-        this, [&] { setViewMode(jov::kReducedView); }, mReportTimer);
-}
-void Resview::on_actionResults_Only_view_triggered() {
-    jov::guardSlot(
-        this, [&] { setViewMode(jov::kResultsOnlyView); }, mReportTimer);
-}
 void Resview::on_actionRestore_Default_View_triggered() {
     jov::guardSlot(
         this, [&] { restoreDefaultView(); }, mReportTimer);

@@ -125,6 +125,8 @@ bool Resview::setUpForStep(const QString& initialPage) {
                        : a == mUi.actionYellowSeverity ? 1
                        : a == mUi.actionGreenSeverity  ? 2
                                                        : 3);
+    resetSeverity();
+    updateProcessDirectionActions();
     // The viewer's bracket closes on every exit, a failed dashboard init included.
     struct ViewerBracket {
         EBoardView* viewer;
@@ -299,6 +301,7 @@ void Resview::setUpActionData() {
     mMeasureAction->setObjectName(QStringLiteral("actionMeasure"));
     mMeasureAction->setCheckable(true);
     bar->insertAction(mUi.actionSnap, mMeasureAction);
+    connect(mMeasureAction, &QAction::triggered, this, &Resview::actionMeasure_triggered);
 
     setActionData({{mUi.actionEDASyncOff, -1}, {mUi.actionEDASyncManual, 0}, {mUi.actionEDASyncAutomatic, 1}});
     for (QAction* a : {mUi.actionEDASyncOff, mUi.actionEDASyncManual, mUi.actionEDASyncAutomatic})

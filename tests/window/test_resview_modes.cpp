@@ -1,0 +1,393 @@
+// The result window's mode handlers, process directions, severity default, title and category
+// descriptions, on the sample step through an opened window.
+#include "window_fixture.h"
+
+#include "EBoardView.h"
+#include "InternalException.h"
+#include "entry/jov_exports.h"
+#include "entry/jov_proxy.h"
+#include "gen.h"
+#include "tav.h"
+#include "window/jov_catdesc.h"
+#include "window/jov_resview.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <cstdlib>
+
+namespace {
+
+class ResviewModesTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        int n = -2;
+        ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, ""), 0);
+        rv = jov_instances[n].rv;
+        ASSERT_NE(rv, nullptr);
+        host::testing::setWindowsOff(true);
+        host::testing::clearJournal();
+    }
+
+    Ui_resviewMainWindow& ui() { return rv->form(); }
+    QAction* measure() { return rv->findChild<QAction*>(QStringLiteral("actionMeasure")); }
+    QList<QAction*> modeActions() {
+        return {ui().actionZoom_by_Area,
+                ui().actionSelect,
+                ui().actionSelectByRectangle,
+                ui().actionSelect_connected_features,
+                ui().actionSelect_CAD_Net,
+                ui().actionMove,
+                ui().actionRotate,
+                measure()};
+    }
+    QList<QAction*> checkedModes() {
+        QList<QAction*> on;
+        for (QAction* a : modeActions())
+            if (a->isChecked()) on << a;
+        return on;
+    }
+
+    Resview* rv = nullptr;
+};
+
+TEST_F(ResviewModesTest, OneMouseModeIsOnAndClickingItAgainKeepsIt) {
+    struct Case {
+        QAction* action;
+        int state;
+    };
+    const Case cases[] = {{ui().actionSelect, 2},
+                          {ui().actionSelectByRectangle, 9},
+                          {ui().actionSelect_connected_features, 10},
+                          {ui().actionSelect_CAD_Net, 11},
+                          {ui().actionMove, 12},
+                          {ui().actionRotate, 13},
+                          {ui().actionZoom_by_Area, 0}};
+    for (const Case& c : cases) {
+        c.action->trigger();
+        EXPECT_EQ(rv->boardViewer()->mouseState(), c.state) << c.action->objectName().toStdString();
+        EXPECT_EQ(checkedModes(), QList<QAction*>{c.action}) << c.action->objectName().toStdString();
+        // The mode that is on, clicked again: still on, nothing sent to the viewer.
+        host::testing::clearJournal();
+        c.action->trigger();
+        EXPECT_TRUE(c.action->isChecked());
+        EXPECT_EQ(host::testing::callCount("setMouseState"), 0);
+    }
+}
+
+TEST_F(ResviewModesTest, MeasureModeChosenWhileAnotherModeIsOnSwitchesMeasureOn) {
+    ui().actionSelect->trigger();
+    ui().menuMeasure_Mode->triggered(ui().actionMeasure_between_Nets);
+    EXPECT_EQ(checkedModes(), QList<QAction*>{measure()});
+    EXPECT_EQ(rv->boardViewer()->mouseState(), EBoardView::MeasureNets);
+    EXPECT_EQ(measure()->toolTip(), ui().actionMeasure_between_Nets->text());
+    // Another measure mode while measuring: the viewer follows, the action stays on.
+    ui().menuMeasure_Mode->triggered(ui().actionMeasure_Annular_Ring);
+    EXPECT_EQ(rv->boardViewer()->mouseState(), EBoardView::AnnularRing);
+    EXPECT_TRUE(measure()->isChecked());
+    measure()->trigger();  // clicking measure while it is on keeps it on
+    EXPECT_TRUE(measure()->isChecked());
+}
+
+TEST_F(ResviewModesTest, AreaFilterReturnsToTheModeUnderneath) {
+    struct Case {
+        const char* name;
+        std::function<void()> enter;
+        int state;
+        QAction* current;
+    };
+    const Case cases[] = {
+        {"select", [&] { ui().actionSelect->trigger(); }, EBoardView::Select, ui().actionSelect},
+        {"measure", [&] { ui().menuMeasure_Mode->triggered(ui().actionMeasure_between_Points); },
+         EBoardView::MeasurePoints, measure()},
+    };
+    for (const Case& c : cases) {
+        c.enter();
+        ui().actionAreaFilter->trigger();
+        EXPECT_EQ(rv->boardViewer()->mouseState(), EBoardView::AreaFilter) << c.name;
+        EXPECT_TRUE(checkedModes().isEmpty()) << c.name;
+        ui().actionAreaFilter->trigger();
+        EXPECT_EQ(rv->boardViewer()->mouseState(), c.state) << c.name;
+        EXPECT_EQ(checkedModes(), QList<QAction*>{c.current}) << c.name;
+    }
+}
+
+TEST_F(ResviewModesTest, AFailingHostCallEndsTheSlotInItsGuard) {
+    struct Case {
+        const char* call;
+        QAction* action;
+    };
+    const Case cases[] = {{"setMouseState", ui().actionSelect},
+                          {"toggleUnits", ui().actionToggle_Units},
+                          {"tav__data_get_process_directions", ui().actionProcess_Direction_Left2Right},
+                          {"clearFilterArea", ui().actionClear_area_filter}};
+    for (const Case& c : cases) {
+        host::testing::clearJournal();
+        host::testing::clearLog();
+        host::testing::failCall(c.call, 1, 4711);
+        EXPECT_NO_THROW(c.action->trigger()) << c.call;
+        // The status was logged where it was met, and the slot ended there.
+        EXPECT_EQ(host::testing::callCount(c.call), 1) << c.call;
+        const std::vector<std::string> errors = host::testing::logLines("ERROR");
+        ASSERT_EQ(errors.size(), 1u) << c.call;
+        EXPECT_EQ(errors[0].rfind("Status 4711 at code/jov/window/", 0), 0u) << errors[0];
+    }
+}
+
+TEST_F(ResviewModesTest, ZoomModeMenusKeepTheChosenMode) {
+    ui().menuZoom_mode->triggered(ui().actionPan_only);
+    ui().menuNetlist_Zoom_Mode->triggered(ui().actionNetlist_No_Zoom);
+    EXPECT_EQ(ui().menuZoom_mode->title(), ui().actionPan_only->text());
+    EXPECT_EQ(rv->netlistZoomMode(), EBoardView::NoZoom);
+    EXPECT_EQ(ui().menuNetlist_Zoom_Mode->title(), ui().actionNetlist_No_Zoom->text());
+}
+
+TEST_F(ResviewModesTest, ViewModeGroupSwitchesOnlyToAnotherMode) {
+    const int before = rv->viewMode();
+    QAction* same = before == 1 ? ui().actionReduced_view : ui().actionNormal_view;
+    const QString title = ui().menuView_mode->title();
+    same->trigger();
+    EXPECT_EQ(rv->viewMode(), before);
+    EXPECT_EQ(ui().menuView_mode->title(), title);
+    ui().actionResults_Only_view->trigger();
+    EXPECT_EQ(rv->viewMode(), 2);
+    EXPECT_TRUE(ui().menuView_mode->title().endsWith(ui().actionResults_Only_view->text()));
+    EXPECT_FALSE(ui().actionNormal_view->isChecked());
+    EXPECT_FALSE(ui().actionReduced_view->isChecked());
+}
+
+TEST_F(ResviewModesTest, UnitsToggleTellsThePages) {
+    QList<gen_units_enum> told;
+    QObject::connect(rv, &Resview::unitsChanged, rv, [&told](gen_units_enum units) { told << units; });
+    const gen_units_enum before = rv->boardViewer()->units();
+    ui().actionToggle_Units->trigger();
+    EXPECT_NE(rv->boardViewer()->units(), before);
+    EXPECT_EQ(told, QList<gen_units_enum>{rv->boardViewer()->units()});
+}
+
+TEST_F(ResviewModesTest, BoardMergeNeedsSelectedComponents) {
+    ui().actionLocal_Board_Merge->trigger();
+    EXPECT_EQ(host::testing::callCount("LocalBoardMerge"), 0);
+    EXPECT_EQ(host::testing::callCount("selectedComponentCount"), 1);
+}
+
+TEST_F(ResviewModesTest, ProcessDirectionsAreStoredOnlyWhenTheyChange) {
+    QList<int> told;
+    QObject::connect(rv, &Resview::processDirectionChanged, rv, [&told](ProcessDirections d) { told << d; });
+    ui().actionProcess_Direction_Left2Right->setChecked(true);
+    ui().actionProcess_Direction_Top2Bottom->setChecked(true);
+    ui().actionProcess_Direction_Top2Bottom->triggered(true);
+    EXPECT_EQ(step->processDirections, LeftToRight | TopToBottom);
+    EXPECT_EQ(host::testing::callCount("tav__data_change_update"), 1);
+    EXPECT_EQ(told, QList<int>{LeftToRight | TopToBottom});
+    host::testing::clearJournal();
+    rv->setProcessDirection(LeftToRight | TopToBottom);
+    EXPECT_EQ(host::testing::callCount("tav__data_set_process_directions"), 0);
+    EXPECT_EQ(host::testing::callCount("tav__data_change_update"), 0);
+    // A window set up again shows the stored directions.
+    ui().actionProcess_Direction_Left2Right->setChecked(false);
+    rv->updateProcessDirectionActions();
+    EXPECT_TRUE(ui().actionProcess_Direction_Left2Right->isChecked());
+    EXPECT_TRUE(ui().actionProcess_Direction_Top2Bottom->isChecked());
+    EXPECT_FALSE(ui().actionProcess_Direction_Bottom2Top->isChecked());
+}
+
+TEST_F(ResviewModesTest, SeverityDefaultsToYellowOrTheHostsMinimum) {
+    struct Case {
+        const char* name;
+        bool byConfiguration;
+        const char* minimum;  // the host's "min_displayed_severity"
+        QAction* expected;
+        bool failQuery;
+    };
+    const Case cases[] = {
+        {"default", false, "3", ui().actionYellowSeverity, false},
+        {"by configuration", true, "3", ui().actionBlueSeverity, false},
+        {"by configuration, green", true, "2", ui().actionGreenSeverity, false},
+        {"failed query", true, "3", ui().actionRedSeverity, true},
+    };
+    for (const Case& c : cases) {
+        if (c.byConfiguration)
+            setenv("JOV_SEVERITY_BY_CONFIGURATION", "1", 1);
+        else
+            unsetenv("JOV_SEVERITY_BY_CONFIGURATION");
+        host::world().config["min_displayed_severity"] = c.minimum;
+        if (c.failQuery) host::testing::failCall("tav__act_get_min_displayed_severity", 1, 4711);
+        QSignalSpy spy(rv, &Resview::severityChanged);
+        rv->resetSeverity();
+        EXPECT_EQ(ui().actionSeverity->data().toInt(), c.expected->data().toInt()) << c.name;
+        EXPECT_EQ(ui().actionSeverity->text(), c.expected->text()) << c.name;
+        ASSERT_EQ(spy.count(), 1) << c.name;
+        EXPECT_EQ(spy.at(0).at(0).toInt(), c.expected->data().toInt()) << c.name;
+    }
+    unsetenv("JOV_SEVERITY_BY_CONFIGURATION");
+}
+
+TEST_F(ResviewModesTest, TitleNamesTheCustomizationSource) {
+    host::world().currentDesignCentre = QStringLiteral("demo_dc");
+    struct Case {
+        const char* name;
+        QString before;
+        int level;
+        QString folder;
+        QString after;
+    };
+    const QString file = QStringLiteral("aaJov.xmlz");
+    const Case cases[] = {
+        {"user", "JOV [job/pcb]", 16, {}, "JOV [job/pcb] - Customized by <user folder>/aaJov.xmlz"},
+        {"older suffix replaced",
+         "JOV [job/pcb] - Customized by <user folder>/aaJov.xmlz",
+         2,
+         {},
+         "JOV [job/pcb] - Customized by <system folder>/aaJov.xmlz"},
+        {"no bracket", "JOV", 1, {}, "JOV] - Customized by <built-in folder>/aaJov.xmlz"},
+        {"design centre of the host",
+         "JOV [job/pcb]",
+         8,
+         {},
+         "JOV [job/pcb] - Customized by <demo_dc folder>/aaJov.xmlz"},
+        {"design centre given", "JOV [job/pcb]", 8, "dc2", "JOV [job/pcb] - Customized by <dc2 folder>/aaJov.xmlz"},
+        {"other level", "JOV [job/pcb]", 4, {}, "JOV [job/pcb]"},
+    };
+    ASSERT_TRUE(rv->isFullFunctionality());
+    for (const Case& c : cases) {
+        rv->setWindowTitle(c.before);
+        host::testing::clearJournal();
+        rv->updateCustomizedTitle(c.level, c.folder, file);
+        EXPECT_EQ(rv->windowTitle(), c.after) << c.name;
+        EXPECT_EQ(host::testing::callCount("gen__kardo_get_current_dc"), c.level == 8 && c.folder.isEmpty() ? 1 : 0)
+            << c.name;
+    }
+}
+
+TEST_F(ResviewModesTest, TitleStaysWhenTheDesignCentreQueryFails) {
+    rv->setWindowTitle(QStringLiteral("JOV [job/pcb]"));
+    host::testing::failCall("gen__kardo_get_current_dc", 1, 4711);
+    EXPECT_THROW(rv->updateCustomizedTitle(8, QString(), QStringLiteral("aaJov.xmlz")), InternalException);
+    EXPECT_EQ(rv->windowTitle(), QStringLiteral("JOV [job/pcb]"));
+}
+
+TEST_F(ResviewModesTest, CategoryDescriptionComesFromTheFileOrTheCategoryText) {
+    const QString icons = QStringLiteral(JOV_INSTALL_DIR "/erfem/resources/icons/Categories");
+    Resview::CategoryDescription shown =
+        rv->describeCategory(QStringLiteral("signal_layer_checks\np2p\n(top)"), QStringLiteral("p2p"), {});
+    EXPECT_TRUE(shown.description.startsWith(QStringLiteral("Spacing between pads")))
+        << shown.description.toStdString();
+    EXPECT_EQ(shown.icon, icons + "/signal_layer_checks/p2p.png");
+    EXPECT_TRUE(QFileInfo::exists(shown.icon));
+    EXPECT_EQ(shown.note, QStringLiteral("(top)"));
+    EXPECT_EQ(host::testing::callCount("imageForCategory"), 1);
+
+    // A key text of two lines: no file description, no picture, no note.
+    host::testing::clearJournal();
+    shown = rv->describeCategory(QStringLiteral("signal_layer_checks\np2p"), QStringLiteral("Spacing:p2p;x"), {});
+    EXPECT_EQ(shown.description, QStringLiteral("p2p"));
+    EXPECT_TRUE(shown.icon.isEmpty());
+    EXPECT_TRUE(shown.note.isEmpty());
+    EXPECT_EQ(host::testing::callCount("imageForCategory"), 0);
+}
+
+// ---- The category descriptions file ----
+
+jov::CategoryDescriptionTable parse(const QByteArray& text, bool utf8 = true) {
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    jov::CategoryDescriptionTable table;
+    jov::readCategoryDescriptions(buffer, utf8, table);
+    return table;
+}
+
+TEST(CategoryDescriptions, ReadsEntriesAfterTheVersionLine) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QString group;
+        QString key;
+        QString value;  // empty: no entry
+    };
+    const QByteArray header = "preamble.skipped = yes\ncategory.default.version=8.2.1 and more\n";
+    const Case cases[] = {
+        {"preamble skipped", header, "preamble", "skipped", {}},
+        {"no version line", "pads.clearance = Distance\n", "pads", "clearance", {}},
+        {"plain entry", header + "pads.clearance = Distance between pads\n", "pads", "clearance",
+         "Distance between pads\n"},
+        {"key with dots", header + "a.b.c=x\n", "a", "b.c", "x\n"},
+        {"run of = and blanks", header + "a.k ==  = value = here\n", "a", "k", "value = here\n"},
+        {"nothing after the key", header + "pads.clearance\n", "pads", "clearance", {}},
+        {"the line end is the value", header + "pads.clearance = \n", "pads", "clearance", "\n"},
+        {"no dot", header + "pads\n", "pads", "", {}},
+        {"later line replaces", header + "g.k=one\ng.k=two\n", "g", "k", "two\n"},
+        {"empty lines", header + "\n\ng.k=v\n", "g", "k", "v\n"},
+        {"UTF-8", header + "g.k=L\xc3\xa4nge\n", "g", "k", QString::fromUtf8("L\xc3\xa4nge\n")},
+    };
+    for (const Case& c : cases) {
+        const jov::CategoryDescriptionTable table = parse(c.text);
+        EXPECT_EQ(table.value(c.group).values.value(c.key), c.value) << c.name;
+    }
+}
+
+TEST(CategoryDescriptions, LongLinesAreReadInChunks) {
+    const QByteArray header = "category.default.version=8.2.1\n";
+    // 4,998 bytes make one read; the rest of the line is read as a line of its own.
+    QByteArray first = "g.k=" + QByteArray(4994, 'a');
+    const QByteArray rest = "h.m=tail\n";
+    const jov::CategoryDescriptionTable table = parse(header + first + rest);
+    EXPECT_EQ(table.value("g").values.value("k"), QString(4994, 'a'));
+    EXPECT_EQ(table.value("h").values.value("m"), QStringLiteral("tail\n"));
+}
+
+TEST(CategoryDescriptions, LocalTextIsDecodedAsUtf8Again) {
+    const QByteArray header = "category.default.version=8.2.1\n";
+    // Read as UTF-8 with the host's flag false: the value's local bytes are UTF-8 once more.
+    const QByteArray doubled = QString::fromUtf8("L\xc3\xa4nge").toUtf8();
+    const jov::CategoryDescriptionTable table = parse(header + "g.k=" + doubled + "\n", false);
+    const QString expected = QString::fromUtf8(QString::fromUtf8(doubled + "\n").toLocal8Bit());
+    EXPECT_EQ(table.value("g").values.value("k"), expected);
+}
+
+TEST(CategoryDescriptions, WildcardKeysMatchInFileOrder) {
+    const jov::CategoryDescriptionTable table =
+        parse("category.default.version=8.2.1\nvia.VIA*=first\nvia.v*=second\nvia.via_pad=exact\n");
+    struct Case {
+        QString key;
+        QString description;
+    };
+    const Case cases[] = {
+        {"via*", "first\n"},  // the first key of the file that matches the whole of it
+        {"via_pad", "exact\n"},  // no "*": only the key itself
+        {"v*", "second\n"},  // "VIA*" does not match "v*"
+        {"x*", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(jov::findCategoryDescription(table, "via", c.key), c.description) << c.key.toStdString();
+    EXPECT_EQ(jov::findCategoryDescription(table, "nogroup", "via*"), QString());
+}
+
+TEST(CategoryDescriptions, IconPathStaysUnderTheIconsFolder) {
+    QTemporaryDir install;
+    ASSERT_TRUE(install.isValid());
+    const QString icons = install.path() + "/erfem/resources/icons/Categories";
+    ASSERT_TRUE(QDir().mkpath(icons + "/pads"));
+    struct Case {
+        QString group;
+        QString key;
+        QString path;
+    };
+    const Case cases[] = {
+        {"pads", "clearance*", icons + "/pads/clearance.png"},
+        {"../../..", "passwd", icons + "/passwd.png"},
+        {"pads", "../../../../x", icons + "/pads/x.png"},
+        {"a/b", "c\\d", icons + "/ab/cd.png"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(jov::categoryIconPath(install.path(), c.group, c.key), c.path) << c.group.toStdString();
+}
+
+}  // namespace
