@@ -4,8 +4,10 @@
 #include "IBoardViewUser.h"
 #include "dashboard/jov_ipageservices.h"
 #include "did.h"
+#include "gen_units.h"
 #include "hostbridge/jov_commands.h"
 #include "model/jov_iresultwindow.h"
+#include "model/jov_resultfilterstate.h"
 #include "panes/jov_ipaneservices.h"
 #include "reports/jov_stepreport.h"
 #include "window/jov_resview_form.h"
@@ -34,6 +36,7 @@ class QTimer;
 class RepItem;
 class RepModel;
 class VCheckBoxList;
+class WindowFilterSignals;
 struct ActionInfo;
 struct ChecklistInfo;
 struct ResultFilterState;
@@ -196,7 +199,17 @@ public:
     void getReportActions(QAction*& reportCurrent, QAction*& reportGroup) override;
     void setGotoKexConstraintEnabled(bool enabled);
     int currentSeverityFilter() override;
-    void getFilterSettings(ResultFilterState& state);
+    void getFilterSettings(ResultFilterState& state) override;
+
+    // ---- Filters of the tool bar (jov_resview_filters.cpp) ----
+    WindowFilterSignals* filterSignals() override;
+    FlagFilterMenu* flagFilterMenu() const { return mFlagFilterMenu; }
+    // actionSeverity takes the action's look and severity; severityChanged follows.
+    void applySeverityAction(QAction* action);
+    // Yellow, or the host's minimum displayed severity when the environment asks for it.
+    void resetSeverity();
+    void onProcessDirectionAction();
+    void setProcessDirection(ProcessDirections flags);
     bool isDistributionShown() override;
     int histogramResolution() const { return mHistResolution; }
     void setHistogramResolution(int resolution) { mHistResolution = resolution; }
@@ -261,8 +274,14 @@ public:
     Ui_resviewMainWindow& form() { return mUi; }
 
 signals:
+    void unitsChanged(gen_units_enum units);
     // Tags of results changed.
     void measurementChanged();
+    void severityChanged(int severity);
+    void processDirectionChanged(ProcessDirections directions);
+    // In the order viewed, to be fixed, reported, ignored.
+    void flagsChanged(FlagFilterOptions viewedOption, FlagFilterOptions toBeFixedOption,
+                      FlagFilterOptions reportedOption, FlagFilterOptions ignoredOption);
 
 protected:
     bool event(QEvent* e) override;
@@ -292,6 +311,18 @@ private slots:
     void on_layerStackupWidget_affectedLayerToggled(DID lyrid);
     void on_resultViewerWidget_tabChanged(int tabPageIndex);
     void onResultsDockLocationChanged(Qt::DockWidgetArea area);
+    // Filters of the tool bar (jov_resview_filters.cpp).
+    void on_menuSeverity_triggered(QAction* action);
+    void on_FlagFilterMenu_flagsChanged(FlagFilterOptions viewed, FlagFilterOptions toBeFixed,
+                                        FlagFilterOptions reported, FlagFilterOptions ignored,
+                                        const QStringList& flagsText);
+    void on_actionProcess_Direction_Right2Left_triggered();
+    void on_actionProcess_Direction_Left2Right_triggered();
+    void on_actionProcess_Direction_Bottom2Top_triggered();
+    void on_actionProcess_Direction_Top2Bottom_triggered();
+    void on_actionClear_filter_triggered();
+    void on_actionAreaFilter_triggered();
+    void on_actionClear_area_filter_triggered();
 
 private:
     // Construction.
@@ -330,6 +361,8 @@ private:
     // Any change of the checklist filter's entries drops the kept shown states.
     void watchChecklistFilter();
     void releaseLoadCollections();
+    // Connects the flag filter menu and sets the default severity (at construction).
+    void setUpFilterActions();
     // Tags.
     enum class Tag { Viewed, ToBeFixed, Ignored };
     void setTagOnNodeResults(Tag tag, bool on);
@@ -424,6 +457,8 @@ private:
     QHash<QByteArray, int> mProcessDirectionByName;
     // Measurement collections set up during a load; those still open when it ends are released.
     QSet<ordered_meas_collection_struc*> mLoadCollections;
+    // The window's filter signals as the result pages receive them; made on first use.
+    WindowFilterSignals* mFilterSignals = nullptr;
 };
 
 // Callbacks handed to the board view's popups: they reach the step's registered window.
