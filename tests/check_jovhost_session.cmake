@@ -1,10 +1,10 @@
 # Runs short sessions in the demo host on the sample job and checks their state lines: steps run
 # in the order given (a step into the second node, then the first node clicked and two steps into
 # it); an unknown action ends the session with its reason and the window still closes; a window
-# whose open failed late is closed too.
+# whose open failed late is closed too. The Etch sessions show every severity (actionBlueSeverity).
 get_filename_component(dir ${SCREENSHOT} DIRECTORY)
 execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
-                        --select 1 --trigger actionNext --select 0 --trigger actionNext --trigger actionNext
+                        --page Etch --trigger actionBlueSeverity --select 1 --trigger actionNext --select 0 --trigger actionNext --trigger actionNext
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "jovhost exited with ${rc}\n${out}\n${err}")
@@ -16,23 +16,23 @@ endif()
 set(shown ${CMAKE_MATCH_1})
 set(total ${CMAKE_MATCH_2})
 set(current "${CMAKE_MATCH_5}")
-# The page opens filtered by the host's lowest displayed severity: some results, never none.
-if(total EQUAL 0 OR shown EQUAL 0 OR shown GREATER total)
+if(total EQUAL 0 OR NOT shown EQUAL total)
   message(FATAL_ERROR "the sample page shows ${shown} of ${total} results")
 endif()
-# The first Next enters the first node at its first result, the second goes on.
-if(NOT current MATCHES "^Category: Pad to Pad Spacing -> .* result 2 of [0-9]+$")
+# The first node holds 40 results; the first Next enters it at its first, the second goes on.
+if(NOT current MATCHES "^Category: Pad to Pad Spacing -> .* result 2 of 40$")
   message(FATAL_ERROR "current: ${current}")
 endif()
 
 execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
-                        --select 0 --trigger noSuchAction --trigger actionNext
+                        --page Etch --trigger actionBlueSeverity --select 0 --trigger noSuchAction
+                        --trigger actionNext
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT err MATCHES "--trigger noSuchAction: the window has no action noSuchAction")
   message(FATAL_ERROR "an unknown action was not refused (${rc})\n${out}\n${err}")
 endif()
 # The session stopped there: the node is selected, no result stepped to; the window closed.
-if(NOT out MATCHES "current: Category: Pad to Pad Spacing result 0 of [0-9]+\n"
+if(NOT out MATCHES "current: Category: Pad to Pad Spacing result 0 of 40\n"
    OR NOT out MATCHES "jov__proxy_close_jov returned 0")
   message(FATAL_ERROR "the refused session went on or left the window open\n${out}")
 endif()
@@ -54,4 +54,50 @@ execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_use
 if(NOT rc EQUAL 0 OR NOT out MATCHES "jovhost: closing dialog \"JOV Customization\"\n")
   message(FATAL_ERROR "the Options action did not open the customization dialog (${rc})\n${out}\n${err}")
 endif()
+# The filters as a user sets them, and the tree and the Summary following them. Each case: the
+# session's steps and what its state line must hold.
+function(check_session expected)
+  execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+                          ${ARGN}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "${expected}")
+    message(FATAL_ERROR "session ${ARGN} (${rc}): no \"${expected}\" in\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+# The window opens on the Summary: every area's share, together 100%.
+check_session("page Summary: Etch \\(([0-9.]+)%\\), Solder" --choose tabWidget=Summary)
+if(NOT out MATCHES "page Summary: ([^\n]*)")
+  message(FATAL_ERROR "no Summary line in\n${out}")
+endif()
+string(REGEX MATCHALL "[0-9]+\\.[0-9]%" shares "${CMAKE_MATCH_1}")
+set(sum 0)
+foreach(share ${shares})
+  string(REPLACE "." "" share "${share}")
+  string(REPLACE "%" "" share "${share}")
+  math(EXPR sum "${sum} + ${share}")
+endforeach()
+if(sum LESS 998 OR sum GREATER 1002)
+  message(FATAL_ERROR "the Summary's shares add up to ${sum} tenths of a per cent: ${CMAKE_MATCH_1}")
+endif()
+# The default severity (red and yellow) hides the green and blue results; all of them show again.
+check_session("page Etch: ([0-9]|[1-9][0-9]|1[0-9][0-9]) of 200 results shown" --choose tabWidget=Etch)
+check_session("page Etch: 200 of 200 results shown" --choose tabWidget=Etch --trigger actionBlueSeverity)
+# The viewed flag filter: nothing is viewed yet.
+check_session("page Etch: 0 of 200 results shown" --choose tabWidget=Etch --trigger actionBlueSeverity
+              --choose viewedFilterItem/enableFilterCheckBox=on)
+check_session("page Etch: 200 of 200 results shown" --choose tabWidget=Etch --trigger actionBlueSeverity
+              --choose viewedFilterItem/enableFilterCheckBox=on --trigger actionClear_filter
+              --trigger actionBlueSeverity)
+# The order and the view of the filter bar.
+check_session("current: Category: Annular Ring result 0 of 25" --page Etch --trigger actionBlueSeverity
+              "--choose=orderComboBox=Alphabetical order" --select 0)
+check_session("current: Checklist: [^\n]* result 0 of [1-9]" --page Etch "--choose=viewComboBox=Default view"
+              --select 0)
+# An action node below a category: its own results (not the category's, selected before), which
+# the steps then go through.
+check_session("Action: Signal Layer Checks \\(Signal Layer Checks\\) result 0 of 40\n" --page Etch
+              --trigger actionBlueSeverity --select 0/0)
+check_session("Action: Signal Layer Checks \\(Signal Layer Checks\\) result 2 of 40\n" --page Etch
+              --trigger actionBlueSeverity --select 0 --select 0/0 --trigger actionNext --trigger actionNext)
 message(STATUS "${current}")

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
@@ -51,23 +53,31 @@ bool loadJobOrReport(const QString& folder) {
     return true;
 }
 
-// One step of a reproduced session: a node to select ("0/2") or a window action to trigger.
+// One step of a reproduced session: a node to select ("0/2"), a window action to trigger or a
+// control's item to choose ("viewComboBox=Net view").
 struct SessionStep {
-    enum Kind { Select, Trigger } kind;
+    enum Kind { Select, Trigger, Choose } kind;
     QString value;
 };
 
-// The --select and --trigger steps in the order the command line gives them.
+const char* stepOptionName(SessionStep::Kind kind) {
+    return kind == SessionStep::Select ? "select" : kind == SessionStep::Trigger ? "trigger" : "choose";
+}
+
+// The --select, --trigger and --choose steps in the order the command line gives them.
 QList<SessionStep> sessionSteps(const QCommandLineParser& parser, const QCommandLineOption& select,
-                                const QCommandLineOption& trigger) {
+                                const QCommandLineOption& trigger, const QCommandLineOption& choose) {
     const QStringList selects = parser.values(select);
     const QStringList triggers = parser.values(trigger);
+    const QStringList chooses = parser.values(choose);
     QList<SessionStep> steps;
     int s = 0;
     int t = 0;
+    int c = 0;
     for (const QString& name : parser.optionNames()) {
         if (select.names().contains(name)) steps.append({SessionStep::Select, selects.value(s++)});
         if (trigger.names().contains(name)) steps.append({SessionStep::Trigger, triggers.value(t++)});
+        if (choose.names().contains(name)) steps.append({SessionStep::Choose, chooses.value(c++)});
     }
     return steps;
 }
@@ -154,6 +164,83 @@ bool triggerAction(QWidget* window, const QString& name, QString* error) {
     return true;
 }
 
+// Whether the widget's object name and its ancestors' end with the path's names ("a/b": a widget
+// b below a widget a).
+bool matchesPath(QWidget* widget, const QStringList& path) {
+    if (widget->objectName() != path.last()) return false;
+    QObject* up = widget->parent();
+    for (int i = path.size() - 2; i >= 0; --i) {
+        while (up && up->objectName() != path.at(i)) up = up->parent();
+        if (!up) return false;
+        up = up->parent();
+    }
+    return true;
+}
+
+// The control a --choose step names: on the current page first, then anywhere in the window,
+// then in the window's menus (whose rows live outside it until the menu opens).
+QWidget* findControl(QWidget* window, const QStringList& path) {
+    const CurrentPage page = currentPage(window);
+    QList<QWidget*> places;
+    if (auto* viewer = qobject_cast<QWidget*>(page.viewer)) places.append(viewer->parentWidget()->parentWidget());
+    places.append(window);
+    for (QWidget* place : places)
+        for (QWidget* w : place->findChildren<QWidget*>(path.last()))
+            if (matchesPath(w, path)) return w;
+    for (QWidget* w : QApplication::allWidgets())
+        if (matchesPath(w, path)) return w;
+    return nullptr;
+}
+
+// Chooses a control's item as a user would: a combo box's or tab widget's item by its text, or
+// a check box on or off ("viewComboBox=Net view", "viewedFilterItem/enableFilterCheckBox=on").
+bool chooseItem(QWidget* window, const QString& value, QString* error) {
+    const int equals = value.indexOf(QLatin1Char('='));
+    if (equals <= 0) {
+        *error = QStringLiteral("expected NAME=ITEM");
+        return false;
+    }
+    const QString name = value.left(equals);
+    const QString item = value.mid(equals + 1);
+    QWidget* control = findControl(window, name.split(QLatin1Char('/')));
+    if (!control) {
+        *error = QStringLiteral("the window has no control %1").arg(name);
+        return false;
+    }
+    if (!control->isEnabled()) {
+        *error = QStringLiteral("control %1 is disabled: a user cannot choose in it").arg(name);
+        return false;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        const int index = combo->findText(item, Qt::MatchExactly);
+        if (index < 0) {
+            *error = QStringLiteral("%1 has no item \"%2\"").arg(name, item);
+            return false;
+        }
+        combo->setCurrentIndex(index);
+        return true;
+    }
+    if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == item) {
+                tabs->setCurrentIndex(i);
+                return true;
+            }
+        *error = QStringLiteral("%1 has no tab \"%2\"").arg(name, item);
+        return false;
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        if (item != QLatin1String("on") && item != QLatin1String("off")) {
+            *error = QStringLiteral("check box %1 takes on or off").arg(name);
+            return false;
+        }
+        box->setChecked(item == QLatin1String("on"));
+        return true;
+    }
+    *error = QStringLiteral("%1 is no combo box, tab widget or check box").arg(name);
+    return false;
+}
+
 // A window that a step closed is hidden at once and deleted later.
 bool stillShown(const QPointer<QWidget>& window) { return window && window->isVisible(); }
 
@@ -176,13 +263,14 @@ bool runSession(const QPointer<QWidget>& window, const QList<SessionStep>& steps
     dialogs.start(50);
     for (const SessionStep& step : steps) {
         QString error = QStringLiteral("the window has closed");
-        const bool done =
-            stillShown(window) && (step.kind == SessionStep::Select ? selectRows(window, step.value, &error)
-                                                                    : triggerAction(window, step.value, &error));
+        bool done = stillShown(window);
+        if (done && step.kind == SessionStep::Select) done = selectRows(window, step.value, &error);
+        if (done && step.kind == SessionStep::Trigger) done = triggerAction(window, step.value, &error);
+        if (done && step.kind == SessionStep::Choose) done = chooseItem(window, step.value, &error);
         QApplication::processEvents();
         if (!done) {
-            std::fprintf(stderr, "jovhost: --%s %s: %s\n", step.kind == SessionStep::Select ? "select" : "trigger",
-                         qPrintable(step.value), qPrintable(error));
+            std::fprintf(stderr, "jovhost: --%s %s: %s\n", stepOptionName(step.kind), qPrintable(step.value),
+                         qPrintable(error));
             return false;
         }
     }
@@ -193,6 +281,12 @@ bool runSession(const QPointer<QWidget>& window, const QList<SessionStep>& steps
 // <path> result <n> of <m>", read from the page's own figures.
 QString stateLine(QWidget* window) {
     const CurrentPage page = currentPage(window);
+    // The Summary tells each area's share instead.
+    auto* tabs = window ? window->findChild<QTabWidget*>(QStringLiteral("tabWidget")) : nullptr;
+    QWidget* summary = tabs && tabs->isVisible() && tabs->currentIndex() == 0 && tabs->currentWidget()
+                           ? tabs->currentWidget()->findChild<QWidget*>(QStringLiteral("selectAAWidget"))
+                           : nullptr;
+    if (summary) return QStringLiteral("page %1: %2").arg(page.text, summary->property("summaryText").toString());
     const auto figure = [&page](const char* name) { return page.viewer ? page.viewer->property(name).toInt() : 0; };
     QString line = QStringLiteral("page %1: %2 of %3 results shown, %4 reported, %5 viewed; current: ")
                        .arg(page.text)
@@ -249,16 +343,20 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Demo host: opens a job's step in the assessment module.\n"
-        "After --select and --trigger steps it prints one state line of the current page:\n"
+        "After --select, --trigger and --choose steps it prints one state line of the current page:\n"
         "  page <tab text>: <shown> of <total> results shown, <reported> reported, <viewed> viewed; "
         "current: <path text> result <n> of <m>\n"
-        "(current: none when nothing is selected). A step that cannot run ends the session: exit status 1.");
+        "(current: none when nothing is selected), or on the Summary each area's share:\n"
+        "  page Summary: <area> (<share>%), ...\n"
+        "A step that cannot run ends the session: exit status 1.");
     parser.addHelpOption();
     QCommandLineOption jobOption("job", "Job folder to load.", "DIR", samples + "/jobs/demo_board");
     QCommandLineOption libraryOption("library", "Checklist library job folder.", "DIR", samples + "/jobs/library");
     QCommandLineOption stepOption("step", "Step to open.", "NAME", "pcb");
-    QCommandLineOption pageOption("page", "Assessment page to show first (its tab text; empty: the window's choice).",
-                                  "NAME", "Etch");
+    QCommandLineOption pageOption("page",
+                                  "Assessment page to show first (its tab text; empty, the default: the window's "
+                                  "choice, the Summary).",
+                                  "NAME");
     QCommandLineOption installOption("install", "Host install folder.", "DIR", QStringLiteral(JOV_INSTALL_DIR));
     QCommandLineOption moduleOption("module", "Path of the module.", "FILE",
                                     QCoreApplication::applicationDirPath() + "/libjov.so");
@@ -279,12 +377,20 @@ int main(int argc, char** argv) {
                                      "actionNext); repeatable. --select and --trigger run in the order given, "
                                      "before the screenshot, and a state line of the current page follows them.",
                                      "ACTION");
+    QCommandLineOption chooseOption("choose",
+                                    "After the load, choose ITEM in the control NAME as a user would: a combo box's "
+                                    "or tab widget's item by its text, a check box on or off (such as "
+                                    "viewComboBox=\"Net view\", tabWidget=Etch, "
+                                    "viewedFilterItem/enableFilterCheckBox=on); the current page is searched first, "
+                                    "then the window and its menus. Repeatable, in order with --select and --trigger.",
+                                    "NAME=ITEM");
     QCommandLineOption failOption("fail",
                                   "Make the stand-in host's call NAME fail with STATUS (default 4711) on its NTH "
                                   "call from the module's start (default 1; 0: every call); repeatable.",
                                   "NAME[:NTH[:STATUS]]");
     parser.addOptions({jobOption, libraryOption, stepOption, pageOption, installOption, moduleOption, userOption,
-                       logOption, offscreenOption, screenshotOption, selectOption, triggerOption, failOption});
+                       logOption, offscreenOption, screenshotOption, selectOption, triggerOption, chooseOption,
+                       failOption});
     parser.process(app);
 
     host::World& world = host::world();
@@ -369,7 +475,7 @@ int main(int argc, char** argv) {
     // A step may close the window: it is held by a guard from here on.
     const QPointer<QWidget> window = resultWindow();
     int result = 0;
-    const QList<SessionStep> steps = sessionSteps(parser, selectOption, triggerOption);
+    const QList<SessionStep> steps = sessionSteps(parser, selectOption, triggerOption, chooseOption);
     if (!steps.isEmpty()) {
         if (!runSession(window, steps)) result = 1;
         std::printf("%s\n", qPrintable(stateLine(stillShown(window) ? window : nullptr)));

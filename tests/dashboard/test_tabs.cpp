@@ -1,6 +1,9 @@
 // The dashboard's tabs, its current page and the operations on every page.
 #include "dashboard_fixture.h"
 
+#include "dashboard/jov_aasel.h"
+#include "panes/jov_panetext.h"
+
 #include "window/jov_resview_form.h"
 
 #include <QMainWindow>
@@ -48,23 +51,32 @@ TEST_F(DashboardTest, ShowEventOfAnAreaTabPageIsTakenByTheDashboard) {
     EXPECT_EQ(spy.count(), 1);
 }
 
-TEST_F(DashboardTest, LayerCompareTabGoesWithoutRevisionCompareAndNeverComesBack) {
+TEST_F(DashboardTest, LayerCompareTabGoesWithoutRevisionCompareAndComesBackWithIt) {
     dashboard->show();
     ASSERT_EQ(init(all(), false), JovDashboard::LoadCompleted);
     QTabWidget* tabs = dashboard->tabWidget();
     EXPECT_EQ(tabs->indexOf(tab(dashboard.get(), "layercompareTab")), -1);
+    EXPECT_TRUE(dashboard->summary()->row(AssessmentArea::LayerCompare)->isHidden());
     // Its page still receives results; the Other tab stays though it has none.
     EXPECT_GT(dashboard->page(7)->resultViewer()->measurementCount(), 0);
     EXPECT_GE(tabs->indexOf(tab(dashboard.get(), "otherTab")), 1);
     EXPECT_EQ(dashboard->page(-1)->resultViewer()->measurementCount(), 0);
 
-    ASSERT_EQ(dashboard->loadResults(dataManager.get(), all(), GEN_UNITS_MICRON, &reported, true, false),
-              JovDashboard::LoadCompleted);
-    EXPECT_EQ(tabs->indexOf(tab(dashboard.get(), "layercompareTab")), -1);
     // Choosing a removed tab's area changes nothing.
     tabs->setCurrentIndex(2);
     dashboard->on_selectAAWidget_aaSelected(AssessmentArea::LayerCompare);
     EXPECT_EQ(tabs->currentIndex(), 2);
+
+    // A later load with revision compare puts the tab back at its place, and its Summary row.
+    ASSERT_EQ(dashboard->loadResults(dataManager.get(), all(), GEN_UNITS_MICRON, &reported, true, false),
+              JovDashboard::LoadCompleted);
+    EXPECT_EQ(tabs->indexOf(tab(dashboard.get(), "layercompareTab")),
+              tabs->indexOf(tab(dashboard.get(), "netlistTab")) + 1);
+    EXPECT_EQ(tabs->tabText(tabs->indexOf(tab(dashboard.get(), "layercompareTab"))),
+              jov::catalogueText("@$@#jov_jovdb@$@#GENERAL@$@#370@$@#Layer Compare"));
+    EXPECT_FALSE(dashboard->summary()->row(AssessmentArea::LayerCompare)->isHidden());
+    dashboard->on_selectAAWidget_aaSelected(AssessmentArea::LayerCompare);
+    EXPECT_EQ(tabs->currentWidget(), tab(dashboard.get(), "layercompareTab"));
     dashboard->on_selectAAWidget_aaSelected(AssessmentArea::Etch);
     EXPECT_EQ(tabs->currentWidget(), tab(dashboard.get(), "etchTab"));
 }

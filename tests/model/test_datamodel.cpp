@@ -284,9 +284,10 @@ TEST_F(DataModelTest, FilterRecordSetters) {
     EXPECT_EQ(f.revisionCompareMode, Solved);
     EXPECT_EQ(f.flagFilters[FilterReported], FlagOn);
     EXPECT_EQ(model->orderType(), OrderAlphabetical);
-    EXPECT_EQ(f.layerIds, QList<int>{4});
-    EXPECT_EQ(f.area.normalized(), QRect(0, 0, 11, 21));
-    EXPECT_EQ(f.processDirections, 0);
+    // Every filter of the record, so that a view shown anew matches the tool bar.
+    EXPECT_EQ(f.layerIds, QList<int>{9});
+    EXPECT_EQ(f.area, QRect(1, 1, 2, 2));
+    EXPECT_EQ(f.processDirections, 4);
 }
 
 TEST_F(DataModelTest, SeverityFromTheHostWhenConfigured) {

@@ -675,8 +675,9 @@ TEST_F(ResviewServicesTest, ViewedTagMarksEachChangedResultOfTheNode) {
 
     rv->setViewedTag(true);
     for (meas_index_struc* m : results) EXPECT_TRUE(hostMeasOf(*m).tags & host::TagViewed);
-    // Each result that changed counts once; the one viewed already does not.
-    EXPECT_EQ(viewedCountOf(node), before + results.size() - 1);
+    // The tag change re-filters the page, whose counts then follow the host: every result of the
+    // node counts once, the one viewed already too.
+    EXPECT_EQ(viewedCountOf(node), before + results.size());
     EXPECT_EQ(changed.count(), 1);
 
     rv->setViewedTag(false);

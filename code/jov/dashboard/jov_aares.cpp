@@ -2,12 +2,14 @@
 
 #include "dashboard/jov_ipageservices.h"
 #include "dashboard/jov_res.h"
+#include "dashboard/jov_resfilter.h"
 
 AAResultViewer::AAResultViewer(QWidget* parent) : QWidget(parent) { mUi.setupUi(this); }
 
 void AAResultViewer::setup(IPageServices* window, JovDataManager* /*dataManager*/, gen_units_enum /*units*/,
-                           bool /*showRevisionCompare*/, bool /*netlistMode*/) {
+                           bool showRevisionCompare, bool /*netlistMode*/) {
     resultViewer()->clear();
+    mUi.filterFrame->setRevisionCompareVisible(showRevisionCompare);
     if (window && !window->isDataManagerReady()) mUi.reportIssueFrame->hide();
 }
 
@@ -24,6 +26,9 @@ void AAResultViewer::loadData(int checklistId, const QString& checklistName, boo
 
 void AAResultViewer::recountCategoryFlags() { resultViewer()->recountCategoryFlags(); }
 
-ViewType AAResultViewer::currentFilterView() const { return resultViewer()->initialView(); }
+ViewType AAResultViewer::currentFilterView() const {
+    const ViewType view = mUi.filterFrame->currentView();
+    return static_cast<int>(view) != 0 ? view : resultViewer()->initialView();
+}
 
 void AAResultViewer::setOrientation(Qt::Orientation orientation) { mUi.splitter->setOrientation(orientation); }

@@ -12,6 +12,7 @@
 #include "ui_jov_aares.h"
 
 class JovDataManager;
+class ResultFilter;
 class ResultViewer;
 
 class IPageServices;
@@ -35,12 +36,12 @@ public:
     void recountCategoryFlags();
 
     ResultViewer* resultViewer() const { return mUi.resViewFrame; }
-    // The detail pane, the issue pane and the filter bar are plain frames until their own classes
-    // take their places in the form.
+    // The detail pane and the issue pane are plain frames until their own classes take their
+    // places in the form.
     QFrame* resultDetails() const { return mUi.resDetailFrame; }
     QFrame* reportIssue() const { return mUi.reportIssueFrame; }
-    QFrame* resultFilter() const { return mUi.filterFrame; }
-    // The view the filter bar names: the page's first view while the bar has none of its own.
+    ResultFilter* resultFilter() const { return mUi.filterFrame; }
+    // The view the filter bar names: the page's first view while the bar lists none.
     ViewType currentFilterView() const;
     void hideResultFilter() { mUi.filterFrame->hide(); }
     void setOrientation(Qt::Orientation orientation);

@@ -16,6 +16,8 @@ class QAction;
 struct ActionInfo;
 class CategoryFlagsInfo;
 class IResultWindow;
+class WindowFilterSignals;
+struct ResultFilterState;
 struct ordered_meas_collection_struc;
 
 class IPageServices {
@@ -74,6 +76,11 @@ public:
     virtual void showCategoryDescription(const QString& nodeText, const QString& name,
                                          const QList<meas_index_struc*>& measurements, bool withinCategory) = 0;
     virtual int currentSeverityFilter() = 0;
+    // The tool bar's filters: severity threshold, the four flag filters and the process
+    // directions; the other fields of the record are left as they are.
+    virtual void getFilterSettings(ResultFilterState& /*state*/) {}
+    // The window's filter signals that every page follows; null: the pages follow none.
+    virtual WindowFilterSignals* filterSignals() { return nullptr; }
     virtual void recalcNetlistOnce() = 0;
     virtual void isValidCadNet(int a, int b, bool* valid) = 0;
     virtual void showNetDetails(const QString& netName) = 0;

@@ -4,8 +4,10 @@
 #include "base/jov_msgbox.h"
 #include "base/jov_status.h"
 #include "dashboard/jov_aares.h"
+#include "dashboard/jov_aasel.h"
 #include "dashboard/jov_ipageservices.h"
 #include "dashboard/jov_res.h"
+#include "dashboard/jov_resfilter.h"
 #include "gen.h"
 #include "hostbridge/jov_dm.h"
 #include "model/jov_aaman.h"
@@ -97,6 +99,10 @@ bool categoryInRange(int categoryInd, int categoryCount) {
 JovDashboard::JovDashboard(QWidget* parent) : QFrame(parent), mNames(new DiMan) {
     mUi.setupUi(this);
     mUi.tabWidget->setCurrentIndex(0);
+    for (int i = 1; i < mUi.tabWidget->count(); ++i)
+        mAreaTabs.append({mUi.tabWidget->widget(i), mUi.tabWidget->tabText(i), mUi.tabWidget->tabIcon(i),
+                          mUi.tabWidget->tabToolTip(i)});
+    connect(mUi.selectAAWidget, &AASelection::aaSelected, this, &JovDashboard::on_selectAAWidget_aaSelected);
 }
 
 JovDashboard::~JovDashboard() { delete mNames; }
@@ -198,7 +204,8 @@ int JovDashboard::init(IPageServices* window, JovDataManager* dataManager, Layer
     mWindow = window;
     mWindow->updateCustomizedTitle(level, QString(), QString::fromLatin1(kAreaFileName));
     for (auto it = mPages.constBegin(); it != mPages.constEnd(); ++it) {
-        it.value()->resultViewer()->init(it.key(), mWindow, layerStackup, nullptr, nullptr, nullptr, mNames);
+        it.value()->resultViewer()->init(it.key(), mWindow, layerStackup, nullptr, it.value()->resultFilter(), nullptr,
+                                         mNames);
         it.value()->removeEventFilter(this);
         it.value()->installEventFilter(this);
     }
@@ -243,12 +250,28 @@ int JovDashboard::loadResults(JovDataManager* dataManager, const QList<Checklist
 }
 
 void JovDashboard::removeEmptyTabs(bool revisionCompare) {
-    for (int i = mUi.tabWidget->count() - 1; i >= 1; --i) {
-        QWidget* tabPageWidget = mUi.tabWidget->widget(i);
-        JOV_CHECK_L_PTR(tabPageWidget, jov::kMissingArgument);
-        const int key = pageKeyOf(tabPageWidget->findChild<AAResultViewer*>());
-        if (isAreaEmpty(key) || (key == AssessmentArea::LayerCompare && !revisionCompare)) mUi.tabWidget->removeTab(i);
+    mUi.selectAAWidget->build(mStore, mNames);
+    // Walks the form's tabs in their order: a tab that should show and is not there goes back
+    // behind the tabs before it.
+    int position = 1;
+    for (const AreaTab& tab : mAreaTabs) {
+        JOV_CHECK_L_PTR(tab.page, jov::kMissingArgument);
+        const int key = pageKeyOf(tab.page->findChild<AAResultViewer*>());
+        const bool shown = !isAreaEmpty(key) && (key != AssessmentArea::LayerCompare || revisionCompare);
+        const int index = mUi.tabWidget->indexOf(tab.page);
+        if (shown) {
+            if (index < 0) {
+                mUi.tabWidget->insertTab(position, tab.page, tab.icon, tab.title);
+                mUi.tabWidget->setTabToolTip(position, tab.toolTip);
+            }
+            mUi.selectAAWidget->showArea(key);
+            ++position;
+        } else {
+            if (index >= 0) mUi.tabWidget->removeTab(index);
+            mUi.selectAAWidget->hideArea(key);
+        }
     }
+    mUi.selectAAWidget->refreshSummary();
 }
 
 int JovDashboard::loadActionResults(const QList<ChecklistInfo*>& checklists, int* reportedCount, bool allowCancel) {
@@ -532,6 +555,7 @@ void JovDashboard::refresh(bool clearDetails, bool recount) {
     mNames->resetCategoryFlags();
     for (auto it = mPages.constBegin(); it != mPages.constEnd(); ++it)
         if (!isAreaEmpty(it.key())) it.value()->recountCategoryFlags();
+    mUi.selectAAWidget->refreshSummary();
 }
 
 // --- Pages and tabs ---
@@ -554,6 +578,7 @@ void JovDashboard::showNetlistTab() {
     if (!netlistPage) return;
     mUi.tabWidget->setCurrentWidget(mUi.netlistTab);
     mUi.tabWidget->update();
+    netlistPage->resultFilter()->setCurrentView(ViewType::NetlistCategory);
     netlistPage->resultViewer()->expandAll(false);
 }
 
@@ -618,6 +643,7 @@ void JovDashboard::on_tabWidget_currentChanged(int index) { onCurrentTabChanged(
 void JovDashboard::onCurrentTabChanged(int index) {
     jov::guardSlot(this, [this, index] {
         if (index >= 0 && mWindow) mWindow->applyCategoryDescriptionToggle();
+        if (index == 0) mUi.selectAAWidget->refreshSummary();
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include "ui_jov_jovdb.h"
 
 class AAResultViewer;
+class AASelection;
 class AssessmentAreaStore;
 class DiMan;
 class JovDataManager;
@@ -65,6 +67,7 @@ public:
     // The page under a key (-1, 0 to 10), or null.
     AAResultViewer* page(int key) const { return mPages.value(key, nullptr); }
     QTabWidget* tabWidget() const { return mUi.tabWidget; }
+    AASelection* summary() const { return mUi.selectAAWidget; }
 
     // --- Current page ---
     AAResultViewer* currentViewer() const;
@@ -122,11 +125,15 @@ public:
     void setHistogramEnabled(bool /*enabled*/) {}
     void setHistogramView(bool /*on*/, bool /*force*/) {}
 
+public:
+    // Connected to the Summary's aaSelected with a function pointer (not a slot, so that the
+    // form does not connect it by name as well).
+    void on_selectAAWidget_aaSelected(AssessmentArea::AssessmentAreaType aaType);
+
 signals:
     void tabChanged(int tabPageIndex);
 
 public slots:
-    void on_selectAAWidget_aaSelected(AssessmentArea::AssessmentAreaType aaType);
     void on_tabWidget_currentChanged(int index);
 
 private:
@@ -136,6 +143,8 @@ private:
     // The page key a category's results go to: its area in dashboard mode, Basic (or none) in
     // single mode.
     int areaOfCategory(const QString& action, const QString& category) const;
+    // Shows the tab of every area that has results (Layer Compare only with revision compare) and
+    // removes the others, with their Summary rows; a tab removed by an earlier load comes back.
     void removeEmptyTabs(bool revisionCompare);
     // *excluded: the checklist is one the areas exclude, so nothing was loaded.
     int loadSingleChecklist(AAResultViewer* page, JovDataManager* dataManager, ChecklistInfo* checklist,
@@ -155,4 +164,13 @@ private:
     QHash<int, AAResultViewer*> mPages;
     DiMan* mNames = nullptr;
     bool mDashboardMode = true;
+    // Every area tab of the form in its order, with what it shows, so that a removed tab can be
+    // put back at its place.
+    struct AreaTab {
+        QWidget* page;
+        QString title;
+        QIcon icon;
+        QString toolTip;
+    };
+    QList<AreaTab> mAreaTabs;
 };

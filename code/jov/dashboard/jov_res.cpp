@@ -3,13 +3,16 @@
 #include "base/jov_check.h"
 #include "base/jov_msgbox.h"
 #include "base/jov_status.h"
+#include "dashboard/jov_filtersignals.h"
 #include "dashboard/jov_ipageservices.h"
+#include "dashboard/jov_resfilter.h"
 #include "model/jov_aaman.h"
 #include "model/jov_datamodel.h"
 #include "model/jov_diman.h"
 #include "model/jov_resviewfilterproxy.h"
 #include "model/jov_resviewitem.h"
 #include "model/jov_resviewitemdata.h"
+#include "panes/jov_lyrs.h"
 #include "panes/jov_panetext.h"
 
 #include <QAction>
@@ -112,13 +115,71 @@ void ResultViewer::init(int aaType, IPageServices* window, LayerStackup* layerSt
         if (reportGroup) mReportGroup = reportGroup;
     }
 
-    buildModels();
-
+    // The neighbours first: the new models start from the filter bar's and the window's state.
     mLayerStackup = layerStackup;
     mReportIssue = reportIssue;
     mResultFilter = resultFilter;
     mHistogram = histogram;
+    buildModels();
+    if (mResultFilter) mResultFilter->init(mWindow, mViewTypes, mNames);
+    connectSignals();
     mInitialised = true;
+}
+
+void ResultViewer::connectSignals() {
+    // A repeated init replaces the connections, so each slot is reached once per change.
+    for (const QMetaObject::Connection& connection : mConnections) disconnect(connection);
+    mConnections.clear();
+    const auto keep = [this](const QMetaObject::Connection& connection, const char* what) {
+        if (!connection) {
+            gen__log_write("ERROR", "The result page could not connect %s.\n", what);
+            throw InternalException(jov::kNotCreated);
+        }
+        mConnections.append(connection);
+    };
+    if (mLayerStackup)
+        keep(connect(mLayerStackup, &LayerStackup::layerFilterChanged, this,
+                     &ResultViewer::layerStackup_layerFilterChanged),
+             "layerFilterChanged");
+    if (WindowFilterSignals* window = mWindow ? mWindow->filterSignals() : nullptr) {
+        keep(connect(window, &WindowFilterSignals::severityChanged, this, &ResultViewer::resultFilter_severityChanged),
+             "severityChanged");
+        keep(connect(window, &WindowFilterSignals::processDirectionChanged, this,
+                     &ResultViewer::resultFilter_processDirectionChanged),
+             "processDirectionChanged");
+        keep(connect(window, &WindowFilterSignals::unitsChanged, this, &ResultViewer::resview_unitsChanged),
+             "unitsChanged");
+        keep(connect(window, &WindowFilterSignals::flagsChanged, this, &ResultViewer::resultFilter_flagsChanged),
+             "the window's flagsChanged");
+    }
+    if (mResultFilter) {
+        keep(connect(mResultFilter, &ResultFilter::viewChanged, this, &ResultViewer::resultFilter_viewChanged),
+             "viewChanged");
+        keep(connect(mResultFilter, &ResultFilter::RevCmpModeChanged, this,
+                     &ResultViewer::resultFilter_revCmpModeChanged),
+             "RevCmpModeChanged");
+        keep(connect(mResultFilter, &ResultFilter::orderChanged, this, &ResultViewer::resultFilter_orderChanged),
+             "orderChanged");
+        keep(connect(mResultFilter, &ResultFilter::flagsChanged, this, &ResultViewer::resultFilter_flagsChanged),
+             "the filter bar's flagsChanged");
+        keep(connect(mResultFilter, &ResultFilter::entityFilterChanged, this,
+                     &ResultViewer::resultFilter_entityFilterChanged),
+             "entityFilterChanged");
+    }
+}
+
+void ResultViewer::setHistogramSource(QObject* histogram) {
+    if (mHistogramConnection) disconnect(mHistogramConnection);
+    mHistogramConnection = QMetaObject::Connection();
+    if (!histogram) return;
+    // The histogram's class lives in the detail pane; its signal is reached by name, and a name
+    // that does not connect is an error.
+    mHistogramConnection = connect(histogram, SIGNAL(histogramFilterChanged(double, double, int)), this,
+                                   SLOT(histogram_histogramFilterChanged(double, double, int)));
+    if (!mHistogramConnection) {
+        gen__log_write("ERROR", "The result page could not connect histogramFilterChanged.\n");
+        throw InternalException(jov::kNotCreated);
+    }
 }
 
 void ResultViewer::setTreeModel(QAbstractItemModel* model) {
@@ -154,8 +215,30 @@ void ResultViewer::buildModels() {
     if (!store || !mWindow) return;
     for (const AreaView& view : store->views(mAaType))
         if (view.active) mViewTypes.prepend(static_cast<int>(view.viewType));
-    for (int viewType : mViewTypes)
-        if (!mModels.contains(viewType)) mModels.insert(viewType, new DataModel(mWindow->resultWindow(), mNames));
+    // New models start from the tool bar's filters, not from the record's defaults.
+    OrderType order = OrderByWeight;
+    const ResultFilterState state = toolBarFilterState(&order);
+    for (int viewType : mViewTypes) {
+        if (mModels.contains(viewType)) continue;
+        auto* dataModel = new DataModel(mWindow->resultWindow(), mNames);
+        dataModel->copyFilterState(state, order);
+        mModels.insert(viewType, dataModel);
+    }
+}
+
+ResultFilterState ResultViewer::toolBarFilterState(OrderType* order) const {
+    ResultFilterState state;
+    state.layerIds = mWindowFilters.layerIds;
+    state.layerFilterOn = mWindowFilters.layerFilterOn;
+    state.area = mWindowFilters.area;
+    state.processDirections = mWindowFilters.processDirections;
+    if (mCurrentModel) {
+        *order = mCurrentModel->orderType();
+        state.severityThreshold = mCurrentModel->filterState().severityThreshold;
+    }
+    if (mWindow) mWindow->getFilterSettings(state);
+    if (mResultFilter) mResultFilter->getFilterSettings(state, *order);
+    return state;
 }
 
 DataModel* ResultViewer::checkedModel(int viewType) const {
@@ -389,12 +472,27 @@ void ResultViewer::setResviewActions(const QList<QAction*>& actions) {
 // --- Refresh ---
 
 void ResultViewer::refilter(bool clearDetails) {
-    if (!mProxy) return;
+    jov::ResultLoadingScope loading(mWindow);
+    struct RestoreClear {
+        bool& flag;
+        ~RestoreClear() { flag = true; }
+    } restore{mClearDetailsOnRefresh};
+    mClearDetailsOnRefresh = clearDetails;
+    if (mProxy) mProxy->invalidateFilterState();
+    refresh();
+    const QModelIndex current = mUi.resultTreeView->currentIndex();
+    if (current.isValid()) mUi.resultTreeView->scrollTo(current);
+}
+
+void ResultViewer::refresh() {
+    if (!isVisible() || !mProxy) return;
     saveExpansion();
-    mLastShownIndex = QModelIndex();
+    resetSelectionModel();
     forgetWorstSeverities();
     applyExpansion();
-    if (clearDetails && mClearDetailsOnRefresh) mWindow->clearResultDetails();
+    reapplyOrder();
+    if (mClearDetailsOnRefresh) mWindow->clearResultDetails();
+    mLastShownIndex = QModelIndex();
 }
 
 bool ResultViewer::sortOrder(Qt::SortOrder* order) const {
@@ -412,16 +510,120 @@ bool ResultViewer::sortOrder(Qt::SortOrder* order) const {
 }
 
 void ResultViewer::reapplyOrder() {
+    if (mResultFilter) {
+        mResultFilter->emitCurrentOrder();
+        return;
+    }
     Qt::SortOrder order = Qt::DescendingOrder;
     if (!mProxy || !isVisible() || !sortOrder(&order)) return;
     WaitCursor cursor;
     mUi.resultTreeView->sortByColumn(0, order);
 }
 
-void ResultViewer::refreshResultFilter() { reapplyOrder(); }
+void ResultViewer::refreshResultFilter() {
+    if (mResultFilter)
+        mResultFilter->reapplyFilter();
+    else
+        reapplyOrder();
+}
+
+// --- Filters ---
+
+template <class Store>
+void ResultViewer::storeFilter(Store&& store) {
+    jov::guardSlot(this, [&] {
+        if (!mProxy) return;
+        store();
+        refresh();
+    });
+}
 
 void ResultViewer::setAreaFilter(int x1, int y1, int x2, int y2) {
-    if (mProxy) mProxy->setAreaFilter(x1, y1, x2, y2);
+    // Kept for the models the page shows later, as the model keeps it.
+    mWindowFilters.area = QRect(QPoint(x1, y2), QPoint(x2, y1));
+    storeFilter([&] { mProxy->setAreaFilter(x1, y1, x2, y2); });
+}
+
+void ResultViewer::layerStackup_layerFilterChanged(QList<int>& layerIds) {
+    mWindowFilters.layerIds = layerIds;
+    mWindowFilters.layerFilterOn = true;
+    storeFilter([&] { mProxy->setLayerFilter(layerIds); });
+}
+
+void ResultViewer::resultFilter_severityChanged(int severity) {
+    storeFilter([&] { mProxy->setSeverity(severity); });
+}
+
+void ResultViewer::resultFilter_processDirectionChanged(ProcessDirections directions) {
+    mWindowFilters.processDirections = directions;
+    storeFilter([&] { mProxy->setProcessDirections(directions); });
+}
+
+void ResultViewer::resultFilter_revCmpModeChanged(RevisionCompareMode revCmpMode) {
+    storeFilter([&] { mProxy->setRevisionCompareMode(revCmpMode); });
+}
+
+void ResultViewer::resultFilter_flagsChanged(FlagFilterOptions viewedOption, FlagFilterOptions toBeFixedOption,
+                                             FlagFilterOptions reportedOption, FlagFilterOptions ignoredOption) {
+    storeFilter([&] { mProxy->setFlagFilters(viewedOption, toBeFixedOption, reportedOption, ignoredOption); });
+}
+
+void ResultViewer::resultFilter_entityFilterChanged(ItemDataType entityDataType, const QString& entityRegExp) {
+    // An entity filter belongs to the view the user sees: a hidden page does not store it.
+    if (!isVisible()) return;
+    const QString pattern = entityRegExp;
+    storeFilter([&] { mProxy->setEntityFilter(entityDataType, pattern); });
+}
+
+void ResultViewer::resultFilter_viewChanged(ViewType viewType) {
+    jov::guardSlot(this, [&] {
+        if (!isVisible() || !mProxy) return;
+        jov::ResultLoadingScope loading(mWindow);
+        // The new view's model takes every filter of the tool bar before it is shown, so that
+        // showing it runs the one filter pass.
+        OrderType order = OrderByWeight;
+        const ResultFilterState state = toolBarFilterState(&order);
+        DataModel* target = mModels.value(static_cast<int>(viewType));
+        JOV_CHECK_L_PTR(target, jov::kMissingArgument);
+        target->copyFilterState(state, order);
+        setView(viewType);
+        refresh();
+    });
+}
+
+void ResultViewer::resultFilter_orderChanged(OrderType orderType) {
+    jov::guardSlot(this, [&] {
+        if (!isVisible() || !mProxy) return;
+        mProxy->setOrderType(orderType);
+        Qt::SortOrder order = Qt::DescendingOrder;
+        if (!sortOrder(&order)) return;
+        WaitCursor cursor;
+        mUi.resultTreeView->sortByColumn(0, order);
+    });
+}
+
+void ResultViewer::resview_unitsChanged(gen_units_enum /*units*/) {
+    jov::guardSlot(this, [&] {
+        const QModelIndex current = mUi.resultTreeView->currentIndex();
+        if (!isVisible() || !mProxy || !current.isValid()) return;
+        const bool histogramFilterOn = mHistogramFilterOn;
+        mHistogramFilterOn = false;
+        struct Restore {
+            bool& flag;
+            bool value;
+            ~Restore() { flag = value; }
+        } restore{mHistogramFilterOn, histogramFilterOn};
+        collectNodeResults(current, false, true, 0, 0, -1, false);
+    });
+}
+
+void ResultViewer::histogram_histogramFilterChanged(double low, double high, int severity) {
+    jov::guardSlot(this, [&] {
+        const QModelIndex current = mUi.resultTreeView->currentIndex();
+        if (!mProxy || !current.isValid()) return;
+        mHistogramFilterOn = !(low == -1 && high == -1);
+        collectNodeResults(current, true, false, low, high, severity, true);
+    });
 }
 
 // --- Selection ---
@@ -443,6 +645,11 @@ void ResultViewer::selectIndex(const QModelIndex& index) {
     UpdatesOff updatesOff(mUi.resultTreeView);
     if (!mProxy->canShowResults(index)) {
         mWindow->clearResultDetails();
+        // Nothing is shown of such a node (an action or checklist), but its results are its own,
+        // not those of the node selected before: the count, and the steps into it, are right.
+        mNodeResults.clear();
+        forgetWorstSeverities();
+        mProxy->collectMeasInfos(index, mNodeResults);
         return;
     }
     mHistogramFilterOn = false;

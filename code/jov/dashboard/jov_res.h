@@ -3,12 +3,15 @@
 // selected node and the stepping through them.
 #pragma once
 
+#include "gen_units.h"
 #include "kos_bview_records.h"
+#include "model/jov_resultfilterstate.h"
 #include "model/jov_types.h"
 
 #include <QFrame>
 #include <QHash>
 #include <QList>
+#include <QMetaObject>
 #include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QSet>
@@ -76,12 +79,20 @@ public:
     QAction* rotateComponentAction() const { return mUi.actionRotate_Component_90deg_clockwise; }
 
     // --- Refresh ---
-    // Applies a stale filter and restores the expansion of the current view.
+    // Marks the current model's filter stale and refreshes.
     void refilter(bool clearDetails);
-    // Sorts the tree by the current model's order: weight descending, alphabetical ascending.
+    // Re-filters the visible page keeping the expansion and current node, sorts it again and,
+    // unless inside refilter(false), clears the details. A hidden page does nothing.
+    void refresh();
+    // The filter bar sends its current order again, which sorts the tree (weight descending,
+    // alphabetical ascending); without a bar the current model's order sorts it.
     void reapplyOrder();
+    // The filter bar refills its entity values and sends its current order.
     void refreshResultFilter();
     void setAreaFilter(int x1, int y1, int x2, int y2);
+    // The histogram whose selected bar limits the node results (its signal
+    // histogramFilterChanged(double, double, int)); null disconnects. A failed connection throws.
+    void setHistogramSource(QObject* histogram);
 
     // --- Selection and stepping ---
     void selectIndex(const QModelIndex& index);
@@ -124,6 +135,22 @@ public:
     int reportedResultCount() const;
     int viewedResultCount() const;
 
+public slots:
+    // The filters of the window, the layer stack-up, the filter bar and the histogram. A filter
+    // is stored in the current view's model; a visible page refreshes at once, a hidden one shows
+    // it at its next refresh.
+    void layerStackup_layerFilterChanged(QList<int>& layerIds);
+    void resultFilter_severityChanged(int severity);
+    void resultFilter_processDirectionChanged(ProcessDirections directions);
+    void resview_unitsChanged(gen_units_enum units);
+    void resultFilter_viewChanged(ViewType viewType);
+    void resultFilter_revCmpModeChanged(RevisionCompareMode revCmpMode);
+    void resultFilter_orderChanged(OrderType orderType);
+    void resultFilter_flagsChanged(FlagFilterOptions viewedOption, FlagFilterOptions toBeFixedOption,
+                                   FlagFilterOptions reportedOption, FlagFilterOptions ignoredOption);
+    void resultFilter_entityFilterChanged(ItemDataType entityDataType, const QString& entityRegExp);
+    void histogram_histogramFilterChanged(double low, double high, int severity);
+
 private slots:
     void on_resultTreeView_clicked(const QModelIndex& index);
     void on_actionToggle_feature_classification_triggered();
@@ -140,6 +167,13 @@ private:
     };
 
     void buildModels();
+    // The record a model shown anew starts from: the layer and area filters the page holds, the
+    // tool bar's severity, flags and directions, the filter bar's revision mode and order.
+    ResultFilterState toolBarFilterState(OrderType* order) const;
+    void connectSignals();
+    // A plain filter slot's road: nothing without a proxy; the store, then a refresh when visible.
+    template <class Store>
+    void storeFilter(Store&& store);
     void deleteModels();
     DataModel* checkedModel(int viewType) const;
     bool checklistShown(int chkid);
@@ -199,6 +233,10 @@ private:
     int mCurrentResult = -1;
     bool mHistogramFilterOn = false;
     bool mClearDetailsOnRefresh = true;
+    // The window-wide filters that are not the filter bar's, as the page last received them.
+    ResultFilterState mWindowFilters;
+    QList<QMetaObject::Connection> mConnections;
+    QMetaObject::Connection mHistogramConnection;
     // The page's Report Current, Report Group, Remove Current and Remove All: the form's own until
     // the window hands over its actions.
     QAction* mReportCurrent = nullptr;

@@ -407,15 +407,26 @@ void DataModel::setFlagFilters(int viewed, int toBeFixed, int reported, int igno
 }
 
 void DataModel::setEntityFilter(ItemDataType type, const QString& pattern) {
+    // The filter bar sends its entity filter again with every view change: the same filter costs
+    // no filter pass.
+    const QString text = pattern.isEmpty() ? QStringLiteral("*") : pattern;
+    if (mFilterState.entityType == type && mFilterState.entityPattern.pattern() == text) return;
     mFilterState.entityType = type;
     mFilterState.setEntityPattern(pattern);
     mFilterState.valid = false;
 }
 
 void DataModel::copyFilterState(const ResultFilterState& state, OrderType orderType) {
+    // Every filter the window, the layer stack-up and the board set, so that the tree of a view
+    // shown anew matches the tool bar; only the entity filter stays the view's own (the filter bar
+    // sends it again for the new view).
     mOrderType = orderType;
     mFilterState.severityThreshold = state.severityThreshold;
     mFilterState.revisionCompareMode = state.revisionCompareMode;
+    mFilterState.layerIds = state.layerIds;
+    mFilterState.layerFilterOn = state.layerFilterOn;
+    mFilterState.area = state.area;
+    mFilterState.processDirections = state.processDirections;
     for (int i = 0; i < 4; ++i) mFilterState.flagFilters[i] = state.flagFilters[i];
     mFilterState.valid = false;
 }

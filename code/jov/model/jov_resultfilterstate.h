@@ -4,6 +4,7 @@
 #include "model/jov_types.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QRect>
 #include <QRegExp>
 #include <QString>
@@ -14,11 +15,13 @@ enum FlagFilterOptions : int {
     FlagOn = 1,  // the flag must be on
     FlagNoTest = 2,  // no test
 };
+Q_DECLARE_METATYPE(FlagFilterOptions)
 
 enum OrderType : int {
     OrderByWeight = 0,
     OrderAlphabetical = 1,
 };
+Q_DECLARE_METATYPE(OrderType)
 
 enum RevisionCompareMode : int {
     Current = 0,
@@ -26,6 +29,7 @@ enum RevisionCompareMode : int {
     Unsolved = 2,
     Solved = 3,
 };
+Q_DECLARE_METATYPE(RevisionCompareMode)
 
 // Process direction bits; 0 means no direction.
 enum ProcessDirection {

@@ -4,6 +4,7 @@
 #include "IBoardViewUser.h"
 #include "dashboard/jov_ipageservices.h"
 #include "did.h"
+#include "gen_units.h"
 #include "hostbridge/jov_commands.h"
 #include "model/jov_iresultwindow.h"
 #include "model/jov_resultfilterstate.h"
@@ -38,6 +39,7 @@ class QTimer;
 class RepItem;
 class RepModel;
 class VCheckBoxList;
+class WindowFilterSignals;
 struct ActionInfo;
 struct ChecklistInfo;
 struct ResultFilterState;
@@ -203,7 +205,17 @@ public:
     void getReportActions(QAction*& reportCurrent, QAction*& reportGroup) override;
     void setGotoKexConstraintEnabled(bool enabled);
     int currentSeverityFilter() override;
-    void getFilterSettings(ResultFilterState& state);
+    void getFilterSettings(ResultFilterState& state) override;
+
+    // ---- Filters of the tool bar (jov_resview_filters.cpp) ----
+    WindowFilterSignals* filterSignals() override;
+    FlagFilterMenu* flagFilterMenu() const { return mFlagFilterMenu; }
+    // actionSeverity takes the action's look and severity; severityChanged follows.
+    void applySeverityAction(QAction* action);
+    // Yellow, or the host's minimum displayed severity when the environment asks for it.
+    void resetSeverity();
+    void onProcessDirectionAction();
+    void setProcessDirection(ProcessDirections flags);
     bool isDistributionShown() override;
     int histogramResolution() const { return mHistResolution; }
     void setHistogramResolution(int resolution) { mHistResolution = resolution; }
@@ -297,8 +309,9 @@ signals:
     void unitsChanged(gen_units_enum units);
     void severityChanged(int severity);
     void processDirectionChanged(ProcessDirections directions);
-    void flagsChanged(FlagFilterOptions viewed, FlagFilterOptions toBeFixed, FlagFilterOptions reported,
-                      FlagFilterOptions ignored);
+    // In the order viewed, to be fixed, reported, ignored.
+    void flagsChanged(FlagFilterOptions viewedOption, FlagFilterOptions toBeFixedOption,
+                      FlagFilterOptions reportedOption, FlagFilterOptions ignoredOption);
 
 protected:
     bool event(QEvent* e) override;
@@ -353,11 +366,17 @@ private slots:
     void on_actionToggle_Units_triggered();
     void kex_unitsChanged(gen_units_enum units);
     // Process directions and board merge (jov_resview_setupdocks.cpp).
+    // Filters of the tool bar (jov_resview_filters.cpp).
+    void on_menuSeverity_triggered(QAction* action);
+    void on_FlagFilterMenu_flagsChanged(FlagFilterOptions viewed, FlagFilterOptions toBeFixed,
+                                        FlagFilterOptions reported, FlagFilterOptions ignored,
+                                        const QStringList& flagsText);
     void on_actionProcess_Direction_Right2Left_triggered();
     void on_actionProcess_Direction_Left2Right_triggered();
     void on_actionProcess_Direction_Bottom2Top_triggered();
     void on_actionProcess_Direction_Top2Bottom_triggered();
     void on_actionLocal_Board_Merge_triggered();
+    void on_actionClear_filter_triggered();
 
 private:
     // Construction.
@@ -405,6 +424,8 @@ private:
     // Mouse modes: the checked mode is kept by hand; the area filter passes over it.
     void switchMouseMode(QAction* action, int state);
     int currentModeMouseState() const;
+    // Connects the flag filter menu and sets the default severity (at construction).
+    void setUpFilterActions();
     // Tags.
     enum class Tag { Viewed, ToBeFixed, Ignored };
     void setTagOnNodeResults(Tag tag, bool on);
@@ -499,6 +520,8 @@ private:
     QHash<QByteArray, int> mProcessDirectionByName;
     // Measurement collections set up during a load; those still open when it ends are released.
     QSet<ordered_meas_collection_struc*> mLoadCollections;
+    // The window's filter signals as the result pages receive them; made on first use.
+    WindowFilterSignals* mFilterSignals = nullptr;
 };
 
 // Callbacks handed to the board view's popups: they reach the step's registered window.

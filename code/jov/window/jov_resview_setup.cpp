@@ -292,6 +292,7 @@ void Resview::setUpActionData() {
     mFlagFilterMenu->menuAction()->setIcon(QIcon(QPixmap(QStringLiteral(":/resview/Resources/Filter_Panel.png"))));
     mFlagFilterMenu->menuAction()->setToolTip(jov::resviewText(564, "Flag Filter"));
     replaceToolAction(bar, mUi.actionFlag_Filter, mFlagFilterMenu->menuAction());
+    setUpFilterActions();
 
     setActionData({{mUi.actionMeasure_between_Points, 15},
                    {mUi.actionMeasure_between_Contours, 14},
