@@ -199,6 +199,7 @@ int JovDashboard::init(IPageServices* window, JovDataManager* dataManager, Layer
     mWindow->updateCustomizedTitle(level, QString(), QString::fromLatin1(kAreaFileName));
     for (auto it = mPages.constBegin(); it != mPages.constEnd(); ++it) {
         it.value()->resultViewer()->init(it.key(), mWindow, layerStackup, nullptr, nullptr, nullptr, mNames);
+        it.value()->resultViewer()->setReportIssue(it.value()->issuePane());
         it.value()->removeEventFilter(this);
         it.value()->installEventFilter(this);
     }
