@@ -479,26 +479,32 @@ TEST_F(ResviewTest, DamagedOrHugeSettingsFilesAreNamedInAWarning) {
 
 TEST_F(ResviewTest, ReportEntityCallbacks) {
     auto* data = new TavJvpData{nullptr, stpid};
-    const int jvpid = host::world().addEntity(TAV_ENT_TYPE_JVP, stpid, data);
+    const int other = host::world().addEntity(TAV_ENT_TYPE_JVP, stpid, data);
     RepModel* report = reinterpret_cast<RepModel*>(0x1);
     EXPECT_EQ(jov__proxy_jvp_create(stpid, "jov_report", &report), 0);  // no window: untouched
     EXPECT_EQ(report, reinterpret_cast<RepModel*>(0x1));
-    EXPECT_EQ(jov__proxy_jvp_write(jvpid, "/nonexistent/x.xml"), 0);  // no model: nothing written
+    EXPECT_EQ(jov__proxy_jvp_write(other, "/nonexistent/x.xml"), 0);  // no model: nothing written
 
     const int n = open();
     ASSERT_EQ(status, 0);
     Resview* rv = window(n);
+    // The open read the step's report entity: the host made it, the window holds its model.
+    bool exists = false;
+    int jvpid = -1;
+    ASSERT_EQ(tav__data_exists(TAV_ENT_TYPE_JVP, "jov_report.xml", stpid, 0, &exists, &jvpid), 0);
+    ASSERT_TRUE(exists);
+    auto* record = static_cast<TavJvpData*>(tav_table[jvpid].data);
+    ASSERT_NE(rv->report(), nullptr);
+    EXPECT_EQ(record->report, rv->report());
     ASSERT_EQ(jov__proxy_jvp_create(stpid, "jov_report", &report), 0);
-    RepModel* again = nullptr;
-    ASSERT_EQ(jov__proxy_jvp_create(stpid, "jov_report", &again), 0);
-    EXPECT_EQ(again, report);
+    EXPECT_EQ(report, rv->report());
+    EXPECT_EQ(jov_proxy_jvp_validate(jvpid), 0);
     data->report = report;
+    EXPECT_EQ(jov_proxy_jvp_validate(other), 820001);  // the model under another entity: not this window's
+    data->report = nullptr;
 
-    EXPECT_EQ(jov_proxy_jvp_validate(jvpid), 820001);  // read not yet: not this window's entity
     QTemporaryDir dir;
     const QString path = dir.filePath("jov_report.xml");
-    EXPECT_EQ(jov__proxy_jvp_read(jvpid, path.toLocal8Bit().constData(), stpid), 0);
-    EXPECT_EQ(jov_proxy_jvp_validate(jvpid), 0);
     EXPECT_EQ(jov__proxy_jvp_write(jvpid, path.toLocal8Bit().constData()), 0);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(jov__proxy_jvp_write(jvpid, "/nonexistent/dir/x.xml"), 820001);
@@ -506,7 +512,7 @@ TEST_F(ResviewTest, ReportEntityCallbacks) {
 
     // Free: the window forgets the model, the entity is marked changed, a second free still marks.
     EXPECT_EQ(jov_proxy_jvp_free(jvpid), 0);
-    EXPECT_EQ(data->report, nullptr);
+    EXPECT_EQ(record->report, nullptr);
     EXPECT_EQ(rv->report(), nullptr);
     host::world().windows.changedEntities.clear();
     EXPECT_EQ(jov_proxy_jvp_free(jvpid), 0);
@@ -536,10 +542,11 @@ TEST_F(ResviewTest, ReportEntityCallbacksNameAnAbsentWindowInTheirCheck) {
 TEST_F(ResviewTest, ReportEntityCallbacksRefuseWhatTheyCannotUse) {
     const int n = open();
     ASSERT_EQ(status, 0);
-    // No place for the model: none is made.
+    // No place for the model: none is handed out, the window keeps the step's.
+    RepModel* held = window(n)->report();
     EXPECT_EQ(jov__proxy_jvp_create(stpid, "jov_report", nullptr), 820001);
     EXPECT_EQ(jov__proxy_jvp_create(stpid, "jov_report", reinterpret_cast<RepModel**>(1000)), 820001);
-    EXPECT_EQ(window(n)->report(), nullptr);
+    EXPECT_EQ(window(n)->report(), held);
     EXPECT_EQ(checkText(internalLines().back()), "((ullong)(report) > 1000)");
 
     // An entity without its data record has no model: nothing to write, not this window's.

@@ -335,12 +335,13 @@ TEST_F(ResviewServicesTest, TabChangeHandsTheWindowsResultActionsToTheNewPage) {
     EXPECT_FALSE(ui.actionShow_All->isChecked());
     EXPECT_TRUE(ui.actionExpand_All->isEnabled());
     EXPECT_TRUE(ui.actionCollapse_All->isEnabled());
-    // The page now drives the window's report actions: stepping onto a result enables them.
+    // The page now drives the window's report actions: stepping onto an unreported result
+    // enables Report Current, not Remove Current.
     QList<meas_index_struc*> results;
     selectNodeWithResults(results);
     dashboard->currentResultViewer()->gotoNextResult();
     EXPECT_TRUE(ui.actionAdd_Measurement_to_Report->isEnabled());
-    EXPECT_TRUE(ui.actionRemove_Measurement_from_Report->isEnabled());
+    EXPECT_FALSE(ui.actionRemove_Measurement_from_Report->isEnabled());
 }
 
 TEST_F(ResviewServicesTest, ReloadByNamesLoadsStepChecklistsInListOrderWithEverySupplierChecklist) {

@@ -9,6 +9,10 @@ typedef int (*ruv_jvp_write_cb)(int jvpid, const char* path);
 HOST_EXTERN_C {
     HOST_API int ruv__vennor_set_jvp_read_cb(ruv_jvp_read_cb cb);
     HOST_API int ruv__vennor_set_jvp_write_cb(ruv_jvp_write_cb cb);
+    // Reads an entity of a type (33: a report entity) named name under step stpid, making it first
+    // when the step has none: a report entity's model comes from the create callback, then the
+    // read callback fills it from the entity's file. *id is the entity, -1 on a failure.
+    HOST_API int ruv__vennor_read(int stpid, int type, const char* name, int flags, bool quiet, int* id);
 }
 
 // ---- Stored checklists ----

@@ -369,10 +369,13 @@ RepItem* RepModel::findOrAddRepItemSorted(RepItem* parent, const QString& tag, c
         const int r = order.indexOf(v);
         return r < 0 ? order.size() : r;
     };
-    const int mine = rank(data.value(sortAttr));
+    // A value that order does not list is placed by order as the list of values that rank after
+    // it: before the first sibling whose value is listed.
+    const int mine = order.contains(data.value(sortAttr)) ? rank(data.value(sortAttr)) : -1;
     int row = -1;
     for (int i = 0; i < parent->childCount(); ++i) {
-        if (rank(parent->child(i)->attribute(sortAttr)) > mine) {
+        const QString theirs = parent->child(i)->attribute(sortAttr);
+        if ((mine < 0 ? (order.contains(theirs) ? 0 : -1) : rank(theirs)) > mine) {
             row = i;
             break;
         }

@@ -118,9 +118,10 @@ int lumoraSetCredentials(const char*, const char*) {
     return 0;
 }
 
+// Saving a job writes its report entities into the job folder.
 int saveJob(int page_num, int jobid) {
     HOST_ENTER(page_num, jobid);
-    return 0;
+    return host::saveReportEntities(jobid);
 }
 int viewLog(int parent_page_num, int zero) {
     HOST_ENTER(parent_page_num, zero);

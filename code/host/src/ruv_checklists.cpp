@@ -32,6 +32,11 @@ int ruv__vennor_read_chk(int stpid, const char* name, int flags, int* chkid) {
 
 int ruv__vennor_id2path(int chkid, char* path, int size) {
     HOST_ENTER(chkid, size);
+    if (TAV_ENT_IS(chkid, TAV_ENT_TYPE_JVP)) {  // a report entity's file
+        const QString file = reportEntityPath(chkid);
+        if (file.isEmpty()) return failWith(kHostNotFound);
+        return copyOut(file.toLocal8Bit(), path, size);
+    }
     QString folder = storedFolderOf(chkid);
     if (const Step* step = stepOf(chkid)) {  // a step's own folder
         const Job* job = world().job(step->jobId);

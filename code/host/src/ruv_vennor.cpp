@@ -2,6 +2,12 @@
 #include "ruv.h"
 
 #include "host_call.h"
+#include "world/BridgeWorld.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
 
 int ruv__vennor_set_jvp_read_cb(ruv_jvp_read_cb cb) {
     HOST_ENTER(reinterpret_cast<void*>(cb));
@@ -12,5 +18,60 @@ int ruv__vennor_set_jvp_read_cb(ruv_jvp_read_cb cb) {
 int ruv__vennor_set_jvp_write_cb(ruv_jvp_write_cb cb) {
     HOST_ENTER(reinterpret_cast<void*>(cb));
     host::world().callbacks.jvpWrite = cb;
+    return 0;
+}
+
+namespace host {
+
+QString reportEntityPath(int id) {
+    const auto found = world().reportEntities.find(id);
+    if (found == world().reportEntities.end() || !found->second.record) return QString();
+    const Step* step = world().step(found->second.record->stpid);
+    const Job* job = step ? world().job(step->jobId) : nullptr;
+    if (!job || job->folder.isEmpty()) return QString();
+    return QStringLiteral("%1/%2/%3").arg(job->folder, step->name, found->second.name);
+}
+
+int saveReportEntities(int jobid) {
+    World& w = world();
+    int first = 0;
+    for (const auto& [id, entity] : w.reportEntities) {
+        const Step* step = entity.record ? w.step(entity.record->stpid) : nullptr;
+        if (!step || step->jobId != jobid || !entity.record->report) continue;
+        const QString path = reportEntityPath(id);
+        if (path.isEmpty()) continue;
+        int status = w.callbacks.jvpValidate ? w.callbacks.jvpValidate(id) : 0;
+        if (status == 0 && !QDir().mkpath(QFileInfo(path).absolutePath())) status = kHostFileError;
+        if (status == 0 && w.callbacks.jvpWrite) status = w.callbacks.jvpWrite(id, path.toLocal8Bit().constData());
+        if (status != 0 && first == 0) first = status;
+    }
+    return first;
+}
+
+}  // namespace host
+
+int ruv__vennor_read(int stpid, int type, const char* name, int flags, bool quiet, int* id) {
+    HOST_ENTER(stpid, type, name, flags, quiet);
+    using namespace host;
+    World& w = world();
+    if (!id) return failWith(kHostBadArgument);
+    *id = -1;
+    if (type != TAV_ENT_TYPE_JVP || !name || !name[0] || !w.step(stpid)) return failWith(kHostBadArgument);
+    const QString wanted = QString::fromLocal8Bit(name);
+    int entity = -1;
+    for (const auto& [existing, report] : w.reportEntities)
+        if (report.record && report.record->stpid == stpid && report.name == wanted) entity = existing;
+    if (entity == -1) {
+        ReportEntity made{wanted, std::make_unique<TavJvpData>(TavJvpData{nullptr, stpid})};
+        entity = w.addEntity(TAV_ENT_TYPE_JVP, stpid, made.record.get());
+        w.reportEntities.emplace(entity, std::move(made));
+    }
+    TavJvpData* record = w.reportEntities[entity].record.get();
+    if (!record->report && w.callbacks.jvpCreate)
+        if (const int status = w.callbacks.jvpCreate(stpid, name, &record->report)) return failWith(status);
+    if (w.callbacks.jvpRead)
+        if (const int status = w.callbacks.jvpRead(entity, reportEntityPath(entity).toLocal8Bit().constData(), stpid))
+            return failWith(status);
+    *id = entity;
     return 0;
 }

@@ -59,6 +59,11 @@ int tav__data_exists(int type, const char* name, int parent, int flags, bool* ex
             case TAV_ENT_TYPE_ILC_RLM:
                 entityName = QStringLiteral("ilc_rlm");
                 break;
+            case TAV_ENT_TYPE_JVP: {
+                const auto report = world().reportEntities.find(static_cast<int>(i));
+                if (report != world().reportEntities.end()) entityName = report->second.name;
+                break;
+            }
             default:
                 continue;
         }

@@ -1,5 +1,6 @@
 #include "world/HostWorld.h"
 
+#include "RepTree.h"
 #include "testing.h"
 
 #include <algorithm>
@@ -17,6 +18,9 @@ void syncEntityTable(World& w) {
 }
 
 World& freshWorld(World& w) {
+    // The host frees the report models its entities own.
+    for (auto& entry : w.reportEntities)
+        if (entry.second.record) delete entry.second.record->report;
     w = World{};
     w.entities.push_back({TAV_ENT_TYPE_NONE, -1, nullptr});  // id 0 is never valid
     syncEntityTable(w);

@@ -189,6 +189,12 @@ struct Callbacks {
     kos_enable_redo_undo_cb enableRedoUndo = nullptr;
 };
 
+// A report entity of a step: its name and the record that tav_table points at.
+struct ReportEntity {
+    QString name;
+    std::unique_ptr<TavJvpData> record;
+};
+
 struct World {
     // Jobs and their entities; entity ids index `entities` (0 is unused).
     std::vector<std::unique_ptr<Job>> jobs;
@@ -197,6 +203,8 @@ struct World {
     QString installFolder;
     // The report server's folder that all users share (empty: "reports/share" in the install tree).
     QString reportShareFolder;
+    // Report entities by entity id (ruv__vennor_read makes them).
+    std::map<int, ReportEntity> reportEntities;
 
     Callbacks callbacks;
     // What the host does after it reloaded checklists of a step on a line command: the demo host
@@ -247,5 +255,10 @@ struct World {
 World& world();
 // Forgets everything: jobs, callbacks, journal, failures, log and settings.
 void resetWorld();
+// The file of a report entity: "<job folder>/<step>/<name>", empty when the job has no folder.
+QString reportEntityPath(int id);
+// Writes every report entity of a job through the module's write callback (after its validate
+// callback): what the host does when it saves the job. The first failing status, or 0.
+int saveReportEntities(int jobid);
 
 }  // namespace host

@@ -12,6 +12,7 @@
 #include "ui_jov_aares.h"
 
 class JovDataManager;
+class ReportIssue;
 class ResultFilter;
 class ResultViewer;
 
@@ -41,6 +42,7 @@ public:
     QFrame* resultDetails() const { return mUi.resDetailFrame; }
     QFrame* reportIssue() const { return mUi.reportIssueFrame; }
     ResultFilter* resultFilter() const { return mUi.filterFrame; }
+    ReportIssue* issuePane() const { return mUi.reportIssueFrame; }
     // The view the filter bar names: the page's first view while the bar lists none.
     ViewType currentFilterView() const;
     void hideResultFilter() { mUi.filterFrame->hide(); }

@@ -15,6 +15,7 @@
 class QAction;
 struct ActionInfo;
 class CategoryFlagsInfo;
+class IReportServices;
 class IResultWindow;
 class WindowFilterSignals;
 struct ResultFilterState;
@@ -38,6 +39,8 @@ public:
 
     // What the result models ask of the window (the window itself).
     virtual IResultWindow* resultWindow() = 0;
+    // The report and canned-message services of the result pages; null: the pages report nothing.
+    virtual IReportServices* reportServices() { return nullptr; }
 
     // --- Result loading ---
     // The checklist's actions; the caller deletes the records.

@@ -206,6 +206,7 @@ int JovDashboard::init(IPageServices* window, JovDataManager* dataManager, Layer
     for (auto it = mPages.constBegin(); it != mPages.constEnd(); ++it) {
         it.value()->resultViewer()->init(it.key(), mWindow, layerStackup, nullptr, it.value()->resultFilter(), nullptr,
                                          mNames);
+        it.value()->resultViewer()->setReportIssue(it.value()->issuePane());
         it.value()->removeEventFilter(this);
         it.value()->installEventFilter(this);
     }

@@ -93,6 +93,17 @@ public:
     QString currentPathText() const;
     void setResviewActions(const QList<QAction*>& actions);
     void reapplyOrder();
+    // Report and canned-message actions of the current page (jov_jovdb_report.cpp).
+    void addCurrentToReport();
+    void removeCurrentFromReport();
+    void addGroupToReport();
+    void removeGroupFromReport();
+    void addNodeResultsToReport();
+    void removeNodeResultsFromReport();
+    void gotoKexConstraint();
+    void shareCurrentResult();
+    void rotateCurrentComponent();
+    QString currentIssueMessage() const;
 
     // --- Every page ---
     void setAreaFilter(int x1, int y1, int x2, int y2);
@@ -111,8 +122,6 @@ public:
 
     // --- Detail, net-list, histogram and report panes: their pages do not exist yet, so these
     // calls of the result window change nothing. ---
-    void addNodeResultsToReport() {}
-    void removeNodeResultsFromReport() {}
     void showResult(const QString& /*path*/, meas_text_info_struc* /*info*/, bool /*allowYellow*/, bool /*permitted*/) {
     }
     void setNetLayer(LayerViewState* /*states*/, int /*count*/) {}

@@ -464,6 +464,7 @@ void ResultViewer::setResviewActions(const QList<QAction*>& actions) {
     mRemoveCurrent = actions.at(4);
     mRemoveGroup = actions.at(5);
     mToggleClassification = actions.at(6);
+    mGotoKex = actions.at(7);
     actions.at(0)->setEnabled(true);
     actions.at(1)->setEnabled(true);
     for (int i = 2; i < 8; ++i) actions.at(i)->setEnabled(false);
@@ -629,8 +630,12 @@ void ResultViewer::histogram_histogramFilterChanged(double low, double high, int
 // --- Selection ---
 
 void ResultViewer::setReportActionsEnabled(bool enabled) {
-    mReportCurrent->setEnabled(enabled);
-    mRemoveCurrent->setEnabled(enabled);
+    if (!enabled) {
+        mReportCurrent->setEnabled(false);
+        mRemoveCurrent->setEnabled(false);
+        return;
+    }
+    refreshReportActions();
 }
 
 void ResultViewer::on_resultTreeView_clicked(const QModelIndex& index) {
@@ -700,6 +705,7 @@ void ResultViewer::collectNodeResults(const QModelIndex& index, bool nodeSelecte
     mWindow->updateDistributionActions(worstSeverityByLayer(index), flags, mNodeResults, nodeSelected, clearShowAll,
                                        mWindow->currentSeverityFilter());
     mWindow->showCategoryDescription(innerName, index.data(PathTextRole).toString(), mNodeResults, withinCategory);
+    updateIssueList(index);
 }
 
 void ResultViewer::onDownShortcut() {

@@ -29,6 +29,9 @@ class LayerStackup;
 class MeasData;
 class QAction;
 class QShortcut;
+class IReportServices;
+class RepItem;
+class RepItemData;
 class ReportIssue;
 class ResultFilter;
 class ResViewSortFilterProxyModel;
@@ -135,6 +138,35 @@ public:
     int reportedResultCount() const;
     int viewedResultCount() const;
 
+    // --- Report and canned messages (jov_res_report.cpp) ---
+    // The page's issue pane; it is told that this page serves it.
+    void setReportIssue(ReportIssue* pane);
+    ReportIssue* reportIssue() const { return mReportIssue; }
+    void addCurrentToReport();
+    void removeCurrentFromReport();
+    void addGroupToReport();
+    void removeGroupFromReport();
+    // The node's results (possibly a histogram range) into or out of the report.
+    void addNodeResultsToReport();
+    void removeNodeResultsFromReport();
+    void addComment();
+    // The issue of the current result's finding; empty without one.
+    QString currentIssueMessage() const;
+    int countReported(const QList<meas_index_struc*>& records) const;
+    void addIssueToCurrent(const QString& text);
+    void addIssueToGroup(const QString& text);
+    void editIssue(const QString& oldText, const QString& newText);
+    void removeIssue(const QString& text);
+    bool lockCannedMessages();
+    void unlockCannedMessages();
+    void gotoKexConstraint();
+    void shareCurrentResult();
+    void rotateCurrentComponent();
+    void updateReportActions(const QModelIndex& index);
+    void updateRotateAction(const QModelIndex& index);
+    void updateKexAction();
+    void updateIssueList(const QModelIndex& index);
+
 public slots:
     // The filters of the window, the layer stack-up, the filter bar and the histogram. A filter
     // is stored in the current view's model; a visible page refreshes at once, a hidden one shows
@@ -158,6 +190,10 @@ private slots:
     void on_actionCollapse_All_triggered();
     void onDownShortcut();
     void onUpShortcut();
+    void on_actionRemove_Measurement_from_Report_triggered();
+    void on_actionRemove_from_Report_triggered();
+    void on_actionGoto_KEX_Constraint_triggered();
+    void on_actionRotate_Component_90deg_clockwise_triggered();
 
 private:
     struct ExpansionState {
@@ -207,6 +243,29 @@ private:
     // The sort order of the current model's order type; false for none.
     bool sortOrder(Qt::SortOrder* order) const;
     bool markViewed(const meas_index_struc* measurement, int level, int itemKey, bool viewed);
+    // Report helpers (jov_res_report.cpp).
+    IReportServices* reports() const;
+    QModelIndex currentTreeIndex() const;
+    QString areaText() const;
+    RepItem* nodeFinding(const QModelIndex& index) const;
+    RepItem* measurementFinding(const QModelIndex& index, const meas_index_struc* record) const;
+    RepItem* areaFinding() const;
+    QString issueMessageOf(const QModelIndex& index, const meas_index_struc* record, RepItem** issueItem) const;
+    bool isReportedResult(meas_index_struc* record) const;
+    RepItem* addIssueReportItem(RepItem* parent, const QString& comment);
+    void addMeasurementAttributes(RepItemData* repData, meas_index_struc* record);
+    void addKindAttributes(RepItemData* repData, int kind, meas_index_struc* record);
+    RepItem* addLevelReportItem(RepItem* parent, const QModelIndex& index, meas_index_struc* record);
+    RepItem* addPathReportItems(RepItem* root, const QModelIndex& index);
+    // The area item, a new issue item and the path items of index: the node's item.
+    RepItem* fileNode(const QModelIndex& index);
+    void fileCurrentResult(const QModelIndex& current, const QModelIndex& measModelIndex, meas_index_struc* record);
+    void removeCurrentResultFinding(const QModelIndex& current, meas_index_struc* record);
+    void addUnreportedBelow(RepItem* parent, const QModelIndex& index);
+    void refreshReportActions();
+    QAction* gotoKexAction() const;
+    // The canned-message node of a tree node; the global node for an invalid index.
+    std::unique_ptr<RepItemData> cannedNodeData(const QModelIndex& index) const;
 
     Ui::resultViewerClass mUi;
     bool mInitialised = false;
@@ -244,6 +303,7 @@ private:
     QAction* mRemoveCurrent = nullptr;
     QAction* mRemoveGroup = nullptr;
     QAction* mToggleClassification = nullptr;
+    QAction* mGotoKex = nullptr;
     // The results marked viewed, by their payload's record: the models count viewed results per
     // node only, so the page keeps each result's own state.
     QSet<const meas_index_struc*> mViewed;

@@ -4,8 +4,10 @@
 #include "RepTree.h"
 #include "base/jov_check.h"
 #include "base/jov_status.h"
+#include "gen.h"
 #include "tav.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 RepModel* StepReport::create() {
@@ -25,15 +27,34 @@ void StepReport::initItems() {
     JOV_CHECK_L_PTR(this->mReportBodyItem, jov::kNotCreated);
 }
 
-void StepReport::read(int jvpid, const QString& path) {
+bool StepReport::read(int jvpid, const QString& path) {
     JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated);
-    if (QFileInfo::exists(path) && mReport->loadReport(path)) {
-        checkStructure();
-    } else {
+    mReportId = jvpid;
+    if (!QFileInfo::exists(path)) {
         mReport->reset();
         initItems();
+        return true;
     }
+    QString error;
+    if (mReport->loadReport(path, &error)) return checkStructure();
+    gen__log_write("WARNING", "%s\n",
+                   QStringLiteral("The report file '%1' cannot be read (%2); a copy is kept as '%1.unreadable'.")
+                       .arg(path, error)
+                       .toLocal8Bit()
+                       .constData());
+    const QString kept = path + QStringLiteral(".unreadable");
+    QFile::remove(kept);
+    QFile::copy(path, kept);
+    mReport->reset();
+    initItems();
+    return false;
+}
+
+bool StepReport::adopt(int jvpid, RepModel* model) {
+    mReport = model;
+    JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated);
     mReportId = jvpid;
+    return checkStructure();
 }
 
 void StepReport::forget(const RepModel* model) {

@@ -18,9 +18,13 @@ public:
     RepModel* create();
     RepModel* model() const { return mReport; }
     int entityId() const { return mReportId; }
-    // Reads the stored report at path, or starts an empty document when there is none or it does
-    // not read; the document then belongs to report entity jvpid.
-    void read(int jvpid, const QString& path);
+    // Reads the stored report at path, or starts an empty document when there is none; the
+    // document then belongs to report entity jvpid. False when the file does not read or lacks
+    // the fixed items (the caller tells the user and resets); a file that does not read is kept
+    // beside as "<path>.unreadable" before anything can be written over it.
+    bool read(int jvpid, const QString& path);
+    // Takes the model of an existing report entity; false when its structure is broken.
+    bool adopt(int jvpid, RepModel* model);
     bool owns(int jvpid, const RepModel* model) const { return jvpid == mReportId && model == mReport; }
     // The host freed the model: forget it without deleting it.
     void forget(const RepModel* model);

@@ -18,8 +18,10 @@
 #include "panes/jov_bnav.h"
 #include "panes/jov_bview.h"
 #include "panes/jov_lyrs.h"
+#include "reports/jov_cannedmessages.h"
 #include "wfl.h"
 #include "window/jov_iwindowregistry.h"
+#include "window/jov_resview_reportservices.h"
 #include "window/jov_resview_resources.h"
 #include "window/jov_resview_shortcuts.h"
 #include "window/jov_translator.h"
@@ -93,8 +95,6 @@ Resview::Resview(int step, ChecklistList* stepChecklists, ChecklistList* supplie
 Resview::~Resview() {
     wfl__proxy_add_remove_mainwindow(this, 0);
     releaseOwned();
-    delete mCannedMessages;
-    mCannedMessages = nullptr;
     jov::unregisterResviewResources(mInstallFolder);
     disconnect();
 }
@@ -151,7 +151,6 @@ void Resview::init(int step) {
     mReportTimer = new QTimer(this);
     connect(mReportTimer, &QTimer::timeout, this, &Resview::checkReportGenerationStatus);
     mReportTimer->setInterval(kReportPollSeconds * 1000);
-    mCannedMessages = nullptr;
     mChecklistEditor = nullptr;
 
     mDataManager = new JovDataManager(step);
@@ -189,6 +188,7 @@ void Resview::init(int step) {
             button->installEventFilter(this);
         }
     mUi.statusBar->installEventFilter(this);
+    loadCannedMessages();
 }
 
 void Resview::setUpPanes(int step) {

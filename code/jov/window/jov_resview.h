@@ -25,8 +25,13 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 class AssessmentAreaStore;
+class CannedMessages;
+class IReportServices;
+class RepItemData;
+class ResviewReportServices;
 class CategoryFlagsInfo;
 class EBoardView;
 class FlagFilterMenu;
@@ -250,6 +255,35 @@ public:
     // The host freed the report model: forget it without deleting it.
     void forgetReport(RepModel* model);
     void generateReport(const QString& paramsIni, const QString& outputPath);
+    // Opens the step's report entity when the window holds no report yet.
+    void readStepReport();
+    // The report's structure is broken: tells the user and resets the report.
+    void reportInvalidStructure();
+    // Findings and canned messages for the result pages (jov_resview_report.cpp).
+    IReportServices* reportServices() override;
+    RepItem* addToReport(RepItem* parent, RepItemData* repData, meas_index_struc* measurement, bool* changed);
+    RepItem* addToReportWithKey(RepItem* parent, RepItemData* repData, meas_index_struc* measurement, bool* changed,
+                                const QString& keyAttr);
+    RepItem* addToReportSorted(RepItem* parent, const QString& tag, const QString& attr, const QString& value,
+                               const QString& sortAttr, const QStringList& order);
+    RepItem* findOrAddReportItem(RepItem* parent, const QString& tag, const QString& attr, const QString& value);
+    RepItem* findReportItem(RepItemData* repData);
+    RepItem* reportItemParent(RepItem* item);
+    void removeResultsFromReport(RepItem* item, const QList<meas_index_struc*>& measurements,
+                                 QList<meas_index_struc*>* removed);
+    void removeMeasurementFromReport(RepItem* item, meas_index_struc* measurement);
+    void addSharelistSnapshot(RepItem* item);
+    // Reads the shared canned messages once; a failure is shown, and the window goes on without them.
+    void loadCannedMessages();
+    CannedMessages* cannedMessages() const { return mCannedMessages.get(); }
+    bool lockCannedMessages();
+    void unlockCannedMessages();
+    // Constraint screen (jov_resview_kex.cpp).
+    void checkKexAvailability(int chkid, bool* usable, bool* permitted);
+    bool measurementConnectsToKex(meas_index_struc* measIndex);
+    bool isSupplierChecklist(int chkid, QString& supplierName);
+    void openKexWindow(bool* opened, int* windowId);
+    int showConstraint(int windowId, int chkid, int actionInd, int layerId, const QByteArray& constraint);
 
     // Board viewer and its user interface.
     EBoardView* boardViewer() const { return mBoardViewer; }
@@ -326,6 +360,13 @@ private slots:
     void on_actionLeft_triggered();
     void on_actionRight_triggered();
     void on_actionRestore_Default_View_triggered();
+    // Report actions: each reaches the dashboard's current page.
+    void on_actionAdd_Measurement_to_Report_triggered();
+    void on_actionRemove_Measurement_from_Report_triggered();
+    void on_actionAdd_to_Report_triggered();
+    void on_actionRemove_from_Report_triggered();
+    void on_actionGoto_KEX_Constraint_triggered();
+    void on_actionShareList_triggered();
     // Result navigation: each reaches the dashboard's current page.
     void on_actionFirst_triggered();
     void on_actionPrev_triggered();
@@ -450,8 +491,8 @@ private:
     QAction* mZoomModeAction = nullptr;
     int mRunMode = 2;
     StepReport mStepReport;
-    RepModel* mCannedMessages = nullptr;
-    RepItem* mCannedMessagesItem = nullptr;
+    std::unique_ptr<CannedMessages> mCannedMessages;
+    std::unique_ptr<ResviewReportServices> mReportServices;
     ChecklistList mStepChecklists;
     ChecklistList mSupplierChecklists;
     bool mRevisionCompare = false;
@@ -459,7 +500,6 @@ private:
     int mViewMode = 0;
     QWidget* mReportHeaderDialogue = nullptr;
     QTimer* mReportTimer = nullptr;
-    QDateTime mCannedMessagesTime;
     bool mFullFunctionality = false;
     bool mDfm4Pads = false;
     bool mDataManagerReady = false;

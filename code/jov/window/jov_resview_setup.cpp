@@ -172,6 +172,9 @@ bool Resview::setUpForStep(const QString& initialPage) {
     mUi.menuMeasure_Mode->setIcon(mUi.actionMeasure_between_Contours->icon());
     mUi.menuMeasure_Mode->setTitle(mUi.actionMeasure_between_Contours->text());
     mMeasureAction->setToolTip(mUi.actionMeasure_between_Contours->text());
+    // init loaded every checklist to its end, so its count may be judged against the report.
+    readStepReport();
+    checkReportedCount(reportedCount);
     return true;
 }
 
