@@ -48,6 +48,10 @@ int perform(const QString& text) {
         if (!step) return failWith(kHostNotFound);
         for (const QString& chk : pairs["checklists"].split(';', Qt::SkipEmptyParts))
             if (Checklist* c = checklistByName(*step, chk)) c->readFlags |= 3;
+    } else if (name == "jov_generate_report") {
+        if (!stepByNames(pairs["job"], pairs["step"])) return failWith(kHostNotFound);
+        if (world().generateReportCommand)
+            if (const int status = world().generateReportCommand(pairs["job"], pairs["step"])) return failWith(status);
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,6 +119,8 @@ struct Job {
     QString folder;
     bool library = false;
     std::vector<std::unique_ptr<Step>> steps;
+    QString customer;  // job.json "customer"
+    bool changed = false;  // unsaved edits besides the report entity
 };
 
 struct LogLine {
@@ -159,6 +162,14 @@ struct World {
     QString installFolder;
     // The report server's folder that all users share (empty: "reports/share" in the install tree).
     QString reportShareFolder;
+    // Reports: the host's answer to the line command "jov_generate_report" (the demo host and the
+    // tests call the module's export there), the HTML writer's headings, the files opened in the
+    // web browser and the host's folder for temporary files (empty: the system's).
+    std::function<int(const QString& job, const QString& step)> generateReportCommand;
+    QString htmlHeadingText;
+    QString htmlHeadingLogo;
+    std::vector<QString> browserOpened;
+    QString tempFolder;
 
     Callbacks callbacks;
     std::map<int, int> editorPages;  // editor (kos) number -> graphic page

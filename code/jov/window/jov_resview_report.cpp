@@ -17,11 +17,6 @@ bool Resview::ownsReport(int jvpid, RepModel* model) const { return mStepReport.
 
 void Resview::forgetReport(RepModel* model) { mStepReport.forget(model); }
 
-void Resview::generateReport(const QString&, const QString&) {
-    RepModel* report = mStepReport.model();
-    JOV_CHECK_L_PTR(report, jov::kNotCreated);
-}
-
 void Resview::checkReportedCount(int reportedCount) {
     if (mStepReport.reportedCount() == reportedCount) return;
     QApplication::setOverrideCursor(Qt::ArrowCursor);
