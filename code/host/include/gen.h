@@ -125,3 +125,12 @@ HOST_EXTERN_C {
     // Whether the product runs inside the host's engineering environment.
     HOST_API bool gen__product_get_running_from_ee(void);
 }
+
+// ---- Files, temporary names and unit names of the report ----
+HOST_EXTERN_C {
+    HOST_API int gen__unix_check_existance(const char* path, bool* exists);
+    // The host's folder for temporary files with a trailing separator (size bytes).
+    HOST_API int gen__fs_tempname(int a, int b, char* buffer, int size);
+    // "Inch" or "MM" for a unit system (0 inch, 1 mm).
+    HOST_API const char* gen__kardo_get_Units_str(int units);
+}

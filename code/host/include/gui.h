@@ -29,3 +29,9 @@ HOST_EXTERN_C {
     // The host's message box with an Ok button on a graphic page (answers at once without windows).
     HOST_API int gui__page_ok_msg_box(int page, const char* message);
 }
+
+// ---- Web browser ----
+HOST_EXTERN_C {
+    // Opens a file in the system's web browser (recorded; nothing is started without a display).
+    HOST_API int gui__util_run_browser(const char* path);
+}

@@ -29,3 +29,15 @@ HOST_EXTERN_C {
     // Stores a library checklist in its folder.
     HOST_API int ruv__vennor_write(int chkid, int a, int b, int c);
 }
+
+// ---- Step report entity, share list and the HTML report writer ----
+HOST_EXTERN_C {
+    // The path of the step's share-list file (size bytes, always terminated); the file may be absent.
+    HOST_API int ruv__vennor_get_sharelist_file(int stpid, int kind, char* path, int size);
+    // Writes the report entity alone into its file through the module's write callback.
+    HOST_API int ruv__vennor_write_jvp(int jvpid);
+    // Headings of the next HTML report: a text above the title and the customer logo's picture file.
+    HOST_API int ruv__html_set_report_headings(const char* text, const char* logo);
+    // Builds "report.html" in folder from the intermediate text file (local 8-bit text).
+    HOST_API int ruv__html_create_report(const char* intermediate, int a, const char* folder, int b);
+}

@@ -257,3 +257,22 @@ HOST_EXTERN_C {
     HOST_API int tav__data_set_process_directions(int stpid, int directions);
     HOST_API int tav__net_read_compare_data(int stpid, const char* file);
 }
+
+// ---- Report: the job's customer, entity changes, design statistics ----
+HOST_EXTERN_C {
+    // The customer of the step's job into buffer (size bytes, always terminated; "" for none).
+    HOST_API int tav__data_get_customer(int stpid, char* buffer, int size);
+    // *changed is 1 when the entity's job holds changes besides the entity itself, else 0.
+    HOST_API int tav__data_change_check(int id, int* changed);
+    // Design statistics of a step, one row per call: *index -1 asks for the first row; afterwards
+    // *index is the row handed back, or -1 when there is none left (then no row is given). The
+    // texts stay the host's until the next call. units: 0 inch, 1 mm.
+    HOST_API int tav__jov_report_bare_board(int stpid, int units, int* index, const char** name, const char** value);
+    HOST_API int tav__jov_report_component(int stpid, int units, int* index, const char** name, const char** value);
+    HOST_API int tav__jov_report_nets(int stpid, int units, int* index, const char** name, const char** value);
+    // An empty name opens the next drill (group row); the rows after it describe that drill.
+    HOST_API int tav__jov_report_drills(int stpid, int units, int* index, const char** name, const char** value);
+    // An empty name opens the next part; the rows after it carry their own tag.
+    HOST_API int tav__jov_report_bom_parts(int stpid, int units, int* index, const char** tag, const char** name,
+                                           const char** value);
+}

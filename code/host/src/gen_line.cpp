@@ -50,6 +50,10 @@ int perform(const QString& text) {
             if (Checklist* c = checklistByName(*step, chk)) c->readFlags |= 3;
         if (world().reloadChecklists)
             return world().reloadChecklists(step->id, pairs["checklists"].toLocal8Bit().constData());
+    } else if (name == "jov_generate_report") {
+        if (!stepByNames(pairs["job"], pairs["step"])) return failWith(kHostNotFound);
+        if (world().generateReportCommand)
+            if (const int status = world().generateReportCommand(pairs["job"], pairs["step"])) return failWith(status);
     }
     return 0;
 }

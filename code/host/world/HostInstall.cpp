@@ -14,6 +14,9 @@ bool useInstallFolder(const QString& folder, QString* error) {
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     w.installFolder = root;
     w.productFolders[GEN_LEVEL_BUILTIN] = root + "/all";
+    // The system level holds what the installation ships beside the built-in files (the report
+    // templates); a test may have set its own.
+    w.productFolders.emplace(GEN_LEVEL_SYSTEM, root);
     const QString path = root + "/" + kHostConfigFile;
     if (!QFileInfo(path).isReadable()) {
         if (error) *error = QStringLiteral("cannot read %1").arg(path);

@@ -156,6 +156,8 @@ struct Job {
     QString folder;
     bool library = false;
     std::vector<std::unique_ptr<Step>> steps;
+    QString customer;  // job.json "customer"
+    bool changed = false;  // unsaved edits besides the report entity
 };
 
 struct LogLine {
@@ -205,6 +207,14 @@ struct World {
     QString reportShareFolder;
     // Report entities by entity id (ruv__vennor_read makes them).
     std::map<int, ReportEntity> reportEntities;
+    // Reports: the host's answer to the line command "jov_generate_report" (the demo host and the
+    // tests call the module's export there), the HTML writer's headings, the files opened in the
+    // web browser and the host's folder for temporary files (empty: the system's).
+    std::function<int(const QString& job, const QString& step)> generateReportCommand;
+    QString htmlHeadingText;
+    QString htmlHeadingLogo;
+    std::vector<QString> browserOpened;
+    QString tempFolder;
 
     Callbacks callbacks;
     // What the host does after it reloaded checklists of a step on a line command: the demo host

@@ -149,6 +149,7 @@ int loadJob(const QString& folder, QString* error) {
     job->name = root.value("name").toString();
     job->folder = folder;
     job->library = root.value("library").toBool();
+    job->customer = root.value("customer").toString();
     if (job->name.isEmpty()) {
         *error = "the job has no name";
         return -1;

@@ -10,5 +10,6 @@ constexpr int kNotCreated = 824000;  // an object not created, a failed allocati
 constexpr int kMissingArgument = 824001;  // a missing argument, out-pointer or mandatory table entry
 constexpr int kUnknownException = 824002;  // any other exception at the export boundary
 constexpr int kAreaFileNotFound = 828001;  // the assessment-area file not found
+constexpr int kReportNotWritten = 829001;  // a report file, folder, tool or writer failure (the user was told)
 
 }  // namespace jov

@@ -2,6 +2,7 @@
 #include "window/jov_resview.h"
 
 #include "EBoardView.h"
+#include "ReportHeaderDialogue.h"
 #include "RepTree.h"
 #include "VCheckBoxList.h"
 #include "base/jov_check.h"

@@ -38,6 +38,9 @@ class FlagFilterMenu;
 class JovDataManager;
 class QActionGroup;
 class QLabel;
+class QFile;
+class QSettings;
+class ReportHeaderDialogue;
 class QMenu;
 class QShortcut;
 class QTimer;
@@ -284,6 +287,51 @@ public:
     bool isSupplierChecklist(int chkid, QString& supplierName);
     void openKexWindow(bool* opened, int* windowId);
     int showConstraint(int windowId, int chkid, int actionInd, int layerId, const QByteArray& constraint);
+    ReportHeaderDialogue* reportHeaderDialogue() const { return mReportHeaderDialogue; }
+
+    // ---- Report generation (jov_resview_reportgen.cpp, jov_resview_reporthtml.cpp) ----
+    // Each write returns false after telling the user why; generateReport then throws.
+    void setUpReportHeaderDialogue();
+    void initReportColumns();
+    void restoreReportHeaderSettings();
+    void saveReportHeaderSettings();
+    void restoreReportParameters(const QString& paramsIni);
+    // An existing INI file opened for reading and writing (the caller owns it), else null; the
+    // reasons go to the log only.
+    QSettings* openIniSettings(const QString& path, const QString& label);
+    // The per-user settings file, null when it cannot be used (the reason is logged).
+    std::unique_ptr<QSettings> openSettingsForRead();
+    std::unique_ptr<QSettings> openSettingsForWrite();
+    void fillReportHeader();
+    void addBoardImagesToReport();
+    void fillReportSharelist();
+    void fillReportExtension();
+    void addBareBoardSection(int stepId);
+    void addComponentSection(int stepId);
+    void addBomPartsSection(int stepId);
+    void addDrillsSection(int stepId);
+    void addNetsSection(int stepId);
+    void excelTemplatePath(QString& out);
+    void reportTemplatesFolder(QString& out);
+    bool writeReportFile();
+    bool writeXmlReport(const QString& path);
+    static void fileErrorText(int error, const QString& name, QString& out);
+    bool writeExcelReport();
+    void excelReportToolPath(QString& out);
+    void showReportError(const QString& text);
+    bool checkFileFound(const QString& path);
+    bool removeFileIfExists(const QString& path);
+    bool ensureReportFolder(const QString& path);
+    bool writeHtmlReport();
+    bool openHtmlIntermediateFile(QFile& file, QString& folder);
+    bool setHtmlReportHeadings(QFile& file);
+    bool writeHtmlTitle(QFile& file);
+    bool writeHtmlText(QFile& file, const QString& folder);
+    void appendHtmlBoardImages(QFile& file, const QString& folder, QString& text);
+    bool writeHtmlTableTitles(QFile& file);
+    bool writeHtmlTableRows(const QString& folder, QFile& file);
+    bool createHtmlReport(const QString& folder, QFile& file);
+    bool checkReportWrite(const QString& fileName, qint64 written);
 
     // Board viewer and its user interface.
     EBoardView* boardViewer() const { return mBoardViewer; }
@@ -354,6 +402,8 @@ protected:
 
 private slots:
     void checkReportGenerationStatus();
+    void on_actionGenerate_Report_triggered();
+    void on_actionReset_Report_triggered();
     void on_actionQuit_triggered();
     void on_actionDown_triggered();
     void on_actionUp_triggered();
@@ -470,6 +520,11 @@ private:
     // Tags.
     enum class Tag { Viewed, ToBeFixed, Ignored };
     void setTagOnNodeResults(Tag tag, bool on);
+    // Report generation's boxes and sections.
+    QString reportBoxTitle(int line) const;
+    void showReportWarning(int titleLine, const QString& text);
+    bool askReplaceFile(const QString& path);
+    RepItem* addExtensionSection(const char* tag);
 
     ActivateCallback mActivateCallback = nullptr;
     int mActivateArg = -1;
@@ -498,7 +553,8 @@ private:
     bool mRevisionCompare = false;
     bool mChecklistEditorMode = false;
     int mViewMode = 0;
-    QWidget* mReportHeaderDialogue = nullptr;
+    ReportHeaderDialogue* mReportHeaderDialogue = nullptr;
+    RepItem* mReportExtensionItem = nullptr;
     QTimer* mReportTimer = nullptr;
     bool mFullFunctionality = false;
     bool mDfm4Pads = false;

@@ -43,11 +43,6 @@ bool Resview::ownsReport(int jvpid, RepModel* model) const { return mStepReport.
 
 void Resview::forgetReport(RepModel* model) { mStepReport.forget(model); }
 
-void Resview::generateReport(const QString&, const QString&) {
-    RepModel* report = mStepReport.model();
-    JOV_CHECK_L_PTR(report, jov::kNotCreated);
-}
-
 void Resview::readStepReport() {
     if (mStepReport.model()) return;
     const int step = mBoardViewer->getStepID();

@@ -423,3 +423,11 @@ void Resview::restoreDefaultView() {
     if (!jov::ResviewSettings(path, mInstallFolder).removeUserFile()) return;
     restoreWindowSettings();
 }
+
+std::unique_ptr<QSettings> Resview::openSettingsForRead() {
+    return openSettings(jov::ResviewSettings(userSettingsPath(), mInstallFolder), label(1424));
+}
+
+std::unique_ptr<QSettings> Resview::openSettingsForWrite() {
+    return openSettings(jov::ResviewSettings(userSettingsPath(), mInstallFolder), label(1413));
+}

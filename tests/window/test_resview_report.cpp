@@ -1,0 +1,328 @@
+// Report generation of the result window through the exports and the line command: XML, HTML and
+// Excel files read back with real readers, the header dialogue's settings, and every failure
+// ending in a message and a non-zero status.
+#include "window_fixture.h"
+
+#include "RepTree.h"
+#include "ReportHeaderDialogue.h"
+#include "base/jov_status.h"
+#include "entry/jov_exports.h"
+#include "window/jov_resview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString kHostile = QStringLiteral("<script>alert('x')</script> & \"quoted\"\tTab\nLine");
+
+QJsonObject runReader(const QString& script, const QString& file) {
+    QProcess reader;
+    reader.start(QStringLiteral(JOV_PYTHON3), {script, file});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+        ADD_FAILURE() << reader.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+// The first error of a well-formedness read, empty when there is none.
+QString xmlError(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("cannot open");
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) xml.readNext();
+    return xml.hasError() ? xml.errorString() : QString();
+}
+
+class ReportGenerationTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        step->name = QStringLiteral("pcb");
+        host::world().jobs.back()->customer = QStringLiteral("ACME <Boards>");
+        ASSERT_EQ(jov__proxy_open_jov(step->id, &jovNum, 0, 0, 0, "Etch"), 0);
+        rv = jov_instances[jovNum].rv;
+        ASSERT_TRUE(rv);
+        RepModel* report = rv->createReport();
+        ASSERT_TRUE(report);
+        rv->readReport(-1, out.filePath("none.xml"));
+        addFinding(report, kHostile);
+        host::testing::setWindowsOff(true);
+    }
+
+    // One finding under an area and an issue level, as the result pages file them.
+    static void addFinding(RepModel* report, const QString& issue) {
+        RepItem* body = report->findRepItem(QStringLiteral("ReportBody"));
+        RepItem* area = report->addRepItem(body, QStringLiteral("Level"), QStringLiteral("type"),
+                                           QStringLiteral("Assessment-Area"));
+        area->addAttribute(QStringLiteral("name"), QStringLiteral("Etch"));
+        RepItem* level =
+            report->addRepItem(area, QStringLiteral("Level"), QStringLiteral("type"), QStringLiteral("Issue"));
+        level->addAttribute(QStringLiteral("name"), issue);
+        RepItem* m =
+            report->addRepItem(level, QStringLiteral("Measurement"), QStringLiteral("Severity"), QStringLiteral("0"));
+        m->addAttribute(QStringLiteral("Measurement"), QStringLiteral("0.050 mm"));
+        m->addAttribute(QStringLiteral("Issue"), issue);
+        m->addAttribute(QStringLiteral("Layer"), QStringLiteral("top"));
+    }
+
+    // A report-parameters file choosing format, with the header texts.
+    QString parameters(int format, const QString& title = kHostile, bool open = false,
+                       const QString& xmlPath = QString()) {
+        const QString path = out.filePath(QStringLiteral("params.ini"));
+        QFile::remove(path);
+        QSettings ini(path, QSettings::IniFormat);
+        ini.beginGroup("ReportHeader");
+        ini.setValue("format", format);
+        ini.setValue("title", title);
+        ini.setValue("description", kHostile);
+        ini.setValue("jobDescription", kHostile);
+        ini.setValue("openInWebBrowser", open);
+        ini.setValue("columns", QStringList{"Severity", "Issue", "Layer", "Measurement"});
+        if (!xmlPath.isEmpty()) ini.setValue("xmlPath", xmlPath);
+        ini.endGroup();
+        ini.sync();
+        return path;
+    }
+
+    int generate(const QString& params, const QString& target) {
+        return jov__proxy_generate_jov_report(jovNum, params.toLocal8Bit().constData(),
+                                              target.toLocal8Bit().constData());
+    }
+
+    std::vector<std::string> errors() const { return host::testing::logLines("ERROR"); }
+
+    QTemporaryDir out;
+    int jovNum = -1;
+    Resview* rv = nullptr;
+};
+
+TEST_F(ReportGenerationTest, XmlReportReadsBackIntoTheSameTreeWithHeaderAndExtension) {
+    const QString path = out.filePath(QStringLiteral("sub/dir/report.xml"));
+    ASSERT_EQ(generate(parameters(0), path), 0);
+    EXPECT_EQ(xmlError(path), QString());
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+    RepModel back;
+    ASSERT_TRUE(back.loadReport(path));
+    const RepItem* header = back.findRepItem(QStringLiteral("ReportHeader"));
+    ASSERT_TRUE(header);
+    QStringList tags;
+    for (int i = 0; i < header->childCount(); ++i) tags << header->child(i)->tag();
+    EXPECT_EQ(tags, (QStringList{"Title", "Customer", "User", "Description", "Date", "Software", "Job", "TopView",
+                                 "BottomView", "PellamLogo", "CustomerLogo"}));
+    EXPECT_EQ(back.findRepItem(QStringLiteral("Title"))->attribute("text"), kHostile);
+    EXPECT_EQ(back.findRepItem(QStringLiteral("Customer"))->attribute("name"), "ACME <Boards>");
+    EXPECT_EQ(back.findRepItem(QStringLiteral("Job"))->attribute("stepName"), "pcb");
+    EXPECT_FALSE(repImageFromText(back.findRepItem(QStringLiteral("TopView"))->attribute("image")).isNull());
+    EXPECT_EQ(back.countItemsByTag(QStringLiteral("Measurement")), 1);
+    EXPECT_EQ(back.findRepItem(QStringLiteral("Measurement"))->attribute("Issue"), kHostile);
+    EXPECT_EQ(back.findRepItem(QStringLiteral("Display"))->attribute("Units").isEmpty(), false);
+    EXPECT_GT(back.countItemsByTag(QStringLiteral("BareBoardValue")), 0);
+    EXPECT_GT(back.countItemsByTag(QStringLiteral("NetValue")), 0);
+
+    // A second generation replaces header and extension: nothing doubles.
+    const int bareBoard = back.countItemsByTag(QStringLiteral("BareBoardValue"));
+    const int parts = back.countItemsByTag(QStringLiteral("part"));
+    QFile::remove(path);
+    ASSERT_EQ(generate(parameters(0), path), 0);
+    ASSERT_TRUE(back.loadReport(path));
+    EXPECT_EQ(back.countItemsByTag(QStringLiteral("BareBoardValue")), bareBoard);
+    EXPECT_EQ(back.countItemsByTag(QStringLiteral("part")), parts);
+    EXPECT_EQ(back.countItemsByTag(QStringLiteral("Title")), 1);
+    // BOM rows never stand at the report's top level.
+    for (int i = 0; i < back.mainItem()->childCount(); ++i)
+        EXPECT_NE(back.mainItem()->child(i)->tag(), QStringLiteral("PartNumber"));
+}
+
+TEST_F(ReportGenerationTest, HostOutputPathOverridesTheDialoguesAndNoKeepsAnExistingFile) {
+    const QString fromDialogue = out.filePath(QStringLiteral("dialogue.xml"));
+    const QString fromHost = out.filePath(QStringLiteral("host.xml"));
+    ASSERT_EQ(generate(parameters(0, "T", false, fromDialogue), fromHost), 0);
+    EXPECT_TRUE(QFile::exists(fromHost));
+    EXPECT_FALSE(QFile::exists(fromDialogue));
+    EXPECT_EQ(rv->reportHeaderDialogue()->getReportPath(ReportFormatXml), fromHost);
+
+    // The file exists: without windows the question answers No, nothing is written, no message.
+    QFile file(fromHost);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine");
+    file.close();
+    host::testing::clearLog();
+    EXPECT_EQ(generate(parameters(0), fromHost), 0);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("mine"));
+    file.close();
+    EXPECT_TRUE(errors().empty());
+
+    // With windows, Yes replaces it.
+    host::testing::setWindowsOff(false);
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(generate(parameters(0), fromHost), 0);
+    host::testing::setWindowsOff(true);
+    EXPECT_EQ(xmlError(fromHost), QString());
+}
+
+TEST_F(ReportGenerationTest, UnusableTargetsGiveAMessageAndAStatus) {
+    QFile blocker(out.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A folder that cannot be made: the warning names it.
+    EXPECT_EQ(generate(parameters(0), out.filePath(QStringLiteral("blocker/x/report.xml"))), jov::kReportNotWritten);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().back().find("Unable to create path"), std::string::npos);
+    // An HTML folder that is a file.
+    EXPECT_EQ(generate(parameters(1), blocker.fileName()), jov::kReportNotWritten);
+}
+
+TEST_F(ReportGenerationTest, HtmlReportEscapesEveryOutsideText) {
+    const QString folder = out.filePath(QStringLiteral("html"));
+    ASSERT_EQ(generate(parameters(1), folder), 0);
+    const QString page = QDir(folder).filePath(QStringLiteral("report.html"));
+    ASSERT_TRUE(QFile::exists(page));
+    const QJsonObject html = runReader(QStringLiteral(JOV_HTML_READER), page);
+    EXPECT_EQ(html["scripts"].toInt(), 0);
+    EXPECT_EQ(html["title"].toString(), QString(kHostile).replace('\t', ' ').replace('\n', ' '));
+    EXPECT_EQ(html["headers"].toArray(), (QJsonArray{"Severity", "Comments", "Layer", "Measurement"}));
+    const QJsonArray rows = html["rows"].toArray();
+    ASSERT_EQ(rows.size(), 1);
+    // The line break is a <br>, whose text is empty.
+    EXPECT_EQ(rows[0].toArray()[1].toString(), QString(kHostile).remove('\n'));
+    EXPECT_TRUE(html["text"].toString().contains("<script>alert('x')</script>"));
+    EXPECT_TRUE(html["text"].toString().contains("Job: demo_board"));
+    // Both board sides beside the report, and no browser unless asked.
+    const QJsonArray images = html["images"].toArray();
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_TRUE(images[0].toString().startsWith("boardView0_"));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(images[1].toString())));
+    EXPECT_TRUE(host::world().browserOpened.empty());
+
+    ASSERT_EQ(generate(parameters(1, "T", true), folder), 0);
+    ASSERT_EQ(host::world().browserOpened.size(), 1u);
+    EXPECT_EQ(host::world().browserOpened[0], QDir::cleanPath(page));
+}
+
+TEST_F(ReportGenerationTest, ExcelReportIsReadBackWithOpenpyxl) {
+    const QString book = out.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_EQ(generate(parameters(2), book), 0) << (errors().empty() ? "" : errors().back());
+    const QJsonObject read = runReader(QStringLiteral(JOV_WORKBOOK_READER), book);
+    const QJsonArray sheets = read["sheets"].toArray();
+    ASSERT_FALSE(sheets.isEmpty());
+    bool foundIssue = false;
+    for (const QJsonValue sheet : sheets)
+        for (const QJsonValue row : sheet.toObject()["rows"].toArray())
+            for (const QJsonValue c : row.toArray())
+                if (c.toObject()["v"].toString() == kHostile) foundIssue = true;
+    EXPECT_TRUE(foundIssue);
+    // No intermediate file is left anywhere near the output.
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("jov_report.xml"))));
+}
+
+TEST_F(ReportGenerationTest, ExcelFailuresNameTheMissingFileOrTheLog) {
+    const QString book = out.filePath(QStringLiteral("book.xlsx"));
+    const QString params = parameters(2);
+    {
+        QSettings ini(params, QSettings::IniFormat);
+        ini.setValue("ReportHeader/excelTemplate", out.filePath(QStringLiteral("missing.xlsx")));
+    }
+    EXPECT_EQ(generate(params, book), jov::kReportNotWritten);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().back().find("Unable to find the file: '" + out.filePath("missing.xlsx").toStdString()),
+              std::string::npos);
+
+    // A template the tool refuses: the tool exits non-zero, the message names the log.
+    QFile bad(out.filePath(QStringLiteral("bad.xlsx")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{ not a layout");
+    bad.close();
+    host::world().tempFolder = out.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(host::world().tempFolder);
+    {
+        QSettings ini(params, QSettings::IniFormat);
+        ini.setValue("ReportHeader/excelTemplate", bad.fileName());
+    }
+    EXPECT_EQ(generate(params, book), jov::kReportNotWritten);
+    const std::string log = QDir(host::world().tempFolder).filePath("jov_report.log").toStdString();
+    EXPECT_NE(errors().back().find("For details see " + log), std::string::npos) << errors().back();
+    EXPECT_FALSE(QFile::exists(book));
+
+    // A path with a double quote is refused before anything runs.
+    EXPECT_EQ(generate(parameters(2), out.filePath(QStringLiteral("a\"b.xlsx"))), jov::kReportNotWritten);
+    EXPECT_NE(errors().back().find("double quote"), std::string::npos);
+}
+
+TEST_F(ReportGenerationTest, GenerateActionSendsTheLineCommandThatTheHostAnswers) {
+    const QString path = out.filePath(QStringLiteral("action.xml"));
+    const QString params = parameters(0);
+    QStringList asked;
+    host::world().generateReportCommand = [&](const QString& job, const QString& stepName) {
+        asked << job + "/" + stepName;
+        return generate(params, path);
+    };
+    rv->form().actionGenerate_Report->setVisible(true);
+    rv->form().actionGenerate_Report->trigger();
+    EXPECT_EQ(asked, QStringList{"demo_board/pcb"});
+    EXPECT_EQ(xmlError(path), QString());
+
+    // A step name that would forge the command is refused before it is sent.
+    step->name = QStringLiteral("pcb,job=other");
+    host::world().bridge.lineCommands.clear();
+    rv->form().actionGenerate_Report->trigger();
+    EXPECT_TRUE(host::world().bridge.lineCommands.empty());
+    EXPECT_EQ(asked.size(), 1);
+    host::world().generateReportCommand = nullptr;
+}
+
+TEST_F(ReportGenerationTest, ResetReportAsksFirst) {
+    // Without windows the box answers no Ok: the report stays.
+    rv->form().actionReset_Report->trigger();
+    EXPECT_EQ(rv->report()->countItemsByTag(QStringLiteral("Measurement")), 1);
+    host::testing::setWindowsOff(false);
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    rv->form().actionReset_Report->trigger();
+    host::testing::setWindowsOff(true);
+    EXPECT_EQ(rv->report()->countItemsByTag(QStringLiteral("Measurement")), 0);
+}
+
+TEST_F(ReportGenerationTest, DialogueSettingsRoundTripAndHeaderChangeRules) {
+    ASSERT_EQ(generate(parameters(0, "First"), out.filePath("a.xml")), 0);
+    ReportHeaderDialogue* d = rv->reportHeaderDialogue();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->reportColumns(), (QStringList{"Severity", "Issue", "Layer", "Measurement"}));
+    EXPECT_FALSE(d->headerChanged());
+    // Settings written by one dialogue are read by another.
+    QSettings ini(out.filePath("copy.ini"), QSettings::IniFormat);
+    d->saveReportHeaderSettings(&ini);
+    ReportHeaderDialogue other(nullptr, Qt::Dialog);
+    other.initReportColumnsList({"Severity", "Issue", "Layer", "Measurement", "Net1"});
+    other.restoreReportHeaderSettings(&ini);
+    EXPECT_EQ(other.title(), "First");
+    EXPECT_EQ(other.reportColumns(), d->reportColumns());
+    EXPECT_EQ(other.getReportPath(ReportFormatXml), out.filePath("a.xml"));
+    EXPECT_FALSE(other.headerChanged());
+    other.setTitle("Edited");
+    EXPECT_TRUE(other.headerChanged());
+}
+
+}  // namespace
