@@ -218,12 +218,6 @@ public:
     // ---- Filters of the tool bar (jov_resview_filters.cpp) ----
     WindowFilterSignals* filterSignals() override;
     FlagFilterMenu* flagFilterMenu() const { return mFlagFilterMenu; }
-    // actionSeverity takes the action's look and severity; severityChanged follows.
-    void applySeverityAction(QAction* action);
-    // Yellow, or the host's minimum displayed severity when the environment asks for it.
-    void resetSeverity();
-    void onProcessDirectionAction();
-    void setProcessDirection(ProcessDirections flags);
     bool isDistributionShown() override;
     int histogramResolution() const { return mHistResolution; }
     void setHistogramResolution(int resolution) { mHistResolution = resolution; }

@@ -1,6 +1,5 @@
-// The result window's filters of the tool bar: severity, flag filter, process directions, the
-// board-area filter and Clear Filtering. The result pages follow them through the window's
-// filter signals.
+// The result window's filters of the tool bar: the severity menu, the flag filter and Clear
+// Filtering. The result pages follow them through the window's filter signals.
 #include "window/jov_resview.h"
 
 #include "EBoardView.h"
@@ -42,32 +41,6 @@ void Resview::setUpFilterActions() {
 
 // ---- Severity
 
-void Resview::applySeverityAction(QAction* action) {
-    if (!action) return;
-    mUi.actionSeverity->setIcon(action->icon());
-    mUi.actionSeverity->setText(action->text());
-    mUi.actionSeverity->setToolTip(action->toolTip());
-    mUi.actionSeverity->setData(action->data().toInt());
-    // The tool bar shows the severity menu in the action's place: it shows the choice too.
-    mUi.menuSeverity->menuAction()->setIcon(action->icon());
-    mUi.menuSeverity->menuAction()->setToolTip(action->toolTip());
-    emit severityChanged(action->data().toInt());
-}
-
-void Resview::resetSeverity() {
-    int severity = 1;
-    if (gen__unix_getenv("JOV_SEVERITY_BY_CONFIGURATION")) {
-        severity = 0;
-        getMinDisplayedSeverity(&severity);
-    }
-    for (QAction* action : mUi.menuSeverity->actions()) {
-        if (action->data().isValid() && action->data().toInt() == severity) {
-            applySeverityAction(action);
-            return;
-        }
-    }
-}
-
 void Resview::on_menuSeverity_triggered(QAction* action) {
     jov::guardSlot(
         this, [&] { applySeverityAction(action); }, mReportTimer);
@@ -93,24 +66,6 @@ void Resview::on_FlagFilterMenu_flagsChanged(FlagFilterOptions viewed, FlagFilte
     }
     emit flagsChanged(viewed, toBeFixed, reported, ignored);
 }
-
-// ---- Process directions
-
-void Resview::onProcessDirectionAction() {
-    const ProcessDirections flags = processDirectionFlags();
-    setProcessDirection(flags);
-    emit processDirectionChanged(flags);
-}
-
-void Resview::setProcessDirection(ProcessDirections /*flags*/) {
-    // The host keeps no process directions of a step here: the tool bar's actions hold them.
-    JOV_CHECK_L_PTR(this->mDataManager, jov::kMissingArgument);
-}
-
-void Resview::on_actionProcess_Direction_Right2Left_triggered() { onProcessDirectionAction(); }
-void Resview::on_actionProcess_Direction_Left2Right_triggered() { onProcessDirectionAction(); }
-void Resview::on_actionProcess_Direction_Bottom2Top_triggered() { onProcessDirectionAction(); }
-void Resview::on_actionProcess_Direction_Top2Bottom_triggered() { onProcessDirectionAction(); }
 
 // ---- Clear Filtering
 
