@@ -31,6 +31,10 @@ HOST_EXTERN_C {
 
     // The value of an environment variable; null when it is not set.
     HOST_API const char* gen__unix_getenv(const char* name);
+    // The user's login name into name (at least 64 bytes, always terminated).
+    HOST_API int gen__unix_get_username(char* name);
+    // Today's date as text, "dd-Mon-yyyy"; the host's, valid until the next call.
+    HOST_API const char* gen__unix_get_system_date(void);
 }
 
 // ---- Line commands, files and design centres ----

@@ -110,6 +110,8 @@ struct Step {
     std::map<QString, std::vector<Action>> runResults;
     // BOM names, listed by tav__data_list with list type 25.
     QStringList boms;
+    // Design flags of the product model: "flex", "microvia", "hdi".
+    QStringList designFlags;
 };
 
 struct Job {
@@ -187,6 +189,9 @@ struct World {
 
     // Session settings.
     bool windowsOff = false;
+    // The administrator login service: whether the administrator is logged in (the password's
+    // salted hash is the configuration value "admin_password_hash").
+    bool adminLoggedIn = false;
     std::map<std::string, std::string> translations;  // catalogue key -> text
     std::map<std::string, std::string> nlsCache;  // stable result storage
     std::map<int, std::string> statusMessages;  // status -> message text
