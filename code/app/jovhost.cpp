@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -151,6 +152,11 @@ bool selectRows(QWidget* window, const QString& rows, QString* error) {
 // Triggers one of the window's own actions as its menu item or tool button would.
 bool triggerAction(QWidget* window, const QString& name, QString* error) {
     auto* action = window->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+    // Entries the window builds into its menus (the Run menu's checklists, suppliers and stages)
+    // belong to those menus.
+    if (!action)
+        for (auto* menu : window->findChildren<QMenu*>())
+            if ((action = menu->findChild<QAction*>(name, Qt::FindDirectChildrenOnly))) break;
     if (!action) {
         *error = QStringLiteral("the window has no action %1").arg(name);
         return false;

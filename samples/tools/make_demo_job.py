@@ -164,7 +164,10 @@ def demo_job():
     return {"name": "demo_board", "steps": [{
         "name": "pcb", "profile": rect(0, 0, W, H), "processDirections": 2,
         "layers": layers, "nets": nets, "components": components, "checklists": checklists,
-        "runResults": {"quick_checks": quick_results(random.Random(7))},
+        "designFlags": ["microvia"],
+        "runResults": dict({"quick_checks": quick_results(random.Random(7)),
+                            "drill_checks": rerun_results("drill_checks", random.Random(11))},
+                           **supplier_results(random.Random(13))),
         **assembly_merge_data(components, random.Random(11))}]}
 
 
@@ -219,6 +222,42 @@ def quick_results(rng):
              "categories": [{"name": c, "title": ct, "meas": measurements(rng, l, n, nom, red, yel)}
                             for c, ct, l, n, nom, red, yel in cats]}
             for i, (a, t, erfs, cats) in enumerate(QUICK_ACTIONS)]
+
+
+def action_results(rng, actions, failed):
+    return [{"name": a, "title": t, "erfModel": e, "runStatus": 5 if a in failed else 3,
+             "duration": round(rng.uniform(0.5, 6.0), 2),
+             "categories": [{"name": c, "title": ct, "meas": measurements(rng, l, n, nom, red, yel)}
+                            for c, ct, l, n, nom, red, yel in cats]}
+            for a, t, e, cats in actions]
+
+
+def rerun_results(checklist, rng):
+    """What a new run of a step checklist finds: fresh results, its last action failed."""
+    actions = next(acts for name, _, _, acts in CHECKLISTS if name == checklist)
+    return action_results(rng, actions, {actions[-1][0]})
+
+
+# The supplier checklists that runs of the install tree's suppliers make (misc/host_config.ini).
+SUPPLIER_ACTIONS = {
+    "kex_fabrikon": [
+        ("kex_spacing", "Supplier Spacing", "", [
+            ("kex_p2p", "Supplier Pad to Pad", ["top", "bot"], 12, 0.150, 0.090, 0.110)]),
+        ("kex_drill", "Supplier Drill", "", [
+            ("kex_hole", "Supplier Hole Size", ["drill"], 8, 0.300, 0.200, 0.250)])],
+    "kex_circuitra": [
+        ("kex_spacing", "Supplier Spacing", "", [
+            ("kex_l2l", "Supplier Line to Line", ["top", "sig3", "bot"], 10, 0.100, 0.060, 0.080)]),
+        ("kex_mask", "Supplier Mask", "", [
+            ("kex_sm_clearance", "Supplier Mask Clearance", ["smt", "smb"], 6, 0.060, 0.030, 0.045)])],
+    "kex_nordlam": [
+        ("kex_flex", "Supplier Flex Checks", "", [
+            ("kex_bend", "Bend Area Copper", ["top", "bot"], 5, 0.200, 0.100, 0.150)])],
+}
+
+
+def supplier_results(rng):
+    return {name: action_results(rng, acts, {"kex_mask"}) for name, acts in SUPPLIER_ACTIONS.items()}
 
 
 def quick_checklist():

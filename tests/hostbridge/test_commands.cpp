@@ -234,6 +234,8 @@ TEST_F(CommandTest, LayerPairSelection) {
 }
 
 TEST_F(CommandTest, LocalSupplierRun) {
+    host::world().config["suppliers/names"] = "acme";
+    host::world().config["supplier.acme/downloaded"] = "true";
     char* name = nullptr;
     char* title = nullptr;
     int chkid = 0;

@@ -1,5 +1,5 @@
 // Tests that open result windows: windows on, a per-user folder, the built install tree, the sample
-// job and an initialised module; every window still open is closed at the end.
+// job with the checklist library and an initialised module; every window still open is closed at the end.
 #pragma once
 
 #include "host_fixture.h"
@@ -21,6 +21,8 @@ protected:
         QString error;
         ASSERT_TRUE(host::useInstallFolder(QStringLiteral(JOV_INSTALL_DIR), &error)) << error.toStdString();
         host::world().productFolders[16] = user.path();
+        // The checklist library, as a host has one: the Run menu lists what it could copy.
+        loadSampleJob("library");
         loadSampleJob("demo_board");
         step = host::world().jobs.back()->steps.front().get();
         const auto callbacks = host::testing::hostCallbacks();

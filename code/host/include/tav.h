@@ -194,6 +194,10 @@ HOST_EXTERN_C {
     HOST_API int tav__act_get_chk_action_titles(int chkid, char*** titles, int* count, bool flag);
     // The run status of each action (3 completed, 5 failed) as a host array (gen__mem_free).
     HOST_API int tav__act_get_chk_res_status(int chkid, int** statuses, int* count);
+    // Run time in whole seconds of a completed action (0-based) of a checklist that has run.
+    HOST_API int tav__act_get_duration(int chkid, int action, int* seconds);
+    // Design flags of the product model for a supplier checklist; *valid false for any other.
+    HOST_API int tav__act_get_kex_design_flags(int chkid, bool* valid, bool* flex, bool* microvia, bool* hdi);
 
     HOST_API int tav__jov_get_actions(int stpid, const char* chklist, char*** names, char*** titles, int* count);
     HOST_API int tav__jov_reset_reported_flag(int stpid, const int* chkids, int count);

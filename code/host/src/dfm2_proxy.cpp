@@ -4,57 +4,72 @@
 #include "gen.h"
 #include "host_call.h"
 #include "testing.h"
+#include "world/BridgeData.h"
+#include "world/SupplierConfig.h"
 
 #include <cstring>
 #include <string>
 
+using namespace host;
+
 namespace {
+
+WindowWorld& windows() { return world().windows; }
 
 int showConstraint(QWidget*, int stpid, const char* checklist, const char* action, const char* category) {
     HOST_ENTER(stpid, checklist, action, category);
     return 0;
 }
-int closeService(int stpid) {
-    HOST_ENTER(stpid);
+int closeService(int kos_num) {
+    HOST_ENTER(kos_num);
     return 0;
 }
-int closeKexWindow(int stpid) {
-    HOST_ENTER(stpid);
+int closeKexWindow(int kos_num) {
+    HOST_ENTER(kos_num);
+    if (windows().kexWindowEditor == kos_num) windows().kexWindowEditor = -1;
     return 0;
 }
-int openKexWindow(QWidget*, int stpid) {
-    HOST_ENTER(stpid);
+int openKexWindow(int kos_num, const char* job, const char* step, QWidget*) {
+    HOST_ENTER(kos_num, job, step);
+    windows().kexWindowEditor = kos_num;
     return 0;
 }
 int isOk(bool* ok) {
     HOST_ENTER();
-    if (ok) *ok = true;
+    if (!ok) return failWith(kHostBadArgument);
+    const auto found = world().config.find("suppliers/constraint_screen_ok");
+    *ok = found == world().config.end() || found->second != "false";
+    return 0;
+}
+int nameList(const QStringList& list, char*** names, int* count) {
+    if (!names || !count) return failWith(kHostBadArgument);
+    *names = list.isEmpty() ? nullptr : hostList(list);
+    *count = list.size();
     return 0;
 }
 int supplierNames(char*** names, int* count) {
     HOST_ENTER();
-    if (names) *names = nullptr;
-    if (count) *count = 0;
-    return 0;
+    return nameList(suppliersWith("downloaded"), names, count);
 }
 int lumoraSupplierNames(char*** names, int* count) {
     HOST_ENTER();
-    if (names) *names = nullptr;
-    if (count) *count = 0;
+    return nameList(suppliersWith("cloud"), names, count);
+}
+int isKexWindowOpenByAnotherStep(int kos_num, bool* open) {
+    HOST_ENTER(kos_num);
+    if (!open) return failWith(kHostBadArgument);
+    *open = windows().kexWindowEditor != -1 && windows().kexWindowEditor != kos_num;
     return 0;
 }
-int isKexWindowOpenByAnotherStep(int stpid, bool* open) {
-    HOST_ENTER(stpid);
-    if (open) *open = false;
+int supplierNameFromChecklist(int chkid, char** supplier) {
+    HOST_ENTER(chkid);
+    Checklist* chk = checklistOf(chkid);
+    if (!chk || !supplier) return failWith(kHostBadArgument);
+    *supplier = chk->supplier.isEmpty() ? nullptr : gen__str_dup_fn(chk->supplier.toLocal8Bit().constData());
     return 0;
 }
-int supplierNameFromChecklist(const char* checklist, char* supplier, int size) {
-    HOST_ENTER(checklist);
-    if (supplier && size > 0) supplier[0] = '\0';
-    return 0;
-}
-int openFilteredKex(QWidget*, int stpid, const char* filter) {
-    HOST_ENTER(stpid, filter);
+int openFilteredKex(const char* action, const char* filter) {
+    HOST_ENTER(action, filter);
     return 0;
 }
 int imageForCategory(const char* action, const char* category, char* image, char* text) {
@@ -71,42 +86,72 @@ int setStepSupplierNames(char** names, int count) {
 }
 int getStages(char* buffer, int size) {
     HOST_ENTER(size);
-    if (buffer && size > 0) gen__str_ncpy(buffer, "Prototype|Pilot|Production", static_cast<size_t>(size));
+    if (buffer && size > 0)
+        gen__str_ncpy(buffer, supplierStages().toLocal8Bit().constData(), static_cast<size_t>(size));
     return 0;
 }
-int downloadSupplier(QWidget*, int gui, const char* supplier, uchar force, bool* downloaded) {
-    HOST_ENTER(gui, supplier, force);
-    if (downloaded) *downloaded = true;
+// A download makes the supplier's current classification set local.
+bool download(const QString& supplier) {
+    if (!isConfiguredSupplier(supplier)) return false;
+    setSupplierValue(supplier, "downloaded", QStringLiteral("true"));
+    setSupplierValue(supplier, "updated", QStringLiteral("false"));
+    return true;
+}
+int downloadSupplier(QWidget*, int gui, bool* flag, uchar with_login, void*) {
+    HOST_ENTER(gui, with_login);
+    // The stand-in's choice: every set the cloud service offers that is not local yet.
+    bool any = false;
+    for (const QString& s : suppliersWith("cloud"))
+        if (!supplierFlag(s, "downloaded")) any = download(s) || any;
+    if (flag) *flag = any;
     return 0;
 }
-int runSupplierFromLumora(QWidget*, int stpid, const char* supplier, const char* stage, const char*, const char*,
-                          uchar quiet, char* checklist, int size) {
-    HOST_ENTER(stpid, supplier, stage, quiet);
-    if (checklist && size > 0) checklist[0] = '\0';
+int runSupplierFromLumora(QWidget*, bool* flag, int stpid, const char* supplier, const char* stage, int run_mode,
+                          char** name, char** title, int* chkid) {
+    HOST_ENTER(stpid, supplier, stage, run_mode);
+    Step* step = stepOf(stpid);
+    if (!step || !supplier || !stage || !name || !title || !chkid) return failWith(kHostBadArgument);
+    const QString s = QString::fromLocal8Bit(supplier);
+    if (!supplierFlag(s, "cloud")) return failWith(kHostNotFound);
+    download(s);
+    if (flag) *flag = true;
+    Checklist* chk = runSupplierSet(*step, s, QString::fromLocal8Bit(stage));
+    if (!chk) return failWith(kHostNotFound);
+    *name = gen__str_dup_fn(chk->name.toLocal8Bit().constData());
+    *title = gen__str_dup_fn((chk->supplier + "::" + chk->classification).toLocal8Bit().constData());
+    *chkid = chk->id;
     return 0;
 }
 int downloadSupplierNoLogin(QWidget*, const char* supplier, const char* version, int gui, uchar force,
                             bool* downloaded) {
     HOST_ENTER(supplier, version, gui, force);
-    if (downloaded) *downloaded = true;
-    return 0;
+    const bool done = supplier && download(QString::fromLocal8Bit(supplier));
+    if (downloaded) *downloaded = done;
+    return done ? 0 : failWith(kHostNotFound);
 }
+// The user and token are credentials: neither is journalled nor kept.
 int downloadSupplierGuiless(const char* supplier, const char* version, const char*, const char*, const char* folder,
                             uchar force, bool* downloaded) {
     HOST_ENTER(supplier, version, folder, force);
-    if (downloaded) *downloaded = true;
-    return 0;
+    const bool done = supplier && download(QString::fromLocal8Bit(supplier));
+    if (downloaded) *downloaded = done;
+    return done ? 0 : failWith(kHostNotFound);
 }
 int isSupplierDownloaded(const char* supplier, bool* downloaded) {
     HOST_ENTER(supplier);
-    if (downloaded) *downloaded = false;
+    if (!supplier || !downloaded) return failWith(kHostBadArgument);
+    *downloaded = supplierFlag(QString::fromLocal8Bit(supplier), "downloaded");
     return 0;
 }
+// text_a and text_b (65 bytes each) receive the supplier and the version a download asks for.
 int isSupplierUpdated(const char* supplier, bool* updated, char* text_a, char* text_b) {
     HOST_ENTER(supplier);
-    if (updated) *updated = false;
-    if (text_a) text_a[0] = '\0';
-    if (text_b) text_b[0] = '\0';
+    if (!supplier || !updated || !text_a || !text_b) return failWith(kHostBadArgument);
+    const QString s = QString::fromLocal8Bit(supplier);
+    if (!isConfiguredSupplier(s)) return failWith(kHostNotFound);
+    *updated = supplierFlag(s, "updated");
+    gen__str_ncpy(text_a, supplier, 65);
+    gen__str_ncpy(text_b, supplierValue(s, "version").toLocal8Bit().constData(), 65);
     return 0;
 }
 int downloadSuppliersRole(const char* role, int gui) {

@@ -2,6 +2,7 @@
 #include "gen.h"
 #include "host_call.h"
 #include "world/BridgeData.h"
+#include "world/SupplierConfig.h"
 
 using namespace host;
 
@@ -63,21 +64,11 @@ int runLocalSupplier(const std::vector<std::pair<std::string, std::string>>& val
     world().bridge.lineResponse.clear();
     Step* step = stepByNames(QString::fromLocal8Bit(v["job"].c_str()), QString::fromLocal8Bit(v["step"].c_str()));
     if (!step) return failWith(kHostNotFound);
-    if (v["supplier"].empty()) return 0;  // nothing to run: no checklist
-    const QString name = "kex_" + QString::fromLocal8Bit(v["supplier"].c_str());
-    Checklist* chk = checklistByName(*step, name);
-    if (!chk) {
-        Checklist fresh;
-        fresh.name = fresh.title = name;
-        Action a;
-        a.name = a.title = "kex_constraints";
-        fresh.actions.push_back(a);
-        chk = &addChecklist(*step, std::move(fresh));
-    }
-    chk->supplier = QString::fromLocal8Bit(v["supplier"].c_str());
-    chk->classification = QString::fromLocal8Bit(v["stages"].c_str());
-    runChecklist(*step, *chk, 0);
-    world().bridge.lineResponse = name.toLocal8Bit().toStdString();
+    const QString supplier = QString::fromLocal8Bit(v["supplier"].c_str());
+    // A supplier without a downloaded classification set runs nothing: no checklist.
+    if (supplier.isEmpty() || !supplierFlag(supplier, "downloaded")) return 0;
+    Checklist* chk = runSupplierSet(*step, supplier, QString::fromLocal8Bit(v["stages"].c_str()));
+    if (chk) world().bridge.lineResponse = chk->name.toLocal8Bit().toStdString();
     return 0;
 }
 

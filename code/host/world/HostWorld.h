@@ -148,6 +148,8 @@ struct Step {
     // BOM names, listed by tav__data_list with list type 25.
     QStringList boms;
     AssemblyMergeState assemblyMerge;
+    // Design flags of the product model: "flex", "microvia", "hdi".
+    QStringList designFlags;
 };
 
 struct Job {
@@ -251,6 +253,9 @@ struct World {
     // The library merge's tolerance choices (catalogue keys), kept for the records' pointers.
     std::vector<QByteArray> toleranceOptionKeys;
     std::vector<const char*> toleranceOptions;
+    // The administrator login service: whether the administrator is logged in (the password's
+    // salted hash is the configuration value "admin_password_hash").
+    bool adminLoggedIn = false;
     std::map<std::string, std::string> translations;  // catalogue key -> text
     std::map<std::string, std::string> nlsCache;  // stable result storage
     std::map<int, std::string> statusMessages;  // status -> message text

@@ -215,6 +215,7 @@ int loadJob(const QString& folder, QString* error) {
             }
             step->checklists.push_back(std::move(checklist));
         }
+        for (const QJsonValue f : so.value("designFlags").toArray()) step->designFlags << f.toString();
         // Results the job folder holds for checklists that a run makes current.
         const QJsonObject runResults = so.value("runResults").toObject();
         for (auto it = runResults.begin(); it != runResults.end(); ++it) {

@@ -56,6 +56,8 @@ struct WindowWorld {
     std::set<int> changedEntities;  // tav__data_change_update
     std::vector<std::pair<int, std::string>> compareDataReads;  // tav__net_read_compare_data
 
+    // The editor whose constraint screen (KEX) is open, -1 for none.
+    int kexWindowEditor = -1;
     bool runningFromEe = true;  // gen__product_get_running_from_ee
     // Stable storage of texts handed out.
     std::string installPath;

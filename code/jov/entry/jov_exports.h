@@ -35,3 +35,34 @@ JOV_EXPORT int jov__proxy_jvp_create(int stpid, const char* name, RepModel** rep
 JOV_EXPORT int jov__proxy_jvp_read(int jvpid, const char* path, int stpid);
 JOV_EXPORT int jov__proxy_jvp_write(int jvpid, const char* path);
 JOV_EXPORT int jov__proxy_generate_jov_report(int jov_num, const char* params_ini, const char* output_path);
+
+// ---- Supplier service and look-ups ----
+// Forwarders to the host's supplier table (entry numbers of its table in brackets).
+JOV_EXPORT int jov__proxy_get_image_for_category(const char* action, const char* category, char* image,
+                                                 char* text);  // 12
+JOV_EXPORT int jov__proxy_is_supplier_downloaded(const char* supplier, bool* downloaded);  // 22
+JOV_EXPORT int jov__proxy_is_supplier_updated(const char* supplier, bool* updated, char* text_a,
+                                              char* text_b);  // 23
+JOV_EXPORT int jov__proxy_download_suppliers_role(const char* role, int gui);  // 24
+// The credentials pass to the host and are neither logged nor kept.
+JOV_EXPORT int jov__proxy_lumora_set_credentials(const char* user, const char* token);  // 25
+JOV_EXPORT int jov__proxy_download_supplier_guiless(const char* supplier, const char* version, const char* user,
+                                                    const char* token, const char* folder, uchar force,
+                                                    bool* downloaded);  // 21
+JOV_EXPORT int jov__proxy_run_supplier_from_lumora(QWidget* parent, bool* flag, int stpid, const char* supplier,
+                                                   const char* stage, int run_mode, char** name, char** title,
+                                                   int* chkid);  // 17
+JOV_EXPORT int jov__proxy_download_supplier(QWidget* parent, bool* flag, uchar with_login, void* reserved);  // 16
+JOV_EXPORT int jov__proxy_download_supplier_no_login(QWidget* parent, const char* supplier, const char* version,
+                                                     uchar force, bool* downloaded);  // 18
+// Runs a supplier's classification set on the window's step; checklist_name receives the name of
+// the checklist it made (UTF-8).
+JOV_EXPORT int jov__proxy_jov_run_supplier(int jov_num, const char* supplier, char* checklist_name);
+// Runs a supplier checklist that the host produced, in the window of its step.
+JOV_EXPORT int jov__proxy_run_dfm2_chklist(int stpid, int chkid, int action_count, const char* display_name);
+JOV_EXPORT int jov__proxy_check_for_update(QWidget* parent, const char* supplier_name, bool* run);
+// The assessment area (display text, 8-bit) of a result category and its weights.
+JOV_EXPORT int jov__proxy_get_group_by_action_and_category(const char* action, const char* category, char* group,
+                                                           int* category_weight, int* action_weight);
+JOV_EXPORT int jov__proxy_get_user_name_and_date(char* user_name, char** date);
+JOV_EXPORT int jov__proxy_save_category_image(const char* source, const char* target);

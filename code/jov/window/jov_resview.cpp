@@ -225,6 +225,8 @@ void Resview::setActivateCallback(ActivateCallback callback, int argument) {
 
 bool Resview::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && mActivateCallback) mActivateCallback(mActivateArg);
+    // A logout in another window hides the administrator's actions here too.
+    if (e->type() == QEvent::WindowActivate && mDataManagerReady && !mDfm4Pads) updateAdministratorActions();
     return QMainWindow::event(e);
 }
 

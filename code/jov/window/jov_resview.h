@@ -27,6 +27,7 @@
 #include <array>
 #include <memory>
 
+class AdminLoginDialog;
 class AssessmentAreaStore;
 class CannedMessages;
 class IReportServices;
@@ -43,7 +44,9 @@ class QSettings;
 class ReportHeaderDialogue;
 class QMenu;
 class QShortcut;
+class QProgressDialog;
 class QTimer;
+class QTreeWidgetItem;
 class RepItem;
 class RepModel;
 class VCheckBoxList;
@@ -57,6 +60,12 @@ namespace jov {
 // A text of the result window's message catalogue (module "jov_resview").
 QString resviewText(int line, const char* text);
 }  // namespace jov
+
+// One action of a checklist as the run status shows it.
+struct ActionTitle {
+    QString title;
+    int status = 0;  // 3 completed, 5 failed, anything else neither
+};
 
 class Resview : public QMainWindow,
                 public IBoardViewUser,
@@ -276,10 +285,6 @@ public:
     bool lockCannedMessages();
     void unlockCannedMessages();
     // Constraint screen (jov_resview_kex.cpp).
-    void checkKexAvailability(int chkid, bool* usable, bool* permitted);
-    bool measurementConnectsToKex(meas_index_struc* measIndex);
-    bool isSupplierChecklist(int chkid, QString& supplierName);
-    void openKexWindow(bool* opened, int* windowId);
     int showConstraint(int windowId, int chkid, int actionInd, int layerId, const QByteArray& constraint);
     ReportHeaderDialogue* reportHeaderDialogue() const { return mReportHeaderDialogue; }
 
@@ -378,6 +383,77 @@ public:
     };
     CategoryDescription describeCategory(const QString& key, const QString& category,
                                          const QList<meas_index_struc*>& measurements);
+    // ---- Checklist runs, run menus and the checklist filter (jov_resview_runs.cpp) ----
+    // Data of the run menus' actions, read by the Run menu's dispatcher.
+    enum RunMenuTag {
+        CloudSupplierTag = -555,
+        SupplierTag = -666,
+        RunChecklistTag = -777,
+        CopyDcTag = -888,
+        CopyLibraryTag = -999
+    };
+    // Runs a checklist in the step's editor (the netlist checklist through the netlist analyzer) and
+    // reloads the results of `reload` and of the supplier checklists. Throws on a host failure.
+    void runChecklist(const QString& name, const ChecklistList& reload, int area, const char* nact, bool useKex);
+    // As runChecklist; then the filter holds exactly the given checklists, all checked.
+    void runChecklistFromEditor(const QString& name, const ChecklistList& checklists, int area, const char* nact,
+                                bool useKex);
+    // Titles and run statuses of a checklist's actions; `out` is cleared (its records belong to the caller).
+    void getActionTitles(int chkid, QList<ActionTitle*>& out, bool flag);
+    void runSupplierChecklist(const QString& name, const QString& title, int chkid, int count, bool exclusive);
+    void runSupplier(const QString& supplier, QString& checklistName);
+    void readDataManagerFlags();
+    void runNetlistAnalyzer();
+    void netlistChecklistId(int* out) const;
+    void updateEdaSyncModeMenu(int mode);
+    void setRunMode(QAction* action);
+    int runMode() const { return mRunMode; }
+    void fillRunChecklistMenu();
+    void fillCopyAndRunChecklistMenu();
+    void refreshRunMenus();
+    void addCopyAndRunChecklistAction(const QString& name, QMenu* menu, int tag);
+    bool isChecklistListed(const QString& name) const;
+    void selectChecklistInFilter(const QString& text, int chkid, bool exclusive, bool checked);
+    void showAssemblyMergeInFilter(const QString& page);
+    void applyChecklistFilter();
+    VCheckBoxList* checklistFilter() const { return mChecklistFilter; }
+
+    // ---- Run status panel (jov_resview_runstatus.cpp) ----
+    void updateRunStatus(int chkid, const QString& name, const QString& label, bool flag);
+    void checkChecklistActionStates(const QString& name, QList<ActionTitle*>& titles, bool* allCompleted, bool flag);
+    void fillRunStatusTree(int chkid, const QString& label, QList<ActionTitle*>* titles);
+    void addDesignFlagItems(QTreeWidgetItem* row, bool supplier);
+    void filterRunStatusTree();
+
+    // ---- Suppliers and the constraint screen (jov_resview_supplier.cpp) ----
+    void createDfm2SupplierMenu();
+    void fillDfm2SupplierActions();
+    void addCloudSupplierActions();
+    void createDfm2StagesMenu();
+    void fillDfm2StagesMenu();
+    void checkForUpdate(const QString& supplier, bool* proceed);
+    void runDfmAnalysis(const QString& supplier);
+    static void updateProgress(QProgressDialog* dialog, const QString& label, int* step);
+    void runCloudSupplier(const QString& supplier);
+    void openKexWindow(bool* success, int* kosNum);
+    void checkKexAvailability(int chkid, bool* usable, bool* permitted);
+    bool measurementConnectsToKex(meas_index_struc* measIndex, bool* measConnectsToKEX);
+    bool isSupplierChecklist(int chkid, QString& supplierName);
+    void openConstraintScreenForRunStatus(QTreeWidgetItem* item);
+    bool isKexRunStatusItem(QTreeWidgetItem* item, int* chkid);
+    const QString& supplierStage() const { return mSupplierStage; }
+
+    // ---- Administrator login (jov_resview_admin.cpp) ----
+    void administratorLogin();
+    void changeAdministratorPassword();
+    void administratorLogout();
+    // Shows the administrator-only actions exactly while the host reports a logged-in administrator.
+    void updateAdministratorActions();
+    void hideReportActions();
+    bool isAdministratorLoggedIn();
+    // For administrator-only operations: asks the host again; when nobody is logged in, the actions
+    // are hidden, the user is told and the answer is false.
+    bool requireAdministrator();
 
 signals:
     // Tags of results changed.
@@ -462,8 +538,35 @@ private slots:
     void on_actionProcess_Direction_Top2Bottom_triggered();
     void on_actionLocal_Board_Merge_triggered();
     void on_actionClear_filter_triggered();
+    // Runs, the run menus and the checklist filter.
+    void on_actionRun_Netlist_Analyzer_triggered();
+    void on_runGloballyAction_triggered();
+    void on_runLocallyAction_triggered();
+    void on_runOnProfileAction_triggered();
+    void onChecklistFilterCheckBoxList_allItemsSet();
+    void onChecklistFilterCheckBoxList_popupHidden();
+    void onChecklistFilterCheckBoxList_itemStateChanged(int index, bool selected);
+    // Suppliers and the constraint screen.
+    void on_actionDownload_Classification_Set_triggered();
+    void on_actionQuillet_KEX_triggered();
+    void onDFM2SupplierMenu_aboutToShow();
+    void onDFM2StagesMenu_aboutToShow();
+    // The run status panel.
+    void on_actionOpen_KEX_triggered();
+    void on_checklistRunStatusTreeWidget_itemClicked(QTreeWidgetItem* item, int column);
+    void on_checklistRunStatusTreeWidget_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void on_actionExpand_All_checklist_status_triggered();
+    void on_actionCollapse_All_checklist_status_triggered();
+    void on_showFailedRadioButton_toggled(bool checked);
+    void on_showAllRadioButton_toggled(bool checked);
+    // Administrator login.
+    void on_actionAdministrator_Login_triggered();
+    void on_actionChange_Administrator_Password_triggered();
+    void on_actionAdministrator_Logout_triggered();
 
 private:
+    AdminLoginDialog* adminLoginDialog();
+    void connectChecklistFilter();
     // Construction.
     void init(int step);
     void setUpActionData();
@@ -496,7 +599,6 @@ private:
     void setUpAssemblyMerge();
     void initAssemblyMergeWidget();
     void initAssemblyMergeResults();
-    void applyChecklistFilter();
     // Removes from the board what the page that was left drew there: its current result, the
     // results shown with Show All and its distribution.
     void clearPageFromBoard();
@@ -580,7 +682,7 @@ private:
     QWidget* mProductSummaryDock = nullptr;
     QWidget* mDrillToolManagerDock = nullptr;
     QWidget* mRxlPackagesPage = nullptr;
-    QWidget* mAdminLogin = nullptr;
+    AdminLoginDialog* mAdminLogin = nullptr;
     int mHistResolution = 0;
     QString mSupplierStage;
     bool mSupplierFlag = false;

@@ -90,18 +90,3 @@ void Resview::onAssemblyMergeDockwidget_visibilityChanged(bool visible) {
     mUi.assemblyMergeDockWidget->raise();
     QApplication::restoreOverrideCursor();
 }
-
-void Resview::applyChecklistFilter() {
-    if (!mChecklistFilter) return;
-    mUi.resultViewerWidget->setUpdatesEnabled(false);
-    beginResultLoading();
-    const int index =
-        mChecklistFilter->findText(QLatin1String(kAssemblyMergeChecklist), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    const bool assemblyMerge = index >= 0 && mChecklistFilter->itemChecked(index);
-    applyCategoryDescriptionToggle();
-    endResultLoading();
-    mUi.resultViewerWidget->showAssemblyMergePage(assemblyMerge);
-    if (assemblyMerge) resetResultActions();
-    mUi.resultViewerWidget->setUpdatesEnabled(true);
-    mUi.resultViewerWidget->update();
-}

@@ -96,7 +96,8 @@ void ResviewReportServices::checkKexAvailability(int chkid, bool* usable, bool* 
     mWindow.checkKexAvailability(chkid, usable, permitted);
 }
 bool ResviewReportServices::measurementConnectsToKex(meas_index_struc* measIndex) {
-    return mWindow.measurementConnectsToKex(measIndex);
+    bool connects = false;
+    return mWindow.measurementConnectsToKex(measIndex, &connects);
 }
 bool ResviewReportServices::isSupplierChecklist(int chkid, QString& supplierName) {
     return mWindow.isSupplierChecklist(chkid, supplierName);

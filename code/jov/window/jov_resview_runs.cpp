@@ -1,9 +1,22 @@
-// The result window's checklist filter: which checklists' results the pages show.
+// Checklist runs, the run menus and the checklist filter (which checklists' results the pages show).
 #include "window/jov_resview.h"
 
+#include "EBoardView.h"
 #include "VCheckBoxList.h"
+#include "base/jov_check.h"
+#include "base/jov_msgbox.h"
+#include "base/jov_status.h"
+#include "dashboard/jov_jovdb.h"
+#include "gen.h"
+#include "hostbridge/jov_commands.h"
 #include "hostbridge/jov_dm.h"
+#include "model/jov_aaman.h"
+#include "panes/jov_lyrs.h"
+#include "window/jov_iwindowregistry.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QPair>
 #include <QSet>
 
 namespace {
@@ -50,4 +63,296 @@ void Resview::rebuildChecklistFilter() {
         addEntry(assemblyMerge->title, assemblyMerge->id);
     }
     mChecklistFilter->updateDisplayText();
+}
+
+// ---- Runs ----
+
+void Resview::runChecklist(const QString& name, const ChecklistList& reload, int area, const char* nact, bool useKex) {
+    if (name == QLatin1String(kNetlistChecklist)) {
+        runNetlistAnalyzer();
+        return;
+    }
+    const QByteArray local = name.toLocal8Bit();
+    const int kos = mBoardViewer->getKosNum();
+    if (useKex)
+        JOV_HOST_THROW(jov_proxy_run_kex(kos, local.constData(), area, nact));
+    else
+        JOV_HOST_THROW(jov_proxy_run_checklist(kos, local.constData(), area, nact));
+    loadResults(reload, mSupplierChecklists, false);
+    mUi.layerStackupWidget->setAllLayersChecked(true);
+}
+
+void Resview::runChecklistFromEditor(const QString& name, const ChecklistList& checklists, int area, const char* nact,
+                                     bool useKex) {
+    // The editor's list may be the window's own, which a run can regather: keep what it names.
+    QList<QPair<QString, int>> entries;
+    for (const ChecklistInfo* record : checklists)
+        if (record) entries.append({record->title, record->id});
+    runChecklist(name, checklists, area, nact, useKex);
+    if (!mChecklistFilter) return;
+    mChecklistFilter->clearItems();
+    for (const auto& entry : qAsConst(entries)) mChecklistFilter->addCheckItem(entry.first, true, entry.second);
+    mChecklistFilter->updateDisplayText();
+    applyChecklistFilter();
+}
+
+void Resview::getActionTitles(int chkid, QList<ActionTitle*>& out, bool flag) {
+    char** titles = nullptr;
+    int* statuses = nullptr;
+    int count = 0;
+    JOV_HOST_THROW(jov_proxy_get_action_titles(chkid, &titles, &statuses, &count, !flag));
+    out.clear();
+    for (int i = 0; i < count; ++i)
+        out.append(
+            new ActionTitle{QString::fromUtf8(titles && titles[i] ? titles[i] : ""), statuses ? statuses[i] : 0});
+    gen__str_list_text_free(titles, count);
+    gen__mem_free(statuses);
+}
+
+void Resview::runSupplierChecklist(const QString& name, const QString& title, int chkid, int /*count*/,
+                                   bool exclusive) {
+    IWindowRegistry* registry = jov::windowRegistry();
+    JOV_CHECK_PTR_THROW(registry, jov::kInvalidState);
+    JOV_HOST_THROW(registry->refreshChecklists(mBoardViewer->getStepID()));
+    selectChecklistInFilter(title, chkid, exclusive, true);
+    runChecklist(name, mStepChecklists, mRunMode, "a", true);
+    updateRunStatus(chkid, name, title, true);
+}
+
+void Resview::runSupplier(const QString& supplier, QString& checklistName) {
+    char* name = nullptr;
+    char* title = nullptr;
+    int chkid = -1;
+    int count = 0;
+    const QByteArray supplierText = supplier.toLocal8Bit();
+    const QByteArray stage = mSupplierStage.toLocal8Bit();
+    const int status = jov_proxy_run_supplier_local(mBoardViewer->getStepID(), supplierText.constData(),
+                                                    stage.constData(), &name, &title, &chkid, &count);
+    const QString runName = QString::fromLocal8Bit(name ? name : "");
+    const QString runTitle = QString::fromLocal8Bit(title ? title : "");
+    gen__mem_free(name);
+    gen__mem_free(title);
+    if (status != 0) jov::throwHostStatus(status, __FILE__, __LINE__);
+    checklistName = runName;
+    // A set without constraints made no checklist: there is nothing to load.
+    if (chkid == -1 || runName.isEmpty()) return;
+    runSupplierChecklist(runName, runTitle, chkid, count, false);
+}
+
+void Resview::readDataManagerFlags() {
+    JOV_CHECK_L_PTR(this->mDataManager, jov::kNotCreated);
+    mFullFunctionality = mDataManager->fullFunctionality();
+    mDfm4Pads = mDataManager->dfm4Pads();
+}
+
+void Resview::runNetlistAnalyzer() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    JOV_HOST_THROW(mDataManager->compareNetlists(true));
+    mNetlistRecalcDone = true;
+    mDataManager->reloadChecklists(QLatin1String(kNetlistChecklist));
+    bool hasNetlistActions = false;
+    bool hasIssues = false;
+    getNetlistChecklistState(&hasNetlistActions, &hasIssues);
+    updateNetlistStatusIcon(hasNetlistActions, hasIssues);
+    applyChecklistFilter();
+    QApplication::restoreOverrideCursor();
+    netlistChecklistId(&sNetlistChecklistId);
+    mUi.actionShow_Netlist_Compare_Report->setEnabled(true);
+    if (hasIssues) return;
+    QeltQMessageBox box;
+    box.setIcon(QMessageBox::Information);
+    box.setWindowTitle(jov::resviewText(3568, "Netlist Analyzer"));
+    box.setText(jov::resviewText(3569, "Netlist Analysis done; no issues found."));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void Resview::netlistChecklistId(int* out) const {
+    if (!out) return;
+    *out = -1;
+    for (const ChecklistInfo* record : mStepChecklists)
+        if (record && record->name == QLatin1String(kNetlistChecklist)) {
+            *out = record->id;
+            return;
+        }
+}
+
+// ---- Run modes ----
+
+void Resview::updateEdaSyncModeMenu(int mode) {
+    QAction* const actions[] = {mUi.actionEDASyncOff, mUi.actionEDASyncManual, mUi.actionEDASyncAutomatic};
+    for (QAction* a : actions) a->setChecked(false);
+    if (mode < -1 || mode > 1) return;
+    QAction* chosen = actions[mode + 1];
+    mUi.actionEDA_Synchronize_Now->setEnabled(mode != -1);
+    chosen->setChecked(true);
+    mUi.menuEDA_Sync_Mode->setTitle(jov::resviewText(3285, "EDA Sync mode: %1").arg(chosen->text()));
+}
+
+void Resview::setRunMode(QAction* action) {
+    if (!action) return;
+    mRunMode = action->data().toInt();
+    QAction* menuAction = mUi.runModeMenu->menuAction();
+    menuAction->setText(action->text());
+    menuAction->setIcon(action->icon());
+    menuAction->setToolTip(action->toolTip());
+}
+
+void Resview::on_runGloballyAction_triggered() { setRunMode(mUi.runGloballyAction); }
+void Resview::on_runLocallyAction_triggered() { setRunMode(mUi.runLocallyAction); }
+void Resview::on_runOnProfileAction_triggered() { setRunMode(mUi.runOnProfileAction); }
+
+void Resview::on_actionRun_Netlist_Analyzer_triggered() {
+    jov::guardSlot(
+        this, [&] { runNetlistAnalyzer(); }, mReportTimer);
+}
+
+// ---- Run menus ----
+
+void Resview::fillRunChecklistMenu() {
+    // The menu owns its entries: clearing deletes them.
+    mUi.menuRun_Checklist->clear();
+    const QStringList& excluded = mAaManager->excludedChecklists();
+    for (const ChecklistInfo* record : qAsConst(mStepChecklists)) {
+        if (!record || !record->flag || excluded.contains(record->name, Qt::CaseSensitive) ||
+            record->id == sNetlistChecklistId)
+            continue;
+        auto* chkAction = new QAction(record->name, mUi.menuRun_Checklist);
+        JOV_CHECK_L_PTR(chkAction, jov::kNotCreated);
+        chkAction->setObjectName(record->name);
+        chkAction->setData(static_cast<int>(RunChecklistTag));
+        mUi.menuRun_Checklist->addAction(chkAction);
+    }
+}
+
+void Resview::fillCopyAndRunChecklistMenu() {
+    QStringList dcNames;
+    QStringList libNames;
+    JOV_HOST_THROW(mDataManager->getDcChecklists(dcNames, libNames, true));
+    const auto unlisted = [this](const QStringList& names) {
+        QStringList out;
+        for (const QString& n : names)
+            if (!isChecklistListed(n)) out << n;
+        return out;
+    };
+    const QStringList dc = unlisted(dcNames);
+    const QStringList lib = unlisted(libNames);
+    if (dc.isEmpty() && lib.isEmpty()) return;
+    delete mCopyAndRunMenu;
+    mCopyAndRunMenu = new QMenu(mUi.menuRun);
+    mCopyAndRunMenu->setObjectName(QStringLiteral("availableChkMenu"));
+    mCopyAndRunMenu->setTitle(jov::resviewText(7797, "Copy and Run Checklist"));
+    for (const QString& n : dc) addCopyAndRunChecklistAction(n, mCopyAndRunMenu, CopyDcTag);
+    for (const QString& n : lib) addCopyAndRunChecklistAction(n, mCopyAndRunMenu, CopyLibraryTag);
+    QAction* before = mUi.runModeMenu->menuAction();
+    mUi.menuRun->insertMenu(before, mCopyAndRunMenu);
+    mUi.menuRun->insertSeparator(before);
+    rebuildChecklistFilter();
+}
+
+void Resview::addCopyAndRunChecklistAction(const QString& name, QMenu* menu, int tag) {
+    auto* chkAction = new QAction(menu);
+    JOV_CHECK_L_PTR(chkAction, jov::kNotCreated);
+    chkAction->setObjectName(name);
+    menu->addAction(chkAction);
+    chkAction->setText(name);
+    chkAction->setData(tag);
+}
+
+bool Resview::isChecklistListed(const QString& name) const {
+    for (const ChecklistInfo* record : mStepChecklists)
+        if (record && record->name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void Resview::refreshRunMenus() {
+    // The menus of an earlier build go with their entries; separators belong to menuRun.
+    delete mCopyAndRunMenu;
+    mCopyAndRunMenu = nullptr;
+    delete mSupplierMenu;
+    mSupplierMenu = nullptr;
+    delete mStagesMenu;
+    mStagesMenu = nullptr;
+    mUi.menuRun->clear();
+    mUi.menuRun->addAction(mUi.menuRun_Checklist->menuAction());
+    mUi.menuRun->addAction(mUi.runModeMenu->menuAction());
+    fillRunChecklistMenu();
+    if (!mChecklistEditorMode) fillCopyAndRunChecklistMenu();
+    createDfm2SupplierMenu();
+}
+
+// ---- The checklist filter ----
+
+void Resview::selectChecklistInFilter(const QString& text, int chkid, bool exclusive, bool checked) {
+    if (!mChecklistFilter) return;
+    int index = mChecklistFilter->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        rebuildChecklistFilter();
+        index = mChecklistFilter->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    }
+    if (index < 0) return;
+    if (exclusive)
+        for (int i = 0; i < mChecklistFilter->count(); ++i) mChecklistFilter->setItemChecked(i, false);
+    if (chkid != -1)
+        mChecklistFilter->setItemInfo(index, checked, chkid);
+    else
+        mChecklistFilter->setItemChecked(index, checked);
+    mChecklistFilter->updateDisplayText();
+}
+
+void Resview::showAssemblyMergeInFilter(const QString& page) {
+    if (!mChecklistFilter) return;
+    if (page == QLatin1String("assembly_merge_setup")) {
+        if (mUi.assemblyMergeDockWidget) {
+            mUi.assemblyMergeDockWidget->show();
+            mUi.assemblyMergeDockWidget->raise();
+        }
+        return;
+    }
+    mUi.resultsDockWidget->show();
+    mUi.resultsDockWidget->raise();
+    if (page != QLatin1String("assembly_merge")) return;
+    selectChecklistInFilter(QLatin1String(kAssemblyMergeChecklist), -1, false, true);
+    applyChecklistFilter();
+}
+
+void Resview::applyChecklistFilter() {
+    if (!mChecklistFilter) return;
+    mUi.resultViewerWidget->setUpdatesEnabled(false);
+    beginResultLoading();
+    const int index =
+        mChecklistFilter->findText(QLatin1String(kAssemblyMergeChecklist), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const bool assemblyMerge = index >= 0 && mChecklistFilter->itemChecked(index);
+    applyCategoryDescriptionToggle();
+    filterRunStatusTree();
+    endResultLoading();
+    mUi.resultViewerWidget->showAssemblyMergePage(assemblyMerge);
+    if (assemblyMerge) resetResultActions();
+    mUi.resultViewerWidget->setUpdatesEnabled(true);
+    mUi.resultViewerWidget->update();
+}
+
+void Resview::connectChecklistFilter() {
+    if (!mChecklistFilter) return;
+    connect(mChecklistFilter, &VCheckBoxList::allItemsSet, this, &Resview::onChecklistFilterCheckBoxList_allItemsSet,
+            Qt::UniqueConnection);
+    connect(mChecklistFilter, &VCheckBoxList::popupHidden, this, &Resview::onChecklistFilterCheckBoxList_popupHidden,
+            Qt::UniqueConnection);
+    connect(mChecklistFilter, &VCheckBoxList::itemStateChanged, this,
+            &Resview::onChecklistFilterCheckBoxList_itemStateChanged, Qt::UniqueConnection);
+}
+
+void Resview::onChecklistFilterCheckBoxList_allItemsSet() { applyChecklistFilter(); }
+
+void Resview::onChecklistFilterCheckBoxList_popupHidden() {
+    if (mIsOpen && !mCloseConfirmed) applyChecklistFilter();
+}
+
+void Resview::onChecklistFilterCheckBoxList_itemStateChanged(int index, bool selected) {
+    if (!mChecklistFilter || mChecklistFilter->itemText(index) != QLatin1String(kAssemblyMergeChecklist)) return;
+    // The assembly-merge results and the other checklists are never shown together.
+    for (int i = 0; i < mChecklistFilter->count(); ++i) {
+        if (i == index || mChecklistFilter->itemData(i, Qt::UserRole).toInt() == -1) continue;
+        mChecklistFilter->setItemEnabled(i, !selected);
+    }
 }

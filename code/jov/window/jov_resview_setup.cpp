@@ -58,6 +58,7 @@ void Resview::openForStep(const QString& initialPage) {
     if (!setUpForStep(initialPage) || mSuppressProgress) return;
     mIsOpen = true;
     initViewAfterOpen();
+    showAssemblyMergeInFilter(initialPage);
 }
 
 void Resview::setStepTitle() {
@@ -139,6 +140,7 @@ bool Resview::setUpForStep(const QString& initialPage) {
     } bracket(mBoardViewer);
     for (QAction* a : {mUi.actionSave_Report, mUi.actionReset_Report, mUi.actionGenerate_Report})
         a->setVisible(mDataManagerReady);
+    hideReportActions();
 
     if (!mDfm4Pads) {
         bool hasNetlist = false;
@@ -153,6 +155,16 @@ bool Resview::setUpForStep(const QString& initialPage) {
         jov_proxy_read_netlist_compare_data(stepId);
         if (IWindowRegistry* registry = jov::windowRegistry()) registry->refreshChecklists(stepId);
     }
+    netlistChecklistId(&sNetlistChecklistId);
+    // A host that cannot list the stored checklists or suppliers leaves those menus out.
+    jov::guardSlot(
+        this,
+        [&] {
+            fillRunChecklistMenu();
+            if (!mChecklistEditorMode) fillCopyAndRunChecklistMenu();
+            createDfm2SupplierMenu();
+        },
+        mReportTimer);
 
     int reportedCount = 0;
     QList<ChecklistInfo*> checklists = mStepChecklists;
@@ -160,12 +172,33 @@ bool Resview::setUpForStep(const QString& initialPage) {
     const int loaded = mUi.resultViewerWidget->init(this, mDataManager, mUi.layerStackupWidget, checklists,
                                                     static_cast<gen_units_enum>(mUnits), &reportedCount,
                                                     mRevisionCompare, initialPage);
+    struct RunStatusRow {
+        int id;
+        QString name;
+        QString title;
+    };
+    QList<RunStatusRow> rows;
+    for (const ChecklistList* list : {&mStepChecklists, &mSupplierChecklists})
+        for (const ChecklistInfo* record : *list)
+            if (record) rows.append({record->id, record->name, record->title});
+    for (const RunStatusRow& row : qAsConst(rows))
+        jov::guardSlot(
+            this, [&] { updateRunStatus(row.id, row.name, row.title, false); }, mReportTimer);
+    selectChecklistInFilter(QStringLiteral("kardo_assembly_merge"), -1, false, false);
     bracket.close();
     if (loaded != jov::kOk) {
         mIsOpen = false;
         closeConfirmed();
         return false;
     }
+    bool kexUsable = true;
+    bool kexPermitted = false;
+    checkKexAvailability(-1, &kexUsable, &kexPermitted);
+    if (!kexUsable)
+        mUi.actionQuillet_KEX->setVisible(false);
+    else
+        mUi.actionQuillet_KEX->setEnabled(kexPermitted);
+    if (!mDfm4Pads) updateAdministratorActions();
 
     mUi.actionMeasure_between_Contours->setCheckable(true);
     mUi.actionMeasure_between_Contours->setChecked(true);
@@ -331,6 +364,7 @@ void Resview::setUpActionData() {
         mChecklistFilter->setMinimumSize(150, mChecklistFilter->minimumSize().height());
         mChecklistFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         watchChecklistFilter();
+        connectChecklistFilter();
         rebuildChecklistFilter();
         mUi.actionAdministrator_Login->setVisible(true);
         mUi.actionAdministrator_Logout->setVisible(true);
