@@ -115,6 +115,8 @@ HOST_EXTERN_C {
 HOST_EXTERN_C {
     // The host's installation folder; the text stays the host's.
     HOST_API const char* gen__kardo_get_epath(void);
+    // The host's system folder ("<install>/all").
+    HOST_API const char* gen__kardo_get_sys(void);
     // Whether the product runs inside the host's engineering environment.
     HOST_API bool gen__product_get_running_from_ee(void);
 }

@@ -29,3 +29,13 @@ HOST_EXTERN_C {
     // The host's message box with an Ok button on a graphic page (answers at once without windows).
     HOST_API int gui__page_ok_msg_box(int page, const char* message);
 }
+
+// ---- File dialogs ----
+HOST_EXTERN_C {
+    // Lets the user choose a file: filters are "text\npattern" pairs joined by "\n". *result is 1 and
+    // path holds the file (size bytes, terminated) when one was chosen, else 0. Without windows it
+    // answers with the world's prepared choice, or none.
+    HOST_API int gui__qt_file_dialog_extend_exec(QWidget * parent, const char* title, const char* settings_key,
+                                                 const char* folder, const char* filters, char* path, int size,
+                                                 int* result);
+}

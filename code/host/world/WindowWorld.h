@@ -33,6 +33,8 @@ struct WindowWorld {
     int nextPage = 11;
     std::map<int, bool> pageShown;
     int scriptEnv = -1;  // editor of the menu's script environment
+    // The file that a file dialog answers without windows (empty: none chosen).
+    std::string fileDialogChoice;
     std::string drawAreaRefusal;  // non-empty: draw-area access refused with this text
     std::vector<PageMessage> pageMessages;  // gui__page_ok_msg_box
     kos_selected_component_cb selectedComponentCb = nullptr;
@@ -59,6 +61,7 @@ struct WindowWorld {
     bool runningFromEe = true;  // gen__product_get_running_from_ee
     // Stable storage of texts handed out.
     std::string installPath;
+    std::string systemPath;
     std::vector<std::string> checklistNames;
     std::vector<char*> checklistNamePtrs;
 };

@@ -35,3 +35,6 @@ JOV_EXPORT int jov__proxy_jvp_create(int stpid, const char* name, RepModel** rep
 JOV_EXPORT int jov__proxy_jvp_read(int jvpid, const char* path, int stpid);
 JOV_EXPORT int jov__proxy_jvp_write(int jvpid, const char* path);
 JOV_EXPORT int jov__proxy_generate_jov_report(int jov_num, const char* params_ini, const char* output_path);
+
+// Shows the ERF rule model of a checklist action in a dialog of its own.
+JOV_EXPORT int jov__proxy_open_erf_viewer(int chkid, int action_index, const char* model_name);

@@ -292,6 +292,8 @@ private slots:
     void on_layerStackupWidget_affectedLayerToggled(DID lyrid);
     void on_resultViewerWidget_tabChanged(int tabPageIndex);
     void onResultsDockLocationChanged(Qt::DockWidgetArea area);
+    // Opens the checklist editor, made on first use (jov_resview_chkedit.cpp).
+    void on_actionChecklist_Editor_triggered();
 
 private:
     // Construction.
