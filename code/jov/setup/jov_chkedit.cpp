@@ -121,7 +121,7 @@ void ChecklistEditor::init() {
 }
 
 QString ChecklistEditor::checkedChecklistName(QWidget* parent, const QString& entered) {
-    const QString name = entered.trimmed();
+    QString name = entered.trimmed();
     if (jov::isChecklistFolderName(name.toLocal8Bit().constData())) return name;
     (void)parent;  // the module's boxes stand alone
     warn(QString::fromLatin1(kTitle), text(870,

@@ -44,7 +44,7 @@ public:
 
     // Opens a checklist of the current group, offering to discard unsaved changes first; a name
     // that the group does not hold is created and stored at once.
-    void openChecklist(const QString& name);
+    void openChecklist(const QString& requested);
 
     // Checklist commands.
     void newChecklist();
@@ -76,7 +76,7 @@ public:
     static void setNamePrompt(NamePrompt prompt);
 
     // A checklist name after trimming, or an empty text (with a message) when it cannot be one.
-    static QString checkedChecklistName(QWidget* parent, const QString& text);
+    static QString checkedChecklistName(QWidget* parent, const QString& entered);
 
 signals:
     void LibraryOrDcChanged();
@@ -108,7 +108,7 @@ private:
     bool isOpen() const { return mChecklist->id != -1; }
     bool confirmDiscardChanges(const QString& name);
     bool checkModifiedInDatabase(const QString& dcName, const QString& name, qint64 timestamp);
-    bool checkNameFree(const QString& title, const QString& label, const QString& dcName, const QString& text,
+    bool checkNameFree(const QString& title, const QString& label, const QString& dcName, const QString& value,
                        QString& newName);
     void loadChecklist(const QString& group, const QString& name);
     void updateWindowTitle();
@@ -118,9 +118,9 @@ private:
     // Forgets the row shown, then makes a row current (or none when there are no rows).
     void reselectRow(int row);
 
-    void onChecklistTreeChecklistSelected(QString& group, QString& checklist);
+    void onChecklistTreeChecklistSelected(QString& group, QString& name);
     void onChecklistActionTableActionSelected(int row, QString& action, QString& model);
-    void onChecklistActionTableActionChanged(int row, QString& action);
+    void onChecklistActionTableActionChanged(int row, QString& title);
     void onChecklistActionTableErfModelChanged(int row, QString& model);
     void onChecklistActionTableOrderChanged(int from, int to);
     // The viewer's parameter edit: false (after a message) when it is refused.

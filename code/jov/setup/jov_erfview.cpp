@@ -149,7 +149,7 @@ void ERFViewer::fillTables() {
     mRangeHeader->placeCombos(0, ErfRangeTableModel::ColumnCount - 1);
 }
 
-void ERFViewer::selectionChanged(int col, QString regex) {
+void ERFViewer::selectionChanged(int col, const QString& regex) {
     mRangeProxy->setFilterRegularExpression(QRegularExpression(regex, QRegularExpression::CaseInsensitiveOption));
     mRangeProxy->setFilterKeyColumn(col);
 }

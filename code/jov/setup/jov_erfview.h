@@ -40,7 +40,7 @@ signals:
 
 public slots:
     // Filters the range table on one column; an empty pattern shows every row.
-    void selectionChanged(int col, QString regex);
+    void selectionChanged(int col, const QString& regex);
 
 private:
     void setupRangesTable();
