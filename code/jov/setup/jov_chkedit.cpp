@@ -74,7 +74,8 @@ ChecklistEditor::ChecklistEditor(QWidget* parent, IChecklistEditorWindow* window
     : QMainWindow(parent, Qt::Window), mWindow(window), mDataManager(dataManager), mChecklist(new EditorChecklist) {
     mUi.setupUi(this);
     // The rule model gets the larger part of the window.
-    mUi.horizontalSplitter->setSizes({300, 544});
+    mUi.horizontalSplitter->setStretchFactor(0, 1);
+    mUi.horizontalSplitter->setStretchFactor(1, 2);
     init();
 }
 

@@ -133,9 +133,20 @@ void ERFViewer::setErfModel(int stepId, int checklistId, int actionIndex, const 
     });
 }
 
+namespace {
+
+// Long texts do not push the last column out of sight.
+void capColumns(QTableView* view, int width) {
+    for (int c = 0; c + 1 < view->model()->columnCount(); ++c)
+        view->setColumnWidth(c, qMin(view->columnWidth(c), width));
+}
+
+}  // namespace
+
 void ERFViewer::fillTables() {
     mParamModel->setParams(mErfData->getParams());
     mUi.paramsTableView->resizeColumnsToContents();
+    capColumns(mUi.paramsTableView, 220);
     mUi.paramsTableView->horizontalHeader()->setStretchLastSection(true);
     mVarModel->setVars(mErfData->getVars());
     mUi.varsTableView->resizeColumnsToContents();
@@ -144,6 +155,7 @@ void ERFViewer::fillTables() {
     mRangeHeader->buildFilterCombos(mRangeModel);
     selectionChanged(0, QString());
     mUi.rangesTableView->resizeColumnsToContents();
+    capColumns(mUi.rangesTableView, 220);
     mUi.rangesTableView->resizeRowsToContents();
     mRangeHeader->setStretchLastSection(true);
     mRangeHeader->placeCombos(0, ErfRangeTableModel::ColumnCount - 1);
