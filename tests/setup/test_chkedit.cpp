@@ -288,3 +288,84 @@ TEST_F(ChecklistEditorTest, DeleteRemovesTheStoredChecklistAndTheCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+class DesignCentreEditorTest : public SetupTest {
+protected:
+    void SetUp() override {
+        SetupTest::SetUp();
+        dcFolder = mTemp.path() + "/dc1";
+        QDir().mkpath(dcFolder + "/checklib");
+        host::world().designCentres["dc1"] = dcFolder;
+        host::world().currentDesignCentre = "dc1";
+    }
+    // The name dialog answers with the next of these texts.
+    void answerNames(QStringList names) {
+        ChecklistEditor::setNamePrompt(
+            [names](QWidget*, const QString&, const QString&, const QString&, QString* out) mutable {
+                if (names.isEmpty()) return false;
+                *out = names.takeFirst();
+                return true;
+            });
+    }
+    QString dcFolder;
+};
+
+TEST_F(DesignCentreEditorTest, ChecklistsLiveInTheDesignCentresChecklib) {
+    ChecklistEditor& e = makeEditor();
+    EXPECT_FALSE(e.isLibraryMode());
+    QTreeWidget* tree = e.form().checklistTreeWidget->form().treeWidget;
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "dc1");
+    e.openChecklist("  dc_checks ");
+    EXPECT_EQ(e.windowTitle(), "Checklist Editor [Checklist: dc1->dc_checks]");
+    EXPECT_TRUE(QFile::exists(dcFolder + "/checklib/dc_checks/checklist.json"));
+    e.addAction();
+    e.save();
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Saved);
+
+    answerNames({"renamed"});
+    e.renameChecklist();
+    EXPECT_TRUE(QFile::exists(dcFolder + "/checklib/renamed/checklist.json"));
+    EXPECT_FALSE(QFile::exists(dcFolder + "/checklib/dc_checks"));
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "renamed");
+}
+
+TEST_F(DesignCentreEditorTest, UnsafeNamesAreRefusedBeforeAnyFileIsTouched) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("dc_checks");
+    host::testing::clearJournal();
+    for (const char* bad : {"../escape", "a/b", "  ", "con", "x:y"}) {
+        answerNames({bad});
+        e.saveAs();
+        answerNames({bad});
+        e.renameChecklist();
+    }
+    EXPECT_EQ(host::testing::callCount("gen__fs_rename"), 0);
+    EXPECT_EQ(host::testing::callCount("ruv__vennor_write_chk_spec"), 0);
+    EXPECT_EQ(host::testing::callCount("gen__kardo_get_dc_path"), 0);
+    EXPECT_EQ(QDir(dcFolder + "/checklib").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"dc_checks"}));
+    EXPECT_EQ(QDir(mTemp.path()).entryList({"escape"}), QStringList());
+    EXPECT_EQ(e.checklist().name, "dc_checks");
+}
+
+TEST_F(DesignCentreEditorTest, NewChecklistIsStoredAndAnnounced) {
+    ChecklistEditor& e = makeEditor();
+    int announced = 0;
+    QObject::connect(&e, &ChecklistEditor::LibraryOrDcChanged, [&] { ++announced; });
+    e.newChecklist();  // nothing selected in the tree: nothing happens
+    EXPECT_EQ(temporaryCopies(), 0);
+    QTreeWidget* tree = e.form().checklistTreeWidget->form().treeWidget;
+    tree->setCurrentItem(tree->topLevelItem(0));
+    answerNames({"fresh"});
+    e.newChecklist();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Saved);
+    EXPECT_TRUE(QFile::exists(dcFolder + "/checklib/fresh/checklist.json"));
+    // A name that exists is refused.
+    answerNames({"fresh"});
+    e.newChecklist();
+    EXPECT_EQ(announced, 1);
+}
+
+}  // namespace

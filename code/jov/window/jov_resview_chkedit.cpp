@@ -16,14 +16,16 @@ class EditorServices : public QObject, public IChecklistEditorWindow {
 public:
     explicit EditorServices(Resview* window) : QObject(window), mWindow(window) {}
 
-    void runChecklistFromEditor(const QString& name, const QList<ChecklistInfo*>& /*checklists*/, int runArea,
+    void runChecklistFromEditor(const QString& name, const QList<ChecklistInfo*>& checklists, int runArea,
                                 const char* nact) override {
-        jov::guardSlot(mWindow, [&] {
+        const bool ran = jov::guardSlot(mWindow, [&] {
             int kos_num = -1;
             JOV_HOST_THROW(jov::editorOf(mWindow->stepId(), &kos_num));
             JOV_CHECK_THROW(kos_num >= 0, jov::kInvalidState);
             JOV_HOST_THROW(jov_proxy_run_checklist(kos_num, name.toLocal8Bit().constData(), runArea, nact));
         });
+        // The pages show what the run made, before the editor reads the run statuses.
+        if (ran) jov::guardSlot(mWindow, [&] { mWindow->loadResults(checklists, {}, false); });
     }
 
     void getEditorActionTitles(int chkid, QList<ActionTitle>& out) override {
