@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         bytes = QByteArray(packed.data(), static_cast<int>(length));
         // Damage the packed stream too: the last byte of the input flips a byte inside it.
-        if (size > 2 && data[size - 1] & 0x80 && length > 12)
-            bytes[static_cast<int>(12 + data[size - 1] % (length - 12))] ^= 0x5a;
+        if (size > 2 && (data[size - 1] & 0x80) && length > 12)
+            bytes.data()[12 + data[size - 1] % (length - 12)] ^= 0x5a;
     }
     host::ErfFile file;
     QString error;
