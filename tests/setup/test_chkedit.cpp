@@ -9,7 +9,9 @@
 
 #include "InternalException.h"
 
+#include <QDataStream>
 #include <QDateTime>
+#include <QMimeData>
 #include <QTreeWidget>
 
 namespace {
@@ -366,6 +368,80 @@ TEST_F(DesignCentreEditorTest, NewChecklistIsStoredAndAnnounced) {
     answerNames({"fresh"});
     e.newChecklist();
     EXPECT_EQ(announced, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using ActionTableTest = SetupTest;
+
+TEST_F(ActionTableTest, ARowMoveCarriesRowAndColumnAndNamesItsTarget) {
+    ChecklistActionList list;
+    // A drag asks the table's model, which asks the table.
+    QAbstractItemModel* model = list.form().tableWidget->model();
+    EXPECT_EQ(model->mimeTypes(), QStringList({"TableWithDnD.Internal.Move"}));
+    list.setActionRow(0, "a", "m");
+    list.setActionRow(3, "d", "m");
+    std::unique_ptr<QMimeData> mime(model->mimeData({model->index(3, 0)}));
+    QByteArray bytes = mime->data("TableWithDnD.Internal.Move");
+    QDataStream stream(&bytes, QIODevice::ReadOnly);
+    QString text;
+    stream >> text;
+    EXPECT_EQ(text, "3,0");
+    std::vector<std::pair<int, int>> moves;
+    QObject::connect(&list, &ChecklistActionList::orderChanged,
+                     [&](int from, int to) { moves.emplace_back(from, to); });
+    EXPECT_FALSE(list.moveRow(3, 0, 3, 1));  // onto itself
+    EXPECT_TRUE(list.moveRow(3, 0, 0, 0));
+    EXPECT_TRUE(list.moveRow(0, 1, -1, -1));  // below the last row
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{3, 0}, {0, -1}}));
+}
+
+TEST_F(ActionTableTest, StatusCellsShowTheRunAndAFailedOneOpensTheLog) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    window.titles = {{"Signal Layer Checks", 5}, {"Power/Ground Checks", 3}, {"extra", 3}};
+    e.runChecklist();
+    QTableWidget* table = e.form().checklistActionTableWidget->form().tableWidget;
+    EXPECT_FALSE(table->item(0, 2)->data(Qt::UserRole).toBool());
+    EXPECT_TRUE(table->item(1, 2)->data(Qt::UserRole).toBool());
+    EXPECT_TRUE(table->item(0, 2)->toolTip().startsWith("Failed"));
+    emit table->cellDoubleClicked(1, 2);
+    EXPECT_EQ(window.logViews, 0);
+    emit table->cellDoubleClicked(0, 2);
+    EXPECT_EQ(window.logViews, 1);
+}
+
+TEST_F(ActionTableTest, AChoiceInTheActionDropDownReplacesTheCurrentAction) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    ChecklistActionList* list = e.form().checklistActionTableWidget;
+    QStringList options;
+    QString current;
+    list->actionOptions(options, current);
+    EXPECT_EQ(options.size(), e.availableActions().size());  // listed once
+    EXPECT_EQ(current, "Signal Layer Checks");
+    list->onComboBoxNewOptionChosen("Signal Layer Checks");  // the shown entry: nothing
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Loaded);
+    list->onComboBoxNewOptionChosen("Drill Checks");
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Edited);
+    EXPECT_EQ(copy()->actions.front().name, "drill_checks");
+    EXPECT_EQ(e.currentModel(), "erf_drill");
+    EXPECT_EQ(e.form().erfContentsWidget->modelName(), "erf_drill");
+    list->onComboBoxNewOptionChosen("No Such Action");
+    EXPECT_EQ(copy()->actions.front().name, "drill_checks");
+}
+
+TEST_F(ActionTableTest, RunModeShowsTheChosenMode) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    e.form().actionRun_On_Board->trigger();
+    EXPECT_EQ(e.runArea(), 0);
+    EXPECT_EQ(e.form().menuRun_Mode->menuAction()->text(), e.form().actionRun_On_Board->text());
+    e.runChecklist();
+    ASSERT_EQ(window.runs.size(), 1u);
+    EXPECT_EQ(window.runs[0].area, 0);
 }
 
 }  // namespace
