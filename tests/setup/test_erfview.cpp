@@ -15,8 +15,10 @@
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -144,6 +146,24 @@ TEST_F(ErfViewerTest, RangeFilterCombosListDistinctValuesAndMatchWholeCells) {
     EXPECT_EQ(shownRanges(), 6);
     // A column of blanks only offers the special rows and OK.
     EXPECT_EQ(v.rangeHeader()->comboOfColumn(ErfRangeTableModel::Class2)->count(), 4);
+}
+
+TEST_F(ErfViewerTest, AClickInTheOpenListTogglesABoxAndOkFilters) {
+    ERFViewer& v = showModel();
+    v.show();
+    CheckBoxList* names = v.rangeHeader()->comboOfColumn(ErfRangeTableModel::Name);
+    names->showPopup();
+    QAbstractItemView* list = names->view();
+    const int row = names->findText("10");
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(names->checkedValues(), QStringList({"10"}));
+    EXPECT_TRUE(list->isVisible());  // the list stays open for more boxes
+    auto* panel = qobject_cast<OKCancelPanel*>(list->indexWidget(list->model()->index(names->count() - 1, 0)));
+    ASSERT_TRUE(panel);
+    panel->okButton()->click();
+    EXPECT_EQ(shownRanges(), 1);
+    EXPECT_TRUE(names->checkedValues().isEmpty());
 }
 
 TEST_F(ErfViewerTest, RefillingTheCombosListsNothingTwice) {
