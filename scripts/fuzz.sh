@@ -47,6 +47,16 @@ copy_seeds() {
 copy_seeds fuzz_jobloader "$root"/samples/jobs/*/job.json
 copy_seeds fuzz_settings "$root"/samples/install/all/main_win_settings/*.ini "$root"/fuzz/seeds/*.ini
 copy_seeds fuzz_catdesc "$root"/samples/install/all/category_descriptions.txt
+# ERF files: the first byte picks the readable (even) or packed (odd) form (fuzz/fuzz_erf.cpp).
+seeds=$build/fuzz-seeds/fuzz_erf
+rm -rf "$seeds" && mkdir -p "$seeds"
+n=0
+for erf in "$root"/samples/install/erfem/*.erf; do
+  for form in 0 1; do
+    { printf "\\x0$form"; cat "$erf"; } >"$seeds/seed_$n"
+    n=$((n + 1))
+  done
+done
 
 status=0
 for name in $targets; do

@@ -33,6 +33,7 @@ struct ModuleExports {
     decltype(&jov__proxy_init) init = nullptr;
     decltype(&jov__proxy_step_name2jov_num) stepName2JovNum = nullptr;
     decltype(&jov__proxy_open_jov) open = nullptr;
+    decltype(&jov__proxy_open_jov_chked) openChecklistEditor = nullptr;
     decltype(&jov__proxy_close_jov) close = nullptr;
     decltype(&jov__proxy_stpid2jov_num) stpid2JovNum = nullptr;
     decltype(&jov__proxy_jov_reload_checklists) reloadChecklists = nullptr;
@@ -87,6 +88,13 @@ QList<SessionStep> sessionSteps(const QCommandLineParser& parser, const QCommand
 QWidget* resultWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->inherits("Resview") && w->isVisible()) return w;
+    return nullptr;
+}
+
+// The checklist editor that the module opened.
+QWidget* checklistEditor() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("ChecklistEditor") && w->isVisible()) return w;
     return nullptr;
 }
 
@@ -394,9 +402,13 @@ int main(int argc, char** argv) {
                                   "Make the stand-in host's call NAME fail with STATUS (default 4711) on its NTH "
                                   "call from the module's start (default 1; 0: every call); repeatable.",
                                   "NAME[:NTH[:STATUS]]");
+    QCommandLineOption editorOption("editor",
+                                    "Open the step straight into the checklist editor on the checklist NAME of the "
+                                    "library (the screenshot then pictures the editor).",
+                                    "NAME");
     parser.addOptions({jobOption, libraryOption, stepOption, pageOption, installOption, moduleOption, userOption,
                        logOption, offscreenOption, screenshotOption, selectOption, triggerOption, chooseOption,
-                       failOption});
+                       failOption, editorOption});
     parser.process(app);
 
     host::World& world = host::world();
@@ -428,6 +440,7 @@ int main(int argc, char** argv) {
     if (!resolve(module, "jov__proxy_init", &jov.init) ||
         !resolve(module, "jov__proxy_step_name2jov_num", &jov.stepName2JovNum) ||
         !resolve(module, "jov__proxy_open_jov", &jov.open) || !resolve(module, "jov__proxy_close_jov", &jov.close) ||
+        !resolve(module, "jov__proxy_open_jov_chked", &jov.openChecklistEditor) ||
         !resolve(module, "jov__proxy_stpid2jov_num", &jov.stpid2JovNum) ||
         !resolve(module, "jov__proxy_jov_reload_checklists", &jov.reloadChecklists))
         return 2;
@@ -471,8 +484,12 @@ int main(int argc, char** argv) {
     if (screenshot.isEmpty() && headless) screenshot = QStringLiteral("jovhost_window.png");
 
     const QByteArray page = parser.value(pageOption).toLocal8Bit();
-    const int open = jov.open(step->id, &jovNum, 0, 0, 0, page.constData());
-    std::printf("jovhost: jov__proxy_open_jov returned %d, instance %d\n", open, jovNum);
+    const bool editor = parser.isSet(editorOption);
+    const QByteArray checklist = parser.value(editorOption).toLocal8Bit();
+    const int open = editor ? jov.openChecklistEditor(step->id, &jovNum, checklist.constData(), 0, 0)
+                            : jov.open(step->id, &jovNum, 0, 0, 0, page.constData());
+    std::printf("jovhost: %s returned %d, instance %d\n", editor ? "jov__proxy_open_jov_chked" : "jov__proxy_open_jov",
+                open, jovNum);
     if (open != 0 || jovNum < 0) {
         closeAfterFailedOpen(jov, step->id);
         return 1;
@@ -489,7 +506,8 @@ int main(int argc, char** argv) {
     }
     if (!screenshot.isEmpty()) {
         QApplication::processEvents();
-        const bool saved = window && window->grab().save(screenshot, "PNG");
+        QWidget* pictured = editor ? checklistEditor() : window.data();
+        const bool saved = pictured && pictured->grab().save(screenshot, "PNG");
         std::printf("jovhost: screenshot %s %s\n", qPrintable(screenshot), saved ? "written" : "FAILED");
         const int close = jov.close(jovNum, 0, nullptr);
         std::printf("jovhost: jov__proxy_close_jov returned %d\n", close);

@@ -598,7 +598,7 @@ TEST_F(ResviewTest, RevisionCompareNeedsValidReferenceData) {
 TEST_F(ResviewTest, ChecklistEditorOpenGathersNoChecklists) {
     host::world().windows.revisionCompareSteps.insert(stpid);  // never checked on this road
     int n = -2;
-    EXPECT_EQ(jov__proxy_open_jov_chked(stpid, &n, "any", 1, 0), 0);
+    EXPECT_EQ(jov__proxy_open_jov_chked(stpid, &n, "", 1, 0), 0);
     ASSERT_EQ(n, 0);
     // Before the window is built, nothing lists the step's checklists.
     const std::vector<std::string> calls = host::testing::callNames();

@@ -37,7 +37,11 @@ enum kos_bview_status {
     KOS_BVIEW_NO_CHECKLIST = 4,  // no checklist or action of that name or index
     KOS_BVIEW_NO_LAYER = 5,  // not a layer of the step
     KOS_BVIEW_NO_VIEWER = 6,  // no viewer for that editor number
+    KOS_BVIEW_NO_ERF_MODEL = 7,  // the action has no ERF file or no model of that name
+    KOS_BVIEW_BAD_ERF_FILE = 8,  // the action's ERF file is damaged
 };
+
+class ERFData;
 
 namespace host {
 struct Step;
@@ -78,6 +82,12 @@ public:
     void setDeadKos(bool dead);
     // The viewer of an editor number, or null.
     static EBoardView* forKosNum(int kosNum);
+
+    // --- ERF rule models ---
+    // Reads the model of that name of a checklist action; *out is then the caller's (delete).
+    // Parameters hold the action's values in use. The model name is local 8-bit text.
+    static int readErfData(int checklistId, int actionIndex, const char* modelName, ERFData** out,
+                           gen_units_enum units);
 
     // --- Measurement information ---
     int getActionCategories(const QString& checklistName, int actionIndex, QString& actionText,

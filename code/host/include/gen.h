@@ -122,6 +122,8 @@ HOST_EXTERN_C {
     // The category descriptions file of the host's language; *utf8 tells whether its texts are
     // UTF-8 (false: local 8-bit). The text stays the host's.
     HOST_API const char* gen__nls_categories_desc_path(bool* utf8);
+    // The host's system folder ("<install>/all").
+    HOST_API const char* gen__kardo_get_sys(void);
     // Whether the product runs inside the host's engineering environment.
     HOST_API bool gen__product_get_running_from_ee(void);
 }

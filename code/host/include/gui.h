@@ -35,3 +35,13 @@ HOST_EXTERN_C {
     // Opens a file in the system's web browser (recorded; nothing is started without a display).
     HOST_API int gui__util_run_browser(const char* path);
 }
+
+// ---- File dialogs ----
+HOST_EXTERN_C {
+    // Lets the user choose a file: filters are "text\npattern" pairs joined by "\n". *result is 1 and
+    // path holds the file (size bytes, terminated) when one was chosen, else 0. Without windows it
+    // answers with the world's prepared choice, or none.
+    HOST_API int gui__qt_file_dialog_extend_exec(QWidget * parent, const char* title, const char* settings_key,
+                                                 const char* folder, const char* filters, char* path, int size,
+                                                 int* result);
+}

@@ -25,6 +25,12 @@ const char* gen__nls_categories_desc_path(bool* utf8) {
     return windows().categoriesDescPath.c_str();
 }
 
+const char* gen__kardo_get_sys(void) {
+    HOST_RECORD();
+    windows().systemPath = (world().installFolder + "/all").toLocal8Bit().toStdString();
+    return windows().systemPath.c_str();
+}
+
 bool gen__product_get_running_from_ee(void) {
     HOST_RECORD();
     return windows().runningFromEe;

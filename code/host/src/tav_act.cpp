@@ -1,9 +1,11 @@
 // Design-data library: checklists, actions and parameters of steps.
+#include "ERFData.h"
 #include "gen.h"
 #include "host_call.h"
 #include "kos_merge_commands.h"
 #include "tav.h"
 #include "world/BridgeData.h"
+#include "world/ErfModels.h"
 
 #include <QDir>
 #include <QFile>
@@ -272,8 +274,13 @@ int tav__act_create(const char* name, int a, int b, int c, int d, TavActRecord* 
     if (!name || !name[0] || !record) return failWith(kHostBadArgument);
     Action action;
     action.name = QString::fromLocal8Bit(name);
-    action.erfModels << "default";
-    action.erfModel = "default";
+    // A new action offers the models of its kind's ERF file, the first one current.
+    ErfFile file;
+    const QString path = erfFileOf(action);
+    if (!path.isEmpty() && readErfFile(path, &file, nullptr))
+        for (const auto& model : file.models) action.erfModels << model->getName();
+    if (action.erfModels.isEmpty()) action.erfModels << "default";
+    action.erfModel = action.erfModels.front();
     fillRecord(action, 0, record);
     return 0;
 }
@@ -358,8 +365,26 @@ int tav__act_get_param(int chkid, int action, const char* name, int a, int units
 int tav__act_chklist_reread_erf(TavActRecord* record, const char* folder, const char* file) {
     HOST_ENTER(record, folder, file);
     if (!record || !folder || !file) return failWith(kHostBadArgument);
-    return QFile::exists(QString::fromLocal8Bit(folder) + "/" + QString::fromLocal8Bit(file)) ? 0
-                                                                                              : failWith(kHostNotFound);
+    Action* action = nullptr;
+    for (auto& [key, r] : world().bridge.actionRecords)
+        if (&r == record) action = actionOf(key.first, key.second);
+    if (!action) return failWith(kHostBadArgument);
+    const QString path = QString::fromLocal8Bit(folder) + "/" + QString::fromLocal8Bit(file);
+    if (!QFile::exists(path)) return failWith(kHostNotFound);
+    ErfFile erf;
+    QString error;
+    if (!readErfFile(path, &erf, &error)) {
+        gen__log_write("ERROR", "%s\n", error.toLocal8Bit().constData());
+        return failWith(kHostFileError);
+    }
+    if (erf.models.empty()) return failWith(kHostNotFound);
+    // The action's models are now the file's; its current one stays when the file has it.
+    QStringList models;
+    for (const auto& model : erf.models) models << model->getName();
+    action->erfFile = path;
+    action->erfModels = models;
+    if (!models.contains(action->erfModel)) action->erfModel = models.front();
+    return 0;
 }
 
 int tav__act_get_kex_data(int chkid, char** supplier, char** classification) {

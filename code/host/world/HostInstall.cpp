@@ -1,6 +1,7 @@
 #include "world/HostInstall.h"
 
 #include "gen.h"
+#include "world/ErfModels.h"
 #include "world/HostWorld.h"
 
 #include <QDir>
@@ -30,6 +31,7 @@ bool useInstallFolder(const QString& folder, QString* error) {
     }
     for (const QString& key : settings.allKeys())
         w.config[key.toStdString()] = settings.value(key).toString().toStdString();
+    loadInstalledActions(root);
     return true;
 }
 

@@ -59,6 +59,8 @@ struct Action {
     std::vector<Category> categories;
     // Bridge: every ERF model of the action (erfModel is the current one).
     QStringList erfModels;
+    // The ERF file imported for the action; empty: its kind's file in the install tree.
+    QString erfFile;
 };
 
 struct Checklist {

@@ -33,6 +33,8 @@ struct WindowWorld {
     int nextPage = 11;
     std::map<int, bool> pageShown;
     int scriptEnv = -1;  // editor of the menu's script environment
+    // The file that a file dialog answers without windows (empty: none chosen).
+    std::string fileDialogChoice;
     std::string drawAreaRefusal;  // non-empty: draw-area access refused with this text
     std::vector<PageMessage> pageMessages;  // gui__page_ok_msg_box
     kos_selected_component_cb selectedComponentCb = nullptr;
@@ -62,6 +64,7 @@ struct WindowWorld {
     // Stable storage of texts handed out.
     std::string installPath;
     std::string categoriesDescPath;  // gen__nls_categories_desc_path
+    std::string systemPath;
     std::vector<std::string> checklistNames;
     std::vector<char*> checklistNamePtrs;
 };

@@ -66,3 +66,5 @@ JOV_EXPORT int jov__proxy_get_group_by_action_and_category(const char* action, c
                                                            int* category_weight, int* action_weight);
 JOV_EXPORT int jov__proxy_get_user_name_and_date(char* user_name, char** date);
 JOV_EXPORT int jov__proxy_save_category_image(const char* source, const char* target);
+// Shows the ERF rule model of a checklist action in a dialog of its own.
+JOV_EXPORT int jov__proxy_open_erf_viewer(int chkid, int action_index, const char* model_name);

@@ -9,6 +9,7 @@
 #include "tav.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstring>
@@ -111,12 +112,18 @@ JovDataManager::JovDataManager(int stpid) : DataManager(stpid) {}
 namespace jov {
 
 bool isChecklistFolderName(const char* name) {
-    if (!name || !name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    if (!name || !name[0] || std::strlen(name) > static_cast<size_t>(kChecklistNameLength)) return false;
     for (const char* c = name; *c; ++c) {
         const unsigned char u = static_cast<unsigned char>(*c);
-        if (u == '/' || u == '\\' || u == ':' || u < 0x20 || u == 0x7f) return false;
+        if (u < 0x20 || u == 0x7f || std::strchr("/\\:*?\"<>|", u)) return false;
     }
-    return true;
+    const QString text = fromHost(name);
+    // Blanks or a dot at the ends are dropped by some file systems: the folder would be another.
+    if (text.front().isSpace() || text.back().isSpace() || text.back() == '.' || text == "." || text == "..")
+        return false;
+    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return !device.match(text).hasMatch();
 }
 
 int getChecklibStepId(int* chklib_id) {
@@ -466,6 +473,11 @@ int JovDataManager::deleteChecklist(int id, const QString& dc, const QString& na
     TavAttr attributes[] = {intAttr("on_disk", 1)};
     JOV_HOST(tav__data_setv(libId, attributes, 1));
     JOV_HOST(tav__data_close(libId));
+    return jov::kOk;
+}
+
+int JovDataManager::closeTemporaryChecklist(int id) {
+    JOV_HOST(tav__data_close(id));
     return jov::kOk;
 }
 

@@ -45,6 +45,8 @@ public:
     int deleteChecklist(int id, const QString& dc, const QString& name);
     int renameChecklist(int id, const QString& dc, const QString& tmpName, const QString& oldName,
                         const QString& newName);
+    // Closes a temporary copy that openTemporaryChecklist made.
+    int closeTemporaryChecklist(int id);
     // A copy of a stored checklist in the step under its own name ("Copy and Run Checklist").
     int reopenLibraryChecklist(const QString& name, ChecklistInfo* chkInfo, bool reread);
     int reopenDcChecklist(const QString& name, ChecklistInfo* chkInfo, bool reread);
@@ -94,8 +96,12 @@ namespace jov {
 // Paths are at most this long.
 constexpr int kChecklistPathLength = 512;
 
-// Whether a name can be a checklist folder: one path component, not empty, ".", "..", and free
-// of "/", "\", ":" and control characters.
+// Checklist names are at most this many bytes.
+constexpr int kChecklistNameLength = 100;
+
+// Whether a name can be a checklist folder: one path component of at most kChecklistNameLength
+// bytes, not empty, "." or "..", free of "/", "\\", ":", "*", "?", "\"", "<", ">", "|" and control
+// characters, without blanks or a dot at its ends, and no device name (con, nul, com1, ...).
 bool isChecklistFolderName(const char* name);
 
 int getChecklibStepId(int* chklib_id);

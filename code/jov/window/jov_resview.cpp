@@ -109,6 +109,9 @@ void jov::setWindowRegistry(IWindowRegistry* registry) { sWindowRegistry = regis
 IWindowRegistry* jov::windowRegistry() { return sWindowRegistry; }
 
 void Resview::releaseOwned() {
+    // The checklist editor works through the data manager: it goes first.
+    delete mChecklistEditor;
+    mChecklistEditor = nullptr;
     delete mEdaSyncModeGroup;
     mEdaSyncModeGroup = nullptr;
     delete mViewModeGroup;

@@ -10,6 +10,7 @@
 #include "model/jov_resultfilterstate.h"
 #include "panes/jov_ipaneservices.h"
 #include "reports/jov_stepreport.h"
+#include "setup/jov_chkedit_window.h"
 #include "setup/jov_imergeservices.h"
 #include "setup/jov_optionsservices.h"
 #include "window/jov_catdesc.h"
@@ -60,12 +61,6 @@ namespace jov {
 // A text of the result window's message catalogue (module "jov_resview").
 QString resviewText(int line, const char* text);
 }  // namespace jov
-
-// One action of a checklist as the run status shows it.
-struct ActionTitle {
-    QString title;
-    int status = 0;  // 3 completed, 5 failed, anything else neither
-};
 
 class Resview : public QMainWindow,
                 public IBoardViewUser,
@@ -563,6 +558,8 @@ private slots:
     void on_actionAdministrator_Login_triggered();
     void on_actionChange_Administrator_Password_triggered();
     void on_actionAdministrator_Logout_triggered();
+    // Opens the checklist editor, made on first use (jov_resview_chkedit.cpp).
+    void on_actionChecklist_Editor_triggered();
 
 private:
     AdminLoginDialog* adminLoginDialog();

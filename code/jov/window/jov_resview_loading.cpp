@@ -92,8 +92,6 @@ void Resview::reloadAllResults(const QString& names) {
 
 void Resview::refreshLayers() { JOV_HOST_THROW(fillLayerStackup(mBoardViewer->getStepID())); }
 
-void Resview::openChecklistInEditor(const QString&) {}
-
 void Resview::recalcNetlistOnce() {
     if (mNetlistRecalcDone) return;
     mNetlistRecalcDone = true;

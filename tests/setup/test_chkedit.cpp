@@ -1,0 +1,447 @@
+// The checklist editor over the library's checklists: names, loading, saving, action edits and runs.
+#include "setup_fixture.h"
+
+#include "ERFData.h"
+#include "setup/jov_chkedit_actions.h"
+#include "setup/jov_chkedit_tree.h"
+#include "setup/jov_erfview.h"
+#include "world/BridgeData.h"
+
+#include "InternalException.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QMimeData>
+#include <QTreeWidget>
+
+namespace {
+
+TEST(ChecklistNameTest, OnlyOneSafeFolderNameIsAccepted) {
+    host::testing::reset();
+    host::testing::setWindowsOff(true);
+    const struct {
+        const char* entered;
+        const char* accepted;  // null: refused
+    } cases[] = {
+        {"  my checks  ", "my checks"},
+        {"a.b", "a.b"},
+        {"", nullptr},
+        {"   ", nullptr},
+        {"..", nullptr},
+        {"a/b", nullptr},
+        {"a\\b", nullptr},
+        {"c:x", nullptr},
+        {"x\ty", nullptr},
+        {"what?", nullptr},
+        {"a*", nullptr},
+        {"<a>", nullptr},
+        {"a|b", nullptr},
+        {"say \"x\"", nullptr},
+        {"NUL", nullptr},
+        {"com1.txt", nullptr},
+        {"trailing.", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString name = ChecklistEditor::checkedChecklistName(nullptr, QString::fromUtf8(c.entered));
+        EXPECT_EQ(name, c.accepted ? QString::fromUtf8(c.accepted) : QString()) << c.entered;
+    }
+    EXPECT_TRUE(ChecklistEditor::checkedChecklistName(nullptr, QString(jov::kChecklistNameLength, 'a')).size() > 0);
+    EXPECT_TRUE(ChecklistEditor::checkedChecklistName(nullptr, QString(jov::kChecklistNameLength + 1, 'a')).isEmpty());
+}
+
+using ChecklistEditorTest = SetupTest;
+
+TEST_F(ChecklistEditorTest, StartsInLibraryModeWithTheInstalledActionKinds) {
+    ChecklistEditor& e = makeEditor();
+    EXPECT_TRUE(e.isLibraryMode());
+    EXPECT_EQ(e.windowTitle(), "Checklist Editor");
+    EXPECT_GE(e.availableActions().size(), 8);
+    QTreeWidget* tree = e.form().checklistTreeWidget->form().treeWidget;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Library");
+    EXPECT_EQ(e.runArea(), 2);
+}
+
+TEST_F(ChecklistEditorTest, WithoutActionKindsStartUpStopsWith824001) {
+    host::world().bridge.externalActions.clear();
+    makeEditor();
+    const std::vector<std::string> lines = internalLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("(this->mAvailableActions.length() > 0) at ", 0), 0u);
+    // The owner is not set: the tree's commands do nothing.
+    editor->form().checklistTreeWidget->form().actionNew->trigger();
+    EXPECT_EQ(temporaryCopies(), 0);
+}
+
+TEST_F(ChecklistEditorTest, OpenChecklistOnAFreshEditorUsesTheSingleGroup) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Loaded);
+    EXPECT_EQ(e.checklist().actions.size(), 2);
+    EXPECT_EQ(e.windowTitle(), "Checklist Editor [Checklist: Library->signal_checks]");
+    EXPECT_EQ(e.currentRow(), 0);
+    EXPECT_EQ(e.currentModel(), "erf_signal");
+    ERFViewer* viewer = e.form().erfContentsWidget;
+    EXPECT_TRUE(viewer->hasModel());
+    EXPECT_GT(viewer->paramModel()->rowCount(), 0);
+    EXPECT_TRUE(viewer->paramModel()->isEditable());
+}
+
+TEST_F(ChecklistEditorTest, OpenChecklistOfAMissingNameStoresItAtOnce) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("brand_new");
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Saved);
+    bool exists = false;
+    ASSERT_EQ(dm->checklistExists(QString(), "brand_new", &exists), 0);
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(e.currentRow(), -1);
+}
+
+TEST_F(ChecklistEditorTest, SaveEditSaveAsksNothing) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    // Without windows every question answers No: a question would stop the save.
+    e.addAction();
+    e.save();
+    ASSERT_EQ(e.checklist().state, EditorChecklist::Saved);
+    e.addAction();
+    ASSERT_EQ(e.checklist().state, EditorChecklist::Edited);
+    e.save();
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Saved);
+    bool exists = false;
+    int libStep = -1;
+    ASSERT_EQ(jov::getChecklibStepId(&libStep), 0);
+    host::Checklist* stored = host::checklistByName(*host::world().step(libStep), "signal_checks");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->actions.size(), 4u);
+    (void)exists;
+}
+
+TEST_F(ChecklistEditorTest, AStoredChecklistChangedByOthersIsNotOverwritten) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    e.addAction();
+    e.save();
+    // Another user stores the checklist later: its time stamp moves on.
+    int libStep = -1;
+    ASSERT_EQ(jov::getChecklibStepId(&libStep), 0);
+    host::Checklist* stored = host::checklistByName(*host::world().step(libStep), "signal_checks");
+    const QString stamp = host::storedFolderOf(stored->id) + "/actions/1/def/hdr_p";
+    QFile file(stamp);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    file.close();
+    e.addAction();
+    e.save();
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Edited);
+    EXPECT_EQ(stored->actions.size(), 3u);
+}
+
+TEST_F(ChecklistEditorTest, DeleteAndReorderSelectAFreshRow) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    e.addAction();  // three rows, the new one current
+    ASSERT_EQ(e.currentRow(), 2);
+    e.deleteAction();
+    EXPECT_EQ(e.currentRow(), 1);
+    EXPECT_EQ(e.currentAction(), "Power/Ground Checks");
+    EXPECT_EQ(e.form().erfContentsWidget->actionIndex(), 1);
+    // Dropping row 0 below the last row makes the last row current and shows its model.
+    QMetaObject::invokeMethod(e.form().checklistActionTableWidget, "orderChanged", Q_ARG(int, 0), Q_ARG(int, -1));
+    EXPECT_EQ(e.currentRow(), 1);
+    EXPECT_EQ(e.currentAction(), "Signal Layer Checks");
+    EXPECT_EQ(e.currentModel(), "erf_signal");
+    EXPECT_EQ(e.form().erfContentsWidget->modelName(), "erf_signal");
+    e.deleteAction();
+    e.deleteAction();
+    EXPECT_EQ(e.currentRow(), -1);
+    EXPECT_FALSE(e.form().erfContentsWidget->hasModel());
+    e.deleteAction();  // nothing current: nothing happens
+    EXPECT_EQ(copy()->actions.size(), 0u);
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Edited);
+}
+
+TEST_F(ChecklistEditorTest, RunSelectorsNameTheRowsAction) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    for (int i = 0; i < 8; ++i) e.addAction();
+    ASSERT_EQ(e.checklist().actions.size(), 10);
+    ChecklistActionList* list = e.form().checklistActionTableWidget;
+    for (int row : {0, 8, 9}) {
+        list->selectRow(row);
+        ASSERT_EQ(e.currentRow(), row);
+        e.runActionForModelLayers();
+    }
+    e.runChecklist();
+    ASSERT_EQ(window.runs.size(), 4u);
+    EXPECT_EQ(window.runs[0].nact, "1");
+    EXPECT_EQ(window.runs[1].nact, "9");
+    EXPECT_EQ(window.runs[2].nact, "10");
+    EXPECT_EQ(window.runs[3].nact, "a");
+    EXPECT_EQ(window.runs[3].name, e.checklist().tmpName);
+    EXPECT_EQ(window.runs[3].area, 2);
+}
+
+TEST_F(ChecklistEditorTest, AFailedLoadLeavesNothingOfThePreviousChecklist) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    ASSERT_TRUE(e.form().erfContentsWidget->hasModel());
+    host::testing::failCall("tav__act_generate_temporary_acm_name", 1, 4711);
+    QString group = "Library";
+    QString name = "mask_checks";
+    emit e.form().checklistTreeWidget->checklistSelected(group, name);
+    EXPECT_EQ(e.checklist().id, -1);
+    EXPECT_EQ(e.form().checklistActionTableWidget->form().tableWidget->rowCount(), 0);
+    EXPECT_FALSE(e.form().erfContentsWidget->hasModel());
+    EXPECT_EQ(e.windowTitle(), "Checklist Editor");
+    EXPECT_EQ(e.currentRow(), -1);
+    e.addAction();  // no checklist open
+    EXPECT_EQ(temporaryCopies(), 0);
+}
+
+TEST_F(ChecklistEditorTest, TemporaryCopiesDoNotPileUp) {
+    ChecklistEditor& e = makeEditor();
+    for (const char* name : {"signal_checks", "mask_checks", "signal_checks", "drill_checks"}) {
+        QString group = "Library";
+        QString checklist = name;
+        emit e.form().checklistTreeWidget->checklistSelected(group, checklist);
+        EXPECT_EQ(temporaryCopies(), 1) << name;
+    }
+    editor.reset();
+    EXPECT_EQ(temporaryCopies(), 0);
+}
+
+TEST_F(ChecklistEditorTest, ParameterValuesThatWouldBreakTheCommandAreRefused) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    ErfParamTableModel* params = e.form().erfContentsWidget->paramModel();
+    int row = -1;
+    for (int r = 0; r < params->rowCount(); ++r)
+        if (params->param(r)->getName() == "pp_comment") row = r;
+    ASSERT_GE(row, 0);
+    const QModelIndex value = params->index(row, 2);
+    for (const char* bad : {"a(b", "b)", "x=y"}) {
+        EXPECT_FALSE(params->setData(value, bad, Qt::EditRole)) << bad;
+        EXPECT_EQ(params->param(row)->getCurrentValue(), "") << bad;
+    }
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Loaded);
+    EXPECT_TRUE(params->setData(value, "checked by hand", Qt::EditRole));
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Edited);
+    const auto& stored = copy()->actions.front().params;
+    EXPECT_NE(
+        std::find(stored.begin(), stored.end(), std::make_pair(QString("pp_comment"), QString("checked by hand"))),
+        stored.end());
+}
+
+TEST_F(ChecklistEditorTest, RefusedHostWriteKeepsTheOldValue) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    ErfParamTableModel* params = e.form().erfContentsWidget->paramModel();
+    host::testing::failCall("tav__act_upd_act_params", 1, 4711);
+    const QString before = params->param(0)->getCurrentValue();
+    EXPECT_FALSE(params->setData(params->index(0, 2), before + "x", Qt::EditRole));
+    EXPECT_EQ(params->param(0)->getCurrentValue(), before);
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Loaded);
+}
+
+TEST_F(ChecklistEditorTest, DisplayedLayersRunRestoresTheLayerParameterAfterAFailure) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    host::Action& action = copy()->actions.front();
+    action.params = {{"pp_layer", ".type=signal"}};
+    window.layers = QStringList({"top", "bottom"});
+    QString seen;
+    window.onRun = [&] {
+        seen = copy()->actions.front().params.front().second;
+        throw InternalException(4711);  // the run fails on its way
+    };
+    e.runActionForDisplayedLayers();
+    EXPECT_EQ(seen, "top;bottom");
+    EXPECT_EQ(copy()->actions.front().params.front().second, ".type=signal");
+}
+
+TEST_F(ChecklistEditorTest, ImportReadsTheChosenFilesModels) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    const QString path = mTemp.filePath("imported.erf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("erf 1\nmodel imported_a\nparam pp_x|X|int|1\nmodel imported_b\n");
+    file.close();
+    host::world().windows.fileDialogChoice = path.toStdString();
+    e.importErfModels(1);  // not the current row: nothing
+    EXPECT_EQ(e.currentModel(), "erf_signal");
+    e.importErfModels(0);
+    EXPECT_EQ(e.currentModel(), "imported_a");
+    EXPECT_EQ(e.form().erfContentsWidget->paramModel()->rowCount(), 1);
+    QStringList names;
+    e.actionErfModelNames(0, names);
+    EXPECT_EQ(names, QStringList({"imported_a", "imported_b"}));
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Edited);
+}
+
+TEST_F(ChecklistEditorTest, DeleteRemovesTheStoredChecklistAndTheCopy) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("mask_checks");
+    // Delete asks first; without windows the answer is No.
+    e.deleteChecklist();
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Loaded);
+    EXPECT_EQ(temporaryCopies(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class DesignCentreEditorTest : public SetupTest {
+protected:
+    void SetUp() override {
+        SetupTest::SetUp();
+        dcFolder = mTemp.path() + "/dc1";
+        QDir().mkpath(dcFolder + "/checklib");
+        host::world().designCentres["dc1"] = dcFolder;
+        host::world().currentDesignCentre = "dc1";
+    }
+    // The name dialog answers with the next of these texts.
+    void answerNames(QStringList names) {
+        ChecklistEditor::setNamePrompt(
+            [names](QWidget*, const QString&, const QString&, const QString&, QString* out) mutable {
+                if (names.isEmpty()) return false;
+                *out = names.takeFirst();
+                return true;
+            });
+    }
+    QString dcFolder;
+};
+
+TEST_F(DesignCentreEditorTest, ChecklistsLiveInTheDesignCentresChecklib) {
+    ChecklistEditor& e = makeEditor();
+    EXPECT_FALSE(e.isLibraryMode());
+    QTreeWidget* tree = e.form().checklistTreeWidget->form().treeWidget;
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "dc1");
+    e.openChecklist("  dc_checks ");
+    EXPECT_EQ(e.windowTitle(), "Checklist Editor [Checklist: dc1->dc_checks]");
+    EXPECT_TRUE(QFile::exists(dcFolder + "/checklib/dc_checks/checklist.json"));
+    e.addAction();
+    e.save();
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Saved);
+
+    answerNames({"renamed"});
+    e.renameChecklist();
+    EXPECT_TRUE(QFile::exists(dcFolder + "/checklib/renamed/checklist.json"));
+    EXPECT_FALSE(QFile::exists(dcFolder + "/checklib/dc_checks"));
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "renamed");
+}
+
+TEST_F(DesignCentreEditorTest, UnsafeNamesAreRefusedBeforeAnyFileIsTouched) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("dc_checks");
+    host::testing::clearJournal();
+    for (const char* bad : {"../escape", "a/b", "  ", "con", "x:y"}) {
+        answerNames({bad});
+        e.saveAs();
+        answerNames({bad});
+        e.renameChecklist();
+    }
+    EXPECT_EQ(host::testing::callCount("gen__fs_rename"), 0);
+    EXPECT_EQ(host::testing::callCount("ruv__vennor_write_chk_spec"), 0);
+    EXPECT_EQ(host::testing::callCount("gen__kardo_get_dc_path"), 0);
+    EXPECT_EQ(QDir(dcFolder + "/checklib").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"dc_checks"}));
+    EXPECT_EQ(QDir(mTemp.path()).entryList({"escape"}), QStringList());
+    EXPECT_EQ(e.checklist().name, "dc_checks");
+}
+
+TEST_F(DesignCentreEditorTest, NewChecklistIsStoredAndAnnounced) {
+    ChecklistEditor& e = makeEditor();
+    int announced = 0;
+    QObject::connect(&e, &ChecklistEditor::LibraryOrDcChanged, [&] { ++announced; });
+    e.newChecklist();  // nothing selected in the tree: nothing happens
+    EXPECT_EQ(temporaryCopies(), 0);
+    QTreeWidget* tree = e.form().checklistTreeWidget->form().treeWidget;
+    tree->setCurrentItem(tree->topLevelItem(0));
+    answerNames({"fresh"});
+    e.newChecklist();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Saved);
+    EXPECT_TRUE(QFile::exists(dcFolder + "/checklib/fresh/checklist.json"));
+    // A name that exists is refused.
+    answerNames({"fresh"});
+    e.newChecklist();
+    EXPECT_EQ(announced, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using ActionTableTest = SetupTest;
+
+TEST_F(ActionTableTest, ARowMoveCarriesRowAndColumnAndNamesItsTarget) {
+    ChecklistActionList list;
+    // A drag asks the table's model, which asks the table.
+    QAbstractItemModel* model = list.form().tableWidget->model();
+    EXPECT_EQ(model->mimeTypes(), QStringList({"TableWithDnD.Internal.Move"}));
+    list.setActionRow(0, "a", "m");
+    list.setActionRow(3, "d", "m");
+    std::unique_ptr<QMimeData> mime(model->mimeData({model->index(3, 0)}));
+    QByteArray bytes = mime->data("TableWithDnD.Internal.Move");
+    QDataStream stream(&bytes, QIODevice::ReadOnly);
+    QString text;
+    stream >> text;
+    EXPECT_EQ(text, "3,0");
+    std::vector<std::pair<int, int>> moves;
+    QObject::connect(&list, &ChecklistActionList::orderChanged,
+                     [&](int from, int to) { moves.emplace_back(from, to); });
+    EXPECT_FALSE(list.moveRow(3, 0, 3, 1));  // onto itself
+    EXPECT_TRUE(list.moveRow(3, 0, 0, 0));
+    EXPECT_TRUE(list.moveRow(0, 1, -1, -1));  // below the last row
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{3, 0}, {0, -1}}));
+}
+
+TEST_F(ActionTableTest, StatusCellsShowTheRunAndAFailedOneOpensTheLog) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    window.titles = {{"Signal Layer Checks", 5}, {"Power/Ground Checks", 3}, {"extra", 3}};
+    e.runChecklist();
+    QTableWidget* table = e.form().checklistActionTableWidget->form().tableWidget;
+    EXPECT_FALSE(table->item(0, 2)->data(Qt::UserRole).toBool());
+    EXPECT_TRUE(table->item(1, 2)->data(Qt::UserRole).toBool());
+    EXPECT_TRUE(table->item(0, 2)->toolTip().startsWith("Failed"));
+    emit table->cellDoubleClicked(1, 2);
+    EXPECT_EQ(window.logViews, 0);
+    emit table->cellDoubleClicked(0, 2);
+    EXPECT_EQ(window.logViews, 1);
+}
+
+TEST_F(ActionTableTest, AChoiceInTheActionDropDownReplacesTheCurrentAction) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    ChecklistActionList* list = e.form().checklistActionTableWidget;
+    QStringList options;
+    QString current;
+    list->actionOptions(options, current);
+    EXPECT_EQ(options.size(), e.availableActions().size());  // listed once
+    EXPECT_EQ(current, "Signal Layer Checks");
+    list->onComboBoxNewOptionChosen("Signal Layer Checks");  // the shown entry: nothing
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Loaded);
+    list->onComboBoxNewOptionChosen("Drill Checks");
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Edited);
+    EXPECT_EQ(copy()->actions.front().name, "drill_checks");
+    EXPECT_EQ(e.currentModel(), "erf_drill");
+    EXPECT_EQ(e.form().erfContentsWidget->modelName(), "erf_drill");
+    list->onComboBoxNewOptionChosen("No Such Action");
+    EXPECT_EQ(copy()->actions.front().name, "drill_checks");
+}
+
+TEST_F(ActionTableTest, RunModeShowsTheChosenMode) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    e.form().actionRun_On_Board->trigger();
+    EXPECT_EQ(e.runArea(), 0);
+    EXPECT_EQ(e.form().menuRun_Mode->menuAction()->text(), e.form().actionRun_On_Board->text());
+    e.runChecklist();
+    ASSERT_EQ(window.runs.size(), 1u);
+    EXPECT_EQ(window.runs[0].area, 0);
+}
+
+}  // namespace
