@@ -35,3 +35,9 @@ HOST_EXTERN_C {
     // Opens a file in the system's web browser (recorded; nothing is started without a display).
     HOST_API int gui__util_run_browser(const char* path);
 }
+
+// ---- The last picture the image library drew ----
+HOST_EXTERN_C {
+    // The picture's bytes in its format (free with gen__mem_free); info may be null.
+    HOST_API int gui__x_retrieve_image(char** data, int* size, void* info);
+}

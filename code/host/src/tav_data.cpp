@@ -56,6 +56,9 @@ int tav__data_exists(int type, const char* name, int parent, int flags, bool* ex
             case TAV_ENT_TYPE_ILC_RLM:
                 entityName = QStringLiteral("ilc_rlm");
                 break;
+            case TAV_ENT_TYPE_LYR:
+                entityName = static_cast<host::Layer*>(e.data)->name;
+                break;
             default:
                 continue;
         }

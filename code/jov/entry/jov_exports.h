@@ -35,3 +35,7 @@ JOV_EXPORT int jov__proxy_jvp_create(int stpid, const char* name, RepModel** rep
 JOV_EXPORT int jov__proxy_jvp_read(int jvpid, const char* path, int stpid);
 JOV_EXPORT int jov__proxy_jvp_write(int jvpid, const char* path);
 JOV_EXPORT int jov__proxy_generate_jov_report(int jov_num, const char* params_ini, const char* output_path);
+// The report of a step without a window; the second argument is not used (the name is spelled so).
+JOV_EXPORT int jov__proxy_generate_noniteractive_report(int stpid, int unused, const char* output_path,
+                                                        const char* design_name, const char* user, uint per_category,
+                                                        uint per_layer, uint total);
