@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -303,6 +304,48 @@ TEST_F(ReportGenerationTest, ResetReportAsksFirst) {
     rv->form().actionReset_Report->trigger();
     host::testing::setWindowsOff(true);
     EXPECT_EQ(rv->report()->countItemsByTag(QStringLiteral("Measurement")), 0);
+}
+
+TEST_F(ReportGenerationTest, ShareListPicturesComeOnlyFromTheShareListFolder) {
+    // The job lives in a folder of the test's own, where its share list is.
+    host::world().jobs.back()->folder = out.filePath(QStringLiteral("job"));
+    const QDir shared(out.filePath(QStringLiteral("job/sharelist/pcb")));
+    ASSERT_TRUE(QDir().mkpath(shared.path()));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(shared.filePath("pic1.png")));
+    ASSERT_TRUE(picture.save(shared.filePath("pic1_bv.png")));
+    ASSERT_TRUE(picture.save(out.filePath("outside.png")));
+    RepModel list(QStringLiteral("Report"));
+    RepItem* root = list.addRepItem(nullptr, QStringLiteral("KLY_SHARELIST"), QString(), QString());
+    RepItem* items = list.addRepItem(root, QStringLiteral("SL_ITEM_LIST"), QString(), QString());
+    const QStringList names{"/somewhere/else/pic1.png", out.filePath("outside.png"), "..", "."};
+    for (const QString& v : names) {
+        RepItem* item = list.addRepItem(items, QStringLiteral("SL_ITEM"), QStringLiteral("name"), v);
+        list.addRepItem(item, QStringLiteral("SL_IMAGE_NAME"), QStringLiteral("V"), v);
+    }
+    ASSERT_TRUE(list.saveReport(shared.filePath("sharelist.xml")));
+
+    const QString path = out.filePath(QStringLiteral("shared.xml"));
+    ASSERT_EQ(generate(parameters(0), path), 0);
+    RepModel back;
+    ASSERT_TRUE(back.loadReport(path));
+    RepItem* entries = back.findRepItem(QStringLiteral("SL_ITEM_LIST"));
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->childCount(), names.size());
+    const RepItem* first = entries->child(0)->findByTag(QStringLiteral("SL_IMAGE_NAME"));
+    EXPECT_FALSE(repImageFromText(first->attribute("SL_IMAGE")).isNull());
+    EXPECT_FALSE(repImageFromText(first->attribute("SL_OVERVIEW_AREA")).isNull());
+    // A picture named outside the folder is looked for in it, and is not there.
+    for (int i = 1; i < names.size(); ++i) {
+        const RepItem* entry = entries->child(i)->findByTag(QStringLiteral("SL_IMAGE_NAME"));
+        EXPECT_FALSE(entry->attributes().attrExists("SL_IMAGE")) << names[i].toStdString();
+    }
+    // A second generation replaces the share list rather than adding one.
+    QFile::remove(path);
+    ASSERT_EQ(generate(parameters(0), path), 0);
+    ASSERT_TRUE(back.loadReport(path));
+    EXPECT_EQ(back.countItemsByTag(QStringLiteral("KLY_SHARELIST")), 1);
 }
 
 TEST_F(ReportGenerationTest, DialogueSettingsRoundTripAndHeaderChangeRules) {

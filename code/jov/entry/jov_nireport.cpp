@@ -277,8 +277,11 @@ int addLocationAndImage(RepModel& model, RepItem* item, const QString& layer, Ru
     const area& box = request.limits;
     if (box.x1 == INT_MAX) return 0;
     // In 64 bits: the sum of two far coordinates does not fit an int.
-    const double x = centred ? static_cast<double>((qint64{box.x1} + box.x2) / 2) : 0.0;
-    const double y = centred ? static_cast<double>((qint64{box.y1} + box.y2) / 2) : 0.0;
+    // Truncated toward zero, as the host's own centre of a box.
+    const qint64 cx = (qint64{box.x1} + box.x2) / 2;
+    const qint64 cy = (qint64{box.y1} + box.y2) / 2;
+    const double x = centred ? static_cast<double>(cx) : 0.0;
+    const double y = centred ? static_cast<double>(cy) : 0.0;
     char xText[64] = {0};
     char yText[64] = {0};
     JOV_HOST(tav__data_gen_pixels2str(x, 0, 0, 1, xText));
