@@ -348,6 +348,65 @@ TEST_F(ReportGenerationTest, ShareListPicturesComeOnlyFromTheShareListFolder) {
     EXPECT_EQ(back.countItemsByTag(QStringLiteral("KLY_SHARELIST")), 1);
 }
 
+TEST_F(ReportGenerationTest, GenerationStoresTheReportEntityAloneNotTheJob) {
+    host::Job& job = *host::world().jobs.back();
+    job.folder = out.filePath(QStringLiteral("job"));
+    job.changed = true;
+    auto* data = new TavJvpData{nullptr, step->id};
+    const int jvpid = host::world().addEntity(TAV_ENT_TYPE_JVP, step->id, data);
+    RepModel* report = nullptr;
+    ASSERT_EQ(jov__proxy_jvp_create(step->id, "jov_report", &report), 0);
+    data->report = report;
+    ASSERT_EQ(jov__proxy_jvp_read(jvpid, "", step->id), 0);
+    addFinding(report, QStringLiteral("kept"));
+    host::testing::clearJournal();
+    ASSERT_EQ(generate(parameters(0), out.filePath(QStringLiteral("r.xml"))), 0);
+    EXPECT_EQ(host::testing::callCount("saveJob"), 0);
+    RepModel stored;
+    ASSERT_TRUE(stored.loadReport(out.filePath(QStringLiteral("job/steps/pcb/jov_report.xml"))));
+    EXPECT_EQ(stored.countItemsByTag(QStringLiteral("Measurement")), 1);
+    bool logged = false;
+    for (const std::string& line : host::testing::logLines())
+        logged = logged || line.find("only the report is stored") != std::string::npos;
+    EXPECT_TRUE(logged);
+    ASSERT_EQ(jov_proxy_jvp_free(jvpid), 0);
+    delete data;
+}
+
+TEST_F(ReportGenerationTest, RefusedHtmlWriterIsAFailureWithAMessage) {
+    host::testing::failCall("ruv__html_create_report", 1, 4711);
+    EXPECT_EQ(generate(parameters(1), out.filePath(QStringLiteral("html"))), jov::kReportNotWritten);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().back().find("Unable to create the report file"), std::string::npos);
+}
+
+TEST_F(ReportGenerationTest, TheDialogueIsShownAndItsAnswerDecides) {
+    QStringList asked;
+    host::world().generateReportCommand = [&](const QString& job, const QString&) {
+        asked << job;
+        return 0;
+    };
+    host::testing::setWindowsOff(false);
+    // Cancel: no line command. Ok with a target: the host is asked.
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<ReportHeaderDialogue*>(QApplication::activeModalWidget())) d->reject();
+    });
+    rv->form().actionGenerate_Report->trigger();
+    EXPECT_TRUE(asked.isEmpty());
+    const QString target = out.filePath(QStringLiteral("chosen.xml"));
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<ReportHeaderDialogue*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->setReportFormat(ReportFormatXml);
+        d->setReportPath(ReportFormatXml, target, true);
+        d->accept();
+    });
+    rv->form().actionGenerate_Report->trigger();
+    host::testing::setWindowsOff(true);
+    EXPECT_EQ(asked, QStringList{"demo_board"});
+    host::world().generateReportCommand = nullptr;
+}
+
 TEST_F(ReportGenerationTest, DialogueSettingsRoundTripAndHeaderChangeRules) {
     ASSERT_EQ(generate(parameters(0, "First"), out.filePath("a.xml")), 0);
     ReportHeaderDialogue* d = rv->reportHeaderDialogue();
