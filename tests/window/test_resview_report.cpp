@@ -91,7 +91,7 @@ protected:
         ini.setValue("description", kHostile);
         ini.setValue("jobDescription", kHostile);
         ini.setValue("openInWebBrowser", open);
-        ini.setValue("columns", QStringList{"Severity", "Issue", "Layer", "Measurement"});
+        ini.setValue("columns", QStringList{"Severity", "Issue", "Layer", "Measurement", "Assessment-Area"});
         if (!xmlPath.isEmpty()) ini.setValue("xmlPath", xmlPath);
         ini.endGroup();
         ini.sync();
@@ -202,11 +202,14 @@ TEST_F(ReportGenerationTest, HtmlReportEscapesEveryOutsideText) {
     const QJsonObject html = runReader(QStringLiteral(JOV_HTML_READER), page);
     EXPECT_EQ(html["scripts"].toInt(), 0);
     EXPECT_EQ(html["title"].toString(), QString(kHostile).replace('\t', ' ').replace('\n', ' '));
-    EXPECT_EQ(html["headers"].toArray(), (QJsonArray{"Severity", "Comments", "Layer", "Measurement"}));
+    EXPECT_EQ(html["headers"].toArray(),
+              (QJsonArray{"Severity", "Comments", "Layer", "Measurement", "Assessment-Area"}));
     const QJsonArray rows = html["rows"].toArray();
     ASSERT_EQ(rows.size(), 1);
     // The line break is a <br>, whose text is empty.
     EXPECT_EQ(rows[0].toArray()[1].toString(), QString(kHostile).remove('\n'));
+    // A column the finding leaves to its levels: the area it was filed under.
+    EXPECT_EQ(rows[0].toArray()[4].toString(), "Etch");
     EXPECT_TRUE(html["text"].toString().contains("<script>alert('x')</script>"));
     EXPECT_TRUE(html["text"].toString().contains("Job: demo_board"));
     // Both board sides beside the report, and no browser unless asked.
@@ -411,13 +414,13 @@ TEST_F(ReportGenerationTest, DialogueSettingsRoundTripAndHeaderChangeRules) {
     ASSERT_EQ(generate(parameters(0, "First"), out.filePath("a.xml")), 0);
     ReportHeaderDialogue* d = rv->reportHeaderDialogue();
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->reportColumns(), (QStringList{"Severity", "Issue", "Layer", "Measurement"}));
+    EXPECT_EQ(d->reportColumns(), (QStringList{"Severity", "Issue", "Layer", "Measurement", "Assessment-Area"}));
     EXPECT_FALSE(d->headerChanged());
     // Settings written by one dialogue are read by another.
     QSettings ini(out.filePath("copy.ini"), QSettings::IniFormat);
     d->saveReportHeaderSettings(&ini);
     ReportHeaderDialogue other(nullptr, Qt::Dialog);
-    other.initReportColumnsList({"Severity", "Issue", "Layer", "Measurement", "Net1"});
+    other.initReportColumnsList({"Severity", "Issue", "Layer", "Measurement", "Net1", "Assessment-Area"});
     other.restoreReportHeaderSettings(&ini);
     EXPECT_EQ(other.title(), "First");
     EXPECT_EQ(other.reportColumns(), d->reportColumns());

@@ -25,10 +25,18 @@ QByteArray& lastImage() {
 }
 
 constexpr int kLongSide = 480;
+constexpr double kContextMm = 12.0;
 
 QImage draw(const Step& step, const RuvImageRequest& r) {
-    const QRectF box(QPointF(r.limits.x1 / kUnitsPerMm, r.limits.y1 / kUnitsPerMm),
-                     QPointF(r.limits.x2 / kUnitsPerMm, r.limits.y2 / kUnitsPerMm));
+    const QRectF asked(QPointF(r.limits.x1 / kUnitsPerMm, r.limits.y1 / kUnitsPerMm),
+                       QPointF(r.limits.x2 / kUnitsPerMm, r.limits.y2 / kUnitsPerMm));
+    // A measurement's box is small: the picture shows at least kContextMm around it.
+    QRectF box = asked;
+    if (r.limits_mode == 1) {
+        box.setWidth(std::max(box.width(), kContextMm));
+        box.setHeight(std::max(box.height(), kContextMm));
+        box.moveCenter(asked.center());
+    }
     const double longest = std::max(box.width(), box.height());
     const double scale = longest > 0 ? kLongSide / longest : 1;
     const QSize size(std::max(16, qRound(box.width() * scale)), std::max(16, qRound(box.height() * scale)));
@@ -57,7 +65,8 @@ QImage draw(const Step& step, const RuvImageRequest& r) {
         // A measurement's picture: its place marked at the centre.
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(255, 60, 60), 2.0 / scale));
-        p.drawEllipse(box.center(), box.width() / 4, box.height() / 4);
+        const double radius = std::max(asked.width(), asked.height()) / 2;
+        p.drawEllipse(asked.center(), radius, radius);
     }
     return image;
 }
