@@ -7,6 +7,7 @@
 #include "ReportHeaderDialogue.h"
 #include "base/jov_status.h"
 #include "entry/jov_exports.h"
+#include "reports/jov_reporthtml.h"
 #include "window/jov_resview.h"
 
 #include <QAction>
@@ -408,6 +409,24 @@ TEST_F(ReportGenerationTest, TheDialogueIsShownAndItsAnswerDecides) {
     host::testing::setWindowsOff(true);
     EXPECT_EQ(asked, QStringList{"demo_board"});
     host::world().generateReportCommand = nullptr;
+}
+
+TEST_F(ReportGenerationTest, HeaderDatedTodayIsRebuiltOnlyAfterAChange) {
+    const QString path = out.filePath(QStringLiteral("dated.xml"));
+    ASSERT_EQ(generate(parameters(0, "First"), path), 0);
+    RepModel* report = rv->report();
+    RepItem* header = report->findRepItem(QStringLiteral("ReportHeader"));
+    // A header that carries today's date itself (a file edited by hand) stays as it is: generation
+    // sets the dialogue up afresh, which clears its changed flag.
+    header->addAttribute(QStringLiteral("date"), jov::reportDateText());
+    QFile::remove(path);
+    ASSERT_EQ(generate(parameters(0, "Second"), path), 0);
+    EXPECT_EQ(report->findRepItem(QStringLiteral("Title"))->attribute("text"), "First");
+    // Without that date, every generation rebuilds it.
+    header->updateAttribute(QStringLiteral("date"), jov::reportDateText(), QStringLiteral("yesterday"));
+    QFile::remove(path);
+    ASSERT_EQ(generate(parameters(0, "Fourth"), path), 0);
+    EXPECT_EQ(report->findRepItem(QStringLiteral("Title"))->attribute("text"), "Fourth");
 }
 
 TEST_F(ReportGenerationTest, DialogueSettingsRoundTripAndHeaderChangeRules) {
