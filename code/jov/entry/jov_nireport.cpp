@@ -23,6 +23,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +39,10 @@ QString text(const char* s) { return QString::fromLocal8Bit(s ? s : ""); }
 struct ChecklistRecords {
     QList<ChecklistInfo*> list;
     ~ChecklistRecords() { qDeleteAll(list); }
+};
+struct ActionRecords {
+    QList<ActionInfo*> list;
+    ~ActionRecords() { qDeleteAll(list); }
 };
 
 }  // namespace
@@ -376,8 +381,9 @@ void addReportBody(NiReportBuilder& builder, int stepId, RepModel& model, RepIte
         if (rowsAdded > builder.maxRows()) break;
         std::vector<NiReportRow> rows;
         row.checklistId = record->id;
-        QList<ActionInfo*> actions;
-        if (manager.getActions(record->name, actions) != 0) actions.clear();
+        ActionRecords actionRecords;
+        QList<ActionInfo*>& actions = actionRecords.list;
+        if (manager.getActions(record->name, actions) != 0) qDeleteAll(std::exchange(actions, {}));
         for (int i = 0; i < actions.size(); ++i) {
             row.actionNumber = i;
             row.actionTitle = actions[i]->title;
@@ -435,7 +441,6 @@ void addReportBody(NiReportBuilder& builder, int stepId, RepModel& model, RepIte
                 }
             }
         }
-        qDeleteAll(actions);
         addSummaryLevel(model, body, builder);
         // Each checklist's rows are written once, after its own summary.
         std::stable_sort(rows.begin(), rows.end(), rowLess);
