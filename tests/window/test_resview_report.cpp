@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <memory>
+
 namespace {
 
 const QString kHostile = QStringLiteral("<script>alert('x')</script> & \"quoted\"\tTab\nLine");
@@ -59,6 +61,8 @@ protected:
         ASSERT_TRUE(rv);
         RepModel* report = rv->createReport();
         ASSERT_TRUE(report);
+        // No report entity owns it here: the test does.
+        ownedReport.reset(report);
         rv->readReport(-1, out.filePath("none.xml"));
         addFinding(report, kHostile);
         host::testing::setWindowsOff(true);
@@ -106,6 +110,12 @@ protected:
 
     std::vector<std::string> errors() const { return host::testing::logLines("ERROR"); }
 
+    void TearDown() override {
+        WindowTest::TearDown();
+        ownedReport.reset();
+    }
+
+    std::unique_ptr<RepModel> ownedReport;
     QTemporaryDir out;
     int jovNum = -1;
     Resview* rv = nullptr;
@@ -360,6 +370,8 @@ TEST_F(ReportGenerationTest, GenerationStoresTheReportEntityAloneNotTheJob) {
     const int jvpid = host::world().addEntity(TAV_ENT_TYPE_JVP, step->id, data);
     RepModel* report = nullptr;
     ASSERT_EQ(jov__proxy_jvp_create(step->id, "jov_report", &report), 0);
+    // The entity owns the window's model from here on.
+    ASSERT_EQ(report, ownedReport.release());
     data->report = report;
     ASSERT_EQ(jov__proxy_jvp_read(jvpid, "", step->id), 0);
     addFinding(report, QStringLiteral("kept"));
