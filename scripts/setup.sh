@@ -8,7 +8,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5svg5-dev breeze-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev zlib1g-dev
-  libxlsxwriter-dev python3-openpyxl python3-html5lib libxml2-utils
+  libxlsxwriter-dev python3-openpyxl python3-html5lib libxml2-utils time
   clang libclang-rt-dev clang-format clang-tidy
 )
 

@@ -1,5 +1,6 @@
 // jovhost: the demo host. It loads a job folder into the stand-in host's world, loads the module
 // with dlopen and drives it through its exports, as the real host would.
+#include "RepTree.h"
 #include "entry/jov_exports.h"
 #include "testing.h"
 #include "world/HostInstall.h"
@@ -17,8 +18,10 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -26,6 +29,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -346,6 +350,78 @@ void chooseOffscreenWhenHeadless(int argc, char** argv) {
     if (offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// ---- Reports from the command line ----
+
+struct ReportTarget {
+    int format;  // the header dialogue's: 0 XML, 1 HTML, 2 Excel
+    QString name;
+    QString path;  // a file, or the HTML folder
+    QString written;  // what must exist afterwards
+};
+
+// The targets of --format in DIR: "<job>_<step>.xml", "html/report.html", "<job>_<step>.xlsx".
+bool reportTargets(const QString& format, const QString& dir, const QString& base, QList<ReportTarget>* out) {
+    const QDir folder(dir);
+    const ReportTarget all[] = {
+        {0, "xml", folder.filePath(base + ".xml"), folder.filePath(base + ".xml")},
+        {1, "html", folder.filePath("html"), folder.filePath("html/report.html")},
+        {2, "xlsx", folder.filePath(base + ".xlsx"), folder.filePath(base + ".xlsx")},
+    };
+    for (const ReportTarget& t : all)
+        if (format == "all" || format == t.name) out->append(t);
+    return !out->isEmpty();
+}
+
+// The report parameters the host hands the module: the format and every column.
+bool writeReportParameters(const QString& path, int format) {
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup("ReportHeader");
+    ini.setValue("format", format);
+    ini.setValue("openInWebBrowser", false);
+    ini.endGroup();
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+// Generates each report through the window's Generate Report action: the module sends the line
+// command "jov_generate_report", which this host answers with the module's export.
+int generateReports(void* module, int jovNum, QWidget* window, const QList<ReportTarget>& targets) {
+    using GenerateFn = int (*)(int, const char*, const char*);
+    GenerateFn generate = nullptr;
+    if (!resolve(module, "jov__proxy_generate_jov_report", &generate)) return 1;
+    auto* action = window ? window->findChild<QAction*>(QStringLiteral("actionGenerate_Report")) : nullptr;
+    if (!action) {
+        std::fprintf(stderr, "jovhost: the window has no Generate Report action\n");
+        return 1;
+    }
+    QTemporaryDir work;
+    if (!work.isValid()) return 1;
+    int failures = 0;
+    for (const ReportTarget& t : targets) {
+        if (t.format != 1 && QFileInfo::exists(t.path)) {
+            std::fprintf(stderr, "jovhost: %s exists; remove it first\n", qPrintable(t.path));
+            ++failures;
+            continue;
+        }
+        const QString params = work.filePath(t.name + ".ini");
+        if (!writeReportParameters(params, t.format)) return 1;
+        int status = -1;
+        int asked = 0;
+        host::world().generateReportCommand = [&](const QString&, const QString&) {
+            ++asked;
+            status = generate(jovNum, params.toLocal8Bit().constData(), t.path.toLocal8Bit().constData());
+            return status;
+        };
+        action->trigger();
+        host::world().generateReportCommand = nullptr;
+        const bool written = asked == 1 && status == 0 && QFileInfo(t.written).isFile();
+        std::printf("jovhost: %s report %s %s (status %d)\n", qPrintable(t.name), qPrintable(t.written),
+                    written ? "written" : "FAILED", status);
+        if (!written) ++failures;
+    }
+    return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -406,9 +482,19 @@ int main(int argc, char** argv) {
                                     "Open the step straight into the checklist editor on the checklist NAME of the "
                                     "library (the screenshot then pictures the editor).",
                                     "NAME");
+    QCommandLineOption reportOption("report",
+                                    "Open the step offscreen, generate its reports into DIR through the Generate "
+                                    "Report action, close and exit (status 1 when any report fails).",
+                                    "DIR");
+    QCommandLineOption formatOption("format", "The formats of --report: xml, html, xlsx or all (default).", "FORMAT",
+                                    "all");
+    QCommandLineOption batchReportOption("batch-report",
+                                         "Write the step's report without a window to FILE and its counts to "
+                                         "FILE.sum, and exit (status 1 on failure).",
+                                         "FILE");
     parser.addOptions({jobOption, libraryOption, stepOption, pageOption, installOption, moduleOption, userOption,
                        logOption, offscreenOption, screenshotOption, selectOption, triggerOption, chooseOption,
-                       failOption, editorOption});
+                       failOption, editorOption, reportOption, formatOption, batchReportOption});
     parser.process(app);
 
     host::World& world = host::world();
@@ -478,10 +564,35 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (parser.isSet(batchReportOption)) {
+        using BatchFn = int (*)(int, int, const char*, const char*, const char*, uint, uint, uint);
+        BatchFn batch = nullptr;
+        if (!resolve(module, "jov__proxy_generate_noniteractive_report", &batch)) return 2;
+        const QString file = parser.value(batchReportOption);
+        const int written = batch(step->id, 0, file.toLocal8Bit().constData(), job->name.toLocal8Bit().constData(),
+                                  nullptr, 10, 50, 500);
+        const bool ok = written == 0 && QFileInfo(file).isFile() && QFileInfo(file + ".sum").isFile();
+        std::printf("jovhost: batch report %s %s (status %d)\n", qPrintable(file), ok ? "written" : "FAILED", written);
+        return ok ? 0 : 1;
+    }
+    QList<ReportTarget> reportList;
+    if (parser.isSet(reportOption)) {
+        const QString dir = parser.value(reportOption);
+        if (!reportTargets(parser.value(formatOption), dir, job->name + "_" + step->name, &reportList)) {
+            std::fprintf(stderr, "jovhost: --format %s: expected xml, html, xlsx or all\n",
+                         qPrintable(parser.value(formatOption)));
+            return 2;
+        }
+        if (!QDir().mkpath(dir)) {
+            std::fprintf(stderr, "jovhost: cannot make %s\n", qPrintable(dir));
+            return 2;
+        }
+    }
+
     // Without a display there is nobody to close the window: picture it and close it ourselves.
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
     QString screenshot = parser.value(screenshotOption);
-    if (screenshot.isEmpty() && headless) screenshot = QStringLiteral("jovhost_window.png");
+    if (screenshot.isEmpty() && headless && reportList.isEmpty()) screenshot = QStringLiteral("jovhost_window.png");
 
     const QByteArray page = parser.value(pageOption).toLocal8Bit();
     const bool editor = parser.isSet(editorOption);
@@ -498,17 +609,39 @@ int main(int argc, char** argv) {
     // A step may close the window: it is held by a guard from here on.
     const QPointer<QWidget> window = resultWindow();
     int result = 0;
+    // A step report made here, when the host's entity road gave the window none; freed at the end.
+    std::unique_ptr<RepModel> ownReport;
+    if (!reportList.isEmpty()) {
+        using CreateFn = int (*)(int, const char*, RepModel**);
+        using ReadFn = int (*)(int, const char*, int);
+        CreateFn create = nullptr;
+        ReadFn read = nullptr;
+        RepModel* report = nullptr;
+        if (!resolve(module, "jov__proxy_jvp_create", &create) || !resolve(module, "jov__proxy_jvp_read", &read) ||
+            create(step->id, "jov_report", &report) != 0 || !report)
+            return 1;
+        if (!report->findRepItem(QStringLiteral("Report"))) {
+            ownReport.reset(report);
+            if (read(-1, "", step->id) != 0) return 1;
+        }
+        // Nobody answers boxes: the header dialogue's settings stand and questions answer No.
+        host::testing::setWindowsOff(true);
+        if (generateReports(module, jovNum, window, reportList) != 0) result = 1;
+    }
     const QList<SessionStep> steps = sessionSteps(parser, selectOption, triggerOption, chooseOption);
     if (!steps.isEmpty()) {
         if (!runSession(window, steps)) result = 1;
         std::printf("%s\n", qPrintable(stateLine(stillShown(window) ? window : nullptr)));
         std::fflush(stdout);
     }
-    if (!screenshot.isEmpty()) {
+    if (!screenshot.isEmpty() || !reportList.isEmpty()) {
         QApplication::processEvents();
-        QWidget* pictured = editor ? checklistEditor() : window.data();
-        const bool saved = pictured && pictured->grab().save(screenshot, "PNG");
-        std::printf("jovhost: screenshot %s %s\n", qPrintable(screenshot), saved ? "written" : "FAILED");
+        bool saved = true;
+        if (!screenshot.isEmpty()) {
+            QWidget* pictured = editor ? checklistEditor() : window.data();
+            saved = pictured && pictured->grab().save(screenshot, "PNG");
+            std::printf("jovhost: screenshot %s %s\n", qPrintable(screenshot), saved ? "written" : "FAILED");
+        }
         const int close = jov.close(jovNum, 0, nullptr);
         std::printf("jovhost: jov__proxy_close_jov returned %d\n", close);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

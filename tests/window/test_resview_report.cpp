@@ -7,12 +7,14 @@
 #include "ReportHeaderDialogue.h"
 #include "base/jov_status.h"
 #include "entry/jov_exports.h"
+#include "reports/jov_reporthtml.h"
 #include "window/jov_resview.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +24,8 @@
 #include <QSettings>
 #include <QTimer>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 namespace {
 
@@ -57,6 +61,8 @@ protected:
         ASSERT_TRUE(rv);
         RepModel* report = rv->createReport();
         ASSERT_TRUE(report);
+        // No report entity owns it here: the test does.
+        ownedReport.reset(report);
         rv->readReport(-1, out.filePath("none.xml"));
         addFinding(report, kHostile);
         host::testing::setWindowsOff(true);
@@ -90,7 +96,7 @@ protected:
         ini.setValue("description", kHostile);
         ini.setValue("jobDescription", kHostile);
         ini.setValue("openInWebBrowser", open);
-        ini.setValue("columns", QStringList{"Severity", "Issue", "Layer", "Measurement"});
+        ini.setValue("columns", QStringList{"Severity", "Issue", "Layer", "Measurement", "Assessment-Area"});
         if (!xmlPath.isEmpty()) ini.setValue("xmlPath", xmlPath);
         ini.endGroup();
         ini.sync();
@@ -104,6 +110,12 @@ protected:
 
     std::vector<std::string> errors() const { return host::testing::logLines("ERROR"); }
 
+    void TearDown() override {
+        WindowTest::TearDown();
+        ownedReport.reset();
+    }
+
+    std::unique_ptr<RepModel> ownedReport;
     QTemporaryDir out;
     int jovNum = -1;
     Resview* rv = nullptr;
@@ -201,11 +213,14 @@ TEST_F(ReportGenerationTest, HtmlReportEscapesEveryOutsideText) {
     const QJsonObject html = runReader(QStringLiteral(JOV_HTML_READER), page);
     EXPECT_EQ(html["scripts"].toInt(), 0);
     EXPECT_EQ(html["title"].toString(), QString(kHostile).replace('\t', ' ').replace('\n', ' '));
-    EXPECT_EQ(html["headers"].toArray(), (QJsonArray{"Severity", "Comments", "Layer", "Measurement"}));
+    EXPECT_EQ(html["headers"].toArray(),
+              (QJsonArray{"Severity", "Comments", "Layer", "Measurement", "Assessment-Area"}));
     const QJsonArray rows = html["rows"].toArray();
     ASSERT_EQ(rows.size(), 1);
     // The line break is a <br>, whose text is empty.
     EXPECT_EQ(rows[0].toArray()[1].toString(), QString(kHostile).remove('\n'));
+    // A column the finding leaves to its levels: the area it was filed under.
+    EXPECT_EQ(rows[0].toArray()[4].toString(), "Etch");
     EXPECT_TRUE(html["text"].toString().contains("<script>alert('x')</script>"));
     EXPECT_TRUE(html["text"].toString().contains("Job: demo_board"));
     // Both board sides beside the report, and no browser unless asked.
@@ -305,17 +320,138 @@ TEST_F(ReportGenerationTest, ResetReportAsksFirst) {
     EXPECT_EQ(rv->report()->countItemsByTag(QStringLiteral("Measurement")), 0);
 }
 
+TEST_F(ReportGenerationTest, ShareListPicturesComeOnlyFromTheShareListFolder) {
+    // The job lives in a folder of the test's own, where its share list is.
+    host::world().jobs.back()->folder = out.filePath(QStringLiteral("job"));
+    const QDir shared(out.filePath(QStringLiteral("job/sharelist/pcb")));
+    ASSERT_TRUE(QDir().mkpath(shared.path()));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(shared.filePath("pic1.png")));
+    ASSERT_TRUE(picture.save(shared.filePath("pic1_bv.png")));
+    ASSERT_TRUE(picture.save(out.filePath("outside.png")));
+    RepModel list(QStringLiteral("Report"));
+    RepItem* root = list.addRepItem(nullptr, QStringLiteral("KLY_SHARELIST"), QString(), QString());
+    RepItem* items = list.addRepItem(root, QStringLiteral("SL_ITEM_LIST"), QString(), QString());
+    const QStringList names{"/somewhere/else/pic1.png", out.filePath("outside.png"), "..", "."};
+    for (const QString& v : names) {
+        RepItem* item = list.addRepItem(items, QStringLiteral("SL_ITEM"), QStringLiteral("name"), v);
+        list.addRepItem(item, QStringLiteral("SL_IMAGE_NAME"), QStringLiteral("V"), v);
+    }
+    ASSERT_TRUE(list.saveReport(shared.filePath("sharelist.xml")));
+
+    const QString path = out.filePath(QStringLiteral("shared.xml"));
+    ASSERT_EQ(generate(parameters(0), path), 0);
+    RepModel back;
+    ASSERT_TRUE(back.loadReport(path));
+    RepItem* entries = back.findRepItem(QStringLiteral("SL_ITEM_LIST"));
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->childCount(), names.size());
+    const RepItem* first = entries->child(0)->findByTag(QStringLiteral("SL_IMAGE_NAME"));
+    EXPECT_FALSE(repImageFromText(first->attribute("SL_IMAGE")).isNull());
+    EXPECT_FALSE(repImageFromText(first->attribute("SL_OVERVIEW_AREA")).isNull());
+    // A picture named outside the folder is looked for in it, and is not there.
+    for (int i = 1; i < names.size(); ++i) {
+        const RepItem* entry = entries->child(i)->findByTag(QStringLiteral("SL_IMAGE_NAME"));
+        EXPECT_FALSE(entry->attributes().attrExists("SL_IMAGE")) << names[i].toStdString();
+    }
+    // A second generation replaces the share list rather than adding one.
+    QFile::remove(path);
+    ASSERT_EQ(generate(parameters(0), path), 0);
+    ASSERT_TRUE(back.loadReport(path));
+    EXPECT_EQ(back.countItemsByTag(QStringLiteral("KLY_SHARELIST")), 1);
+}
+
+TEST_F(ReportGenerationTest, GenerationStoresTheReportEntityAloneNotTheJob) {
+    host::Job& job = *host::world().jobs.back();
+    job.folder = out.filePath(QStringLiteral("job"));
+    job.changed = true;
+    auto* data = new TavJvpData{nullptr, step->id};
+    const int jvpid = host::world().addEntity(TAV_ENT_TYPE_JVP, step->id, data);
+    RepModel* report = nullptr;
+    ASSERT_EQ(jov__proxy_jvp_create(step->id, "jov_report", &report), 0);
+    // The entity owns the window's model from here on.
+    ASSERT_EQ(report, ownedReport.release());
+    data->report = report;
+    ASSERT_EQ(jov__proxy_jvp_read(jvpid, "", step->id), 0);
+    addFinding(report, QStringLiteral("kept"));
+    host::testing::clearJournal();
+    ASSERT_EQ(generate(parameters(0), out.filePath(QStringLiteral("r.xml"))), 0);
+    EXPECT_EQ(host::testing::callCount("saveJob"), 0);
+    RepModel stored;
+    ASSERT_TRUE(stored.loadReport(out.filePath(QStringLiteral("job/steps/pcb/jov_report.xml"))));
+    EXPECT_EQ(stored.countItemsByTag(QStringLiteral("Measurement")), 1);
+    bool logged = false;
+    for (const std::string& line : host::testing::logLines())
+        logged = logged || line.find("only the report is stored") != std::string::npos;
+    EXPECT_TRUE(logged);
+    ASSERT_EQ(jov_proxy_jvp_free(jvpid), 0);
+    delete data;
+}
+
+TEST_F(ReportGenerationTest, RefusedHtmlWriterIsAFailureWithAMessage) {
+    host::testing::failCall("ruv__html_create_report", 1, 4711);
+    EXPECT_EQ(generate(parameters(1), out.filePath(QStringLiteral("html"))), jov::kReportNotWritten);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().back().find("Unable to create the report file"), std::string::npos);
+}
+
+TEST_F(ReportGenerationTest, TheDialogueIsShownAndItsAnswerDecides) {
+    QStringList asked;
+    host::world().generateReportCommand = [&](const QString& job, const QString&) {
+        asked << job;
+        return 0;
+    };
+    host::testing::setWindowsOff(false);
+    // Cancel: no line command. Ok with a target: the host is asked.
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<ReportHeaderDialogue*>(QApplication::activeModalWidget())) d->reject();
+    });
+    rv->form().actionGenerate_Report->trigger();
+    EXPECT_TRUE(asked.isEmpty());
+    const QString target = out.filePath(QStringLiteral("chosen.xml"));
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<ReportHeaderDialogue*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->setReportFormat(ReportFormatXml);
+        d->setReportPath(ReportFormatXml, target, true);
+        d->accept();
+    });
+    rv->form().actionGenerate_Report->trigger();
+    host::testing::setWindowsOff(true);
+    EXPECT_EQ(asked, QStringList{"demo_board"});
+    host::world().generateReportCommand = nullptr;
+}
+
+TEST_F(ReportGenerationTest, HeaderDatedTodayIsRebuiltOnlyAfterAChange) {
+    const QString path = out.filePath(QStringLiteral("dated.xml"));
+    ASSERT_EQ(generate(parameters(0, "First"), path), 0);
+    RepModel* report = rv->report();
+    RepItem* header = report->findRepItem(QStringLiteral("ReportHeader"));
+    // A header that carries today's date itself (a file edited by hand) stays as it is: generation
+    // sets the dialogue up afresh, which clears its changed flag.
+    header->addAttribute(QStringLiteral("date"), jov::reportDateText());
+    QFile::remove(path);
+    ASSERT_EQ(generate(parameters(0, "Second"), path), 0);
+    EXPECT_EQ(report->findRepItem(QStringLiteral("Title"))->attribute("text"), "First");
+    // Without that date, every generation rebuilds it.
+    header->updateAttribute(QStringLiteral("date"), jov::reportDateText(), QStringLiteral("yesterday"));
+    QFile::remove(path);
+    ASSERT_EQ(generate(parameters(0, "Fourth"), path), 0);
+    EXPECT_EQ(report->findRepItem(QStringLiteral("Title"))->attribute("text"), "Fourth");
+}
+
 TEST_F(ReportGenerationTest, DialogueSettingsRoundTripAndHeaderChangeRules) {
     ASSERT_EQ(generate(parameters(0, "First"), out.filePath("a.xml")), 0);
     ReportHeaderDialogue* d = rv->reportHeaderDialogue();
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->reportColumns(), (QStringList{"Severity", "Issue", "Layer", "Measurement"}));
+    EXPECT_EQ(d->reportColumns(), (QStringList{"Severity", "Issue", "Layer", "Measurement", "Assessment-Area"}));
     EXPECT_FALSE(d->headerChanged());
     // Settings written by one dialogue are read by another.
     QSettings ini(out.filePath("copy.ini"), QSettings::IniFormat);
     d->saveReportHeaderSettings(&ini);
     ReportHeaderDialogue other(nullptr, Qt::Dialog);
-    other.initReportColumnsList({"Severity", "Issue", "Layer", "Measurement", "Net1"});
+    other.initReportColumnsList({"Severity", "Issue", "Layer", "Measurement", "Net1", "Assessment-Area"});
     other.restoreReportHeaderSettings(&ini);
     EXPECT_EQ(other.title(), "First");
     EXPECT_EQ(other.reportColumns(), d->reportColumns());

@@ -45,3 +45,9 @@ HOST_EXTERN_C {
                                                  const char* folder, const char* filters, char* path, int size,
                                                  int* result);
 }
+
+// ---- The last picture the image library drew ----
+HOST_EXTERN_C {
+    // The picture's bytes in its format (free with gen__mem_free); info may be null.
+    HOST_API int gui__x_retrieve_image(char** data, int* size, void* info);
+}

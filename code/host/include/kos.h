@@ -108,3 +108,9 @@ HOST_EXTERN_C {
     HOST_API int kos__gdisp_zoom_home(int kos_num, int flag);
     HOST_API int kos__eda_is_disp_pkg_page_open(bool* open);
 }
+
+// ---- Highlight layer of the report's pictures ----
+HOST_EXTERN_C {
+    // The editor's highlight layer, -1 for none.
+    HOST_API int kos__gdisp_get_highlight_layer(int kos_num);
+}

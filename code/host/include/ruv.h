@@ -41,3 +41,32 @@ HOST_EXTERN_C {
     // Builds "report.html" in folder from the intermediate text file (local 8-bit text).
     HOST_API int ruv__html_create_report(const char* intermediate, int a, const char* folder, int b);
 }
+
+// ---- Board pictures of the report without a window ----
+#include "kos_area.h"
+
+// A picture request: the step, up to four layers with a highlight layer, the limits box
+// (internal units; x1 2147483647 for none) and the format.
+struct RuvImageRequest {
+    int stpid;
+    char format[8];
+    int layers[4];
+    int highlight;
+    struct area limits;
+    int limits_mode;
+    unsigned char busy;  // cleared before each rendering
+    int width;
+    int height;
+};
+
+HOST_EXTERN_C {
+    HOST_API int ruv__common_image_build_request_init(RuvImageRequest * request, int a, const char* format, int b,
+                                                      int c);
+    HOST_API int ruv__common_image_build_request_set_step(RuvImageRequest * request, int stpid);
+    HOST_API int ruv__common_image_build_request_set_layers(RuvImageRequest * request, int l0, int l1, int l2, int l3,
+                                                            int highlight);
+    HOST_API int ruv__common_image_build_request_set_limits(RuvImageRequest * request, const struct area* box,
+                                                            int mode);
+    // Draws the request; gui__x_retrieve_image hands the picture's bytes over.
+    HOST_API int ruv__common_create_image(RuvImageRequest * request);
+}

@@ -280,3 +280,57 @@ HOST_EXTERN_C {
     HOST_API int tav__jov_report_bom_parts(int stpid, int units, int* index, const char** tag, const char** name,
                                            const char** value);
 }
+
+// ---- Results by sub-result, layers and units (the report without a window) ----
+#include "kos_area.h"
+
+// An action's results fall into sub-results: one per category and layer, in category order.
+struct TavCategoryRecord {
+    char name[TAV_NAME_SIZE];  // the key name
+    char title[TAV_NAME_SIZE];  // the name shown
+    int severity_param;
+};
+struct TavMeasRecord {
+    int category;  // index into the action's category table
+    int display;  // display index of the measurement's layers
+    unsigned flags;  // bit 0 excluded; bits 1-2 state (2 and 3: not reported)
+    int severity;  // 0 red, 1 yellow, 2 green, 3 blue
+    int position;  // the measurement's position in its category
+};
+struct TavSubResult {
+    char layer_name[TAV_NAME_SIZE];
+    int num_meas;
+    TavMeasRecord* meas;  // the host's until the next sub-result query
+    double value;
+};
+struct TavMeasInfo {
+    char layer_name[TAV_NAME_SIZE];
+    char text[TAV_NAME_SIZE];
+    int severity;
+    char range[TAV_NAME_SIZE];
+};
+
+HOST_EXTERN_C {
+    // The action's category table (the host's) and its number of sub-results.
+    HOST_API int tav__act_get_categories(int chkid, int action, const TavCategoryRecord** table, int* count);
+    HOST_API int tav__act_get_sres_count(int chkid, int action, int* count);
+    HOST_API int tav__act_get_sres_info(int chkid, int action, int a, int sres, TavSubResult** out, int b);
+    HOST_API int tav__act_get_meas_info(int chkid, int action, int category, int a, int sres, int meas, double value,
+                                        int b, TavMeasInfo* info);
+    // The layer id of display slot d (0 to 3) of a measurement; -1 for an empty slot.
+    HOST_API int tav__act_res_get_disp(int chkid, const TavSubResult* sres, int display, int d, int a, int* layer);
+    HOST_API int tav__act_severity_of_meas(const TavMeasRecord* meas, const TavCategoryRecord* category, int param,
+                                           const TavActRecord* action, int* severity, int a);
+    HOST_API int tav__lst_get_lstid(int stpid, int* lstid);
+    // The layer's row in the step's layer list (unchanged when the layer is not in it).
+    HOST_API int tav__lst_find_lyr_row(int lstid, const char* layer, int* row);
+    // A length in internal units as text (64 bytes) in the step's units.
+    HOST_API int tav__data_gen_pixels2str(double value, int a, int b, int c, char* text);
+    HOST_API int tav__data_get_ent_units(int stpid, int* units);
+    // The job and step names (256 bytes each).
+    HOST_API int tav__vwr_get_job_and_step_names(int stpid, char* job, char* step);
+    // The outermost board layer of a side (0 top, 1 bottom) whose kind is in mask (4096 signal,
+    // 1 any); -1 when there is none.
+    HOST_API int tav__lst_get_outer_lyr(int stpid, int side, int mask, int* lyrid);
+    HOST_API int tav__f_lyr_limits(int lyrid, struct area* box);
+}

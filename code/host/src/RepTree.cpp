@@ -505,6 +505,24 @@ bool RepModel::loadReport(const QString& path, QString* error) {
     return true;
 }
 
+namespace {
+
+// A finding's column that the finding leaves empty: the nearest enclosing level's text attribute
+// of that name, else that level's "name" when its "type" is the column ("Assessment-Area",
+// "Issue", "Category"), as the report's other readers resolve it.
+QString levelValue(const RepItem* finding, const QString& column) {
+    for (const RepItem* level = finding->parentItem(); level; level = level->parentItem()) {
+        const RepAttributes& attrs = level->attributes();
+        QString own = attrs.isImage(column) ? QString() : attrs.attrValueByName(column);
+        if (!own.isEmpty()) return own;
+        if (attrs.attrValueByName(QStringLiteral("type")) == column)
+            return attrs.attrValueByName(QStringLiteral("name"));
+    }
+    return QString();
+}
+
+}  // namespace
+
 bool RepModel::saveReportInFlatText(const QString& folder, QFile& file, const QStringList& columns) const {
     RepItem* body = findRepItem(QStringLiteral("ReportBody"));
     if (!body) return true;
@@ -520,6 +538,7 @@ bool RepModel::saveReportInFlatText(const QString& folder, QFile& file, const QS
         QStringList values;
         for (const QString& column : columns) {
             QString value = item->attribute(column);
+            if (value.isEmpty()) value = levelValue(item, column);
             if (item->attributes().isImage(column) && !value.isEmpty()) {
                 const QString name = QStringLiteral("finding_%1_%2.jpg").arg(row).arg(values.size());
                 QSaveFile image(QDir(folder).filePath(name));

@@ -19,6 +19,7 @@ const char* const kPathKeys[3] = {"xmlPath", "htmlFolder", "excelPath"};
 ReportHeaderDialogue::ReportHeaderDialogue(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), mUi(std::make_unique<Ui_ReportHeaderDialogue>()) {
     mUi->setupUi(this);
+    mUi->titleEdit->setText(tr("Manufacturability Assessment Report"));
     mUi->topSideCheck->setChecked(true);
     mUi->bottomSideCheck->setChecked(true);
     for (QLineEdit* edit : {mUi->titleEdit, mUi->jobDescriptionEdit, mUi->logoEdit})

@@ -39,9 +39,10 @@ QString unflat(const QString& text) {
             continue;
         }
         const QChar n = text[++i];
-        out += n == QLatin1Char('t') ? QLatin1Char('\t') : n == QLatin1Char('n') ? QLatin1Char('\n')
-               : n == QLatin1Char('r')                                            ? QLatin1Char('\r')
-                                                                                  : n;
+        out += n == QLatin1Char('t')   ? QLatin1Char('\t')
+               : n == QLatin1Char('n') ? QLatin1Char('\n')
+               : n == QLatin1Char('r') ? QLatin1Char('\r')
+                                       : n;
     }
     return out;
 }
@@ -75,8 +76,8 @@ int ruv__vennor_get_sharelist_file(int stpid, int kind, char* path, int size) {
     Step* step = world().step(stpid);
     if (!step || !path) return failWith(step ? kHostBadArgument : kHostNotFound);
     Job* job = world().job(step->jobId);
-    const QString file = job ? QDir(job->folder).filePath(QStringLiteral("sharelist/%1/sharelist.xml").arg(step->name))
-                             : QString();
+    const QString file =
+        job ? QDir(job->folder).filePath(QStringLiteral("sharelist/%1/sharelist.xml").arg(step->name)) : QString();
     return copyOut(file.toLocal8Bit(), path, size);
 }
 

@@ -68,3 +68,7 @@ JOV_EXPORT int jov__proxy_get_user_name_and_date(char* user_name, char** date);
 JOV_EXPORT int jov__proxy_save_category_image(const char* source, const char* target);
 // Shows the ERF rule model of a checklist action in a dialog of its own.
 JOV_EXPORT int jov__proxy_open_erf_viewer(int chkid, int action_index, const char* model_name);
+// The report of a step without a window; the second argument is not used (the name is spelled so).
+JOV_EXPORT int jov__proxy_generate_noniteractive_report(int stpid, int unused, const char* output_path,
+                                                        const char* design_name, const char* user, uint per_category,
+                                                        uint per_layer, uint total);

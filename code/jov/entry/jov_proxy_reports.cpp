@@ -5,7 +5,9 @@
 #include "base/jov_boundary.h"
 #include "base/jov_check.h"
 #include "base/jov_status.h"
+#include "entry/jov_nireport.h"
 #include "entry/jov_proxy_open.h"
+#include "gen.h"
 #include "tav.h"
 #include "window/jov_resview.h"
 
@@ -99,4 +101,11 @@ int jov__proxy_generate_jov_report(int jov_num, const char* params_ini, const ch
                            QString::fromLocal8Bit(output_path ? output_path : ""));
         return jov::kOk;
     });
+}
+
+int jov__proxy_generate_noniteractive_report(int stpid, int, const char* output_path, const char* design_name,
+                                             const char* user, uint per_category, uint per_layer, uint total) {
+    const int status = jov_nireport_generate(stpid, output_path, design_name, user, per_category, per_layer, total);
+    if (status != jov::kOk) gen__log_status_check(__FILE__, __LINE__);
+    return status;
 }

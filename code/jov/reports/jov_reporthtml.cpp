@@ -33,10 +33,10 @@ QString htmlTitleLine(const QString& title) {
 
 QString htmlTextBlock(const HtmlTextFields& f, const QString& pictureBlocks) {
     QString text = QStringLiteral("<text><p style=\"font-size: 120%;\">");
-    text += QStringLiteral("<span style=\"float:left;\">%1%2%3%4  %5%6%7%8</span>")
-                .arg(QStringLiteral("<strong>"), QStringLiteral("Job: "), QStringLiteral("</strong>"),
-                     multiLine(f.job), QStringLiteral("<strong>"), QStringLiteral("Step: "),
-                     QStringLiteral("</strong>"), multiLine(f.step));
+    text +=
+        QStringLiteral("<span style=\"float:left;\">%1%2%3%4  %5%6%7%8</span>")
+            .arg(QStringLiteral("<strong>"), QStringLiteral("Job: "), QStringLiteral("</strong>"), multiLine(f.job),
+                 QStringLiteral("<strong>"), QStringLiteral("Step: "), QStringLiteral("</strong>"), multiLine(f.step));
     text += QStringLiteral("<span style=\"float:right;\">  %1</span>\n<br><left/>\n").arg(multiLine(f.date));
     if (!f.description.isEmpty())
         text += QStringLiteral("%1%2\n%3%4\n<br>\n")

@@ -2,8 +2,8 @@
 #include "window/jov_resview.h"
 
 #include "EBoardView.h"
-#include "ReportHeaderDialogue.h"
 #include "RepTree.h"
+#include "ReportHeaderDialogue.h"
 #include "VCheckBoxList.h"
 #include "base/jov_check.h"
 #include "base/jov_msgbox.h"

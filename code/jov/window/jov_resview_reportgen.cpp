@@ -3,8 +3,8 @@
 #include "window/jov_resview.h"
 
 #include "EBoardView.h"
-#include "ReportHeaderDialogue.h"
 #include "RepTree.h"
+#include "ReportHeaderDialogue.h"
 #include "base/jov_check.h"
 #include "base/jov_msgbox.h"
 #include "base/jov_status.h"
@@ -31,9 +31,7 @@ namespace {
 
 constexpr int kPathSize = 512;
 
-void logText(const char* level, const QString& text) {
-    gen__log_write(level, "%s\n", text.toLocal8Bit().constData());
-}
+void logText(const char* level, const QString& text) { gen__log_write(level, "%s\n", text.toLocal8Bit().constData()); }
 
 QString fromHost(const char* text) { return QString::fromLocal8Bit(text ? text : ""); }
 
@@ -46,12 +44,12 @@ QString kardoPath(int level, const char* name) {
 }
 
 const QStringList& reportColumnNames() {
-    static const QStringList columns{
-        "Assessment-Area", "Severity", "Issue-Severity", "Checklist", "Action",     "Model",   "Range",
-        "Category",        "Issue",    "Measurement",    "Layer",     "LocationX",  "LocationY", "Feature1",
-        "Feature2",        "Component1", "Component2",   "Net1",      "Net2",       "PartNum1", "PartNum2",
-        "vMPN1",           "vMPN2",    "Element1",       "Element2",  "Ignored",    "To-be-fixed", "Viewed",
-        "Image",           "Overview"};
+    static const QStringList columns{"Assessment-Area", "Severity",    "Issue-Severity", "Checklist", "Action",
+                                     "Model",           "Range",       "Category",       "Issue",     "Measurement",
+                                     "Layer",           "LocationX",   "LocationY",      "Feature1",  "Feature2",
+                                     "Component1",      "Component2",  "Net1",           "Net2",      "PartNum1",
+                                     "PartNum2",        "vMPN1",       "vMPN2",          "Element1",  "Element2",
+                                     "Ignored",         "To-be-fixed", "Viewed",         "Image",     "Overview"};
     return columns;
 }
 
@@ -287,8 +285,8 @@ void addPlainSection(RepModel* report, RepItem* section, const QString& rowTag, 
 }  // namespace
 
 RepItem* Resview::addExtensionSection(const char* tag) {
-    RepItem* section = mStepReport.model()->addRepItem(mReportExtensionItem, QString::fromLatin1(tag), QString(),
-                                                       QString());
+    RepItem* section =
+        mStepReport.model()->addRepItem(mReportExtensionItem, QString::fromLatin1(tag), QString(), QString());
     if (!L_VALID(section)) jov::throwMissingPointer(tag, jov::kNotCreated, __FILE__, __LINE__);
     return section;
 }
@@ -346,8 +344,8 @@ void Resview::addDrillsSection(int stepId) {
             JOV_CHECK_L_PTR(drill, jov::kNotCreated);
             continue;
         }
-        RepItem* row =
-            report->addRepItem(drill, QStringLiteral("DrillValue"), QStringLiteral("Name"), QString::fromLocal8Bit(name));
+        RepItem* row = report->addRepItem(drill, QStringLiteral("DrillValue"), QStringLiteral("Name"),
+                                          QString::fromLocal8Bit(name));
         if (row) row->addAttribute(QStringLiteral("value"), fromHost(value));
     }
 }
@@ -420,8 +418,9 @@ bool Resview::removeFileIfExists(const QString& path) {
 
 bool Resview::ensureReportFolder(const QString& path) {
     if (!path.isEmpty() && (QFileInfo(path).isDir() || QDir().mkpath(path))) return true;
-    showReportWarning(5624, jov::resviewText(5620, "Unable to create path '%1'.\nPlease check write permissions and "
-                                                   "path validity.")
+    showReportWarning(5624, jov::resviewText(5620,
+                                             "Unable to create path '%1'.\nPlease check write permissions and "
+                                             "path validity.")
                                 .arg(path));
     return false;
 }
@@ -482,8 +481,8 @@ bool Resview::writeXmlReport(const QString& path) {
 }
 
 void Resview::excelReportToolPath(QString& out) {
-    out = QStringLiteral("%1/misc/JovReport%2").arg(QString::fromLocal8Bit(gen__kardo_get_epath()),
-                                                    QStringLiteral(JOV_EXECUTABLE_SUFFIX));
+    out = QStringLiteral("%1/misc/JovReport%2")
+              .arg(QString::fromLocal8Bit(gen__kardo_get_epath()), QStringLiteral(JOV_EXECUTABLE_SUFFIX));
 }
 
 bool Resview::writeExcelReport() {
@@ -502,8 +501,9 @@ bool Resview::writeExcelReport() {
     // A fresh folder of our own: never a user's file of the intermediate's name.
     QTemporaryDir work(QDir::temp().filePath(QStringLiteral("jov_report_XXXXXX")));
     if (!work.isValid()) {
-        showReportError(jov::resviewText(5620, "Unable to create path '%1'.\nPlease check write permissions and "
-                                               "path validity.")
+        showReportError(jov::resviewText(5620,
+                                         "Unable to create path '%1'.\nPlease check write permissions and "
+                                         "path validity.")
                             .arg(QDir::tempPath()));
         return false;
     }
@@ -536,7 +536,8 @@ bool Resview::writeExcelReport() {
                             .arg(run.output, run.log));
         return false;
     }
-    if (exit == 3) logText("WARNING", QStringLiteral("The Excel report '%1' was written but not opened.").arg(run.output));
+    if (exit == 3)
+        logText("WARNING", QStringLiteral("The Excel report '%1' was written but not opened.").arg(run.output));
     return true;
 }
 
@@ -555,8 +556,7 @@ void Resview::on_actionGenerate_Report_triggered() {
             const QByteArray jobText = job.toLocal8Bit();
             const QByteArray stepText = step.toLocal8Bit();
             // The host answers by generating the report through the module's export.
-            JOV_HOST_THROW(
-                jov::sendLineCommand(-1, 0, "jov_generate_report,job=%s,step=%s", {jobText, stepText}));
+            JOV_HOST_THROW(jov::sendLineCommand(-1, 0, "jov_generate_report,job=%s,step=%s", {jobText, stepText}));
         },
         mReportTimer);
 }

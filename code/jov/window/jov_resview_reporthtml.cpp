@@ -2,8 +2,8 @@
 // report folder, then the host's HTML writer.
 #include "window/jov_resview.h"
 
-#include "ReportHeaderDialogue.h"
 #include "RepTree.h"
+#include "ReportHeaderDialogue.h"
 #include "base/jov_check.h"
 #include "base/jov_status.h"
 #include "gen.h"
@@ -35,7 +35,8 @@ bool Resview::writeHtmlReport() {
         !writeHtmlTableTitles(file) || !writeHtmlTableRows(folder, file) || !createHtmlReport(folder, file))
         return false;
     if (mReportHeaderDialogue->openInWebBrowser())
-        JOV_HOST_THROW(gui__util_run_browser(inFolder(folder, QStringLiteral("report.html")).toLocal8Bit().constData()));
+        JOV_HOST_THROW(
+            gui__util_run_browser(inFolder(folder, QStringLiteral("report.html")).toLocal8Bit().constData()));
     return true;
 }
 
@@ -44,15 +45,17 @@ bool Resview::openHtmlIntermediateFile(QFile& file, QString& folder) {
     if (!ensureReportFolder(folder)) return false;
     const QFileInfo self(folder);
     if (!self.isWritable()) {
-        showReportWarning(5585, jov::resviewText(5581, "Unable to write to folder '%1'.\nPlease check write "
-                                                       "permissions.")
+        showReportWarning(5585, jov::resviewText(5581,
+                                                 "Unable to write to folder '%1'.\nPlease check write "
+                                                 "permissions.")
                                     .arg(folder));
         return false;
     }
     file.setFileName(inFolder(folder, QStringLiteral("jov_report_intm")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        showReportWarning(5601, jov::resviewText(5597, "Unable to open file for writing: '%1'.\nPlease check write "
-                                                       "permissions.")
+        showReportWarning(5601, jov::resviewText(5597,
+                                                 "Unable to open file for writing: '%1'.\nPlease check write "
+                                                 "permissions.")
                                     .arg(file.fileName()));
         file.close();
         return false;
@@ -62,12 +65,12 @@ bool Resview::openHtmlIntermediateFile(QFile& file, QString& folder) {
 
 bool Resview::setHtmlReportHeadings(QFile&) {
     // A refusal of the writer is its own to report.
-    return ruv__html_set_report_headings("", mReportHeaderDialogue->customerLogoPath().toLocal8Bit().constData()) ==
-           0;
+    return ruv__html_set_report_headings("", mReportHeaderDialogue->customerLogoPath().toLocal8Bit().constData()) == 0;
 }
 
 bool Resview::writeHtmlTitle(QFile& file) {
-    return checkReportWrite(file.fileName(), file.write(jov::htmlTitleLine(mReportHeaderDialogue->title()).toLocal8Bit()));
+    return checkReportWrite(file.fileName(),
+                            file.write(jov::htmlTitleLine(mReportHeaderDialogue->title()).toLocal8Bit()));
 }
 
 bool Resview::writeHtmlText(QFile& file, const QString& folder) {
@@ -125,8 +128,9 @@ bool Resview::createHtmlReport(const QString& folder, QFile& file) {
 
 bool Resview::checkReportWrite(const QString& fileName, qint64 written) {
     if (written >= 0) return true;
-    showReportWarning(5810, jov::resviewText(5806, "Error while writing to file: '%1'.\nPlease check disk space and "
-                                                   "write permissions.")
+    showReportWarning(5810, jov::resviewText(5806,
+                                             "Error while writing to file: '%1'.\nPlease check disk space and "
+                                             "write permissions.")
                                 .arg(fileName));
     return false;
 }
