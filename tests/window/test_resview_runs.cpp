@@ -337,6 +337,42 @@ TEST_F(RunsTest, RunStatusAddsTimesOfSharedTitlesAndHidesTheNetlistRow) {
     EXPECT_EQ(statusRow(QStringLiteral("no_such"))->childCount(), 0);
 }
 
+TEST_F(RunsTest, NetlistChecklistRunsTheNetlistAnalyzer) {
+    const int editorCommands = host::testing::callCount("kos__comm_name_exec_params");
+    ModalDriver driver;
+    rv->runChecklist(QStringLiteral("kardo_netlist"), rv->stepChecklists(), rv->runMode(), "a", false);
+    EXPECT_EQ(host::testing::callCount("kos__comm_name_exec_params"), editorCommands) << "no editor run";
+    EXPECT_GE(host::testing::callCount("gen__line_act"), 1);
+    bool ran = false;
+    bool issues = true;
+    ASSERT_EQ(rv->getNetlistChecklistState(&ran, &issues), 0);
+    EXPECT_EQ(driver.boxTexts.contains(QStringLiteral("Netlist Analysis done; no issues found.")), !issues);
+    EXPECT_TRUE(rv->form().actionShow_Netlist_Compare_Report->isEnabled());
+    int id = -2;
+    rv->netlistChecklistId(&id);
+    EXPECT_EQ(Resview::sNetlistChecklistId, id);
+}
+
+TEST_F(RunsTest, EdaSyncMenuFollowsTheMode) {
+    Ui_resviewMainWindow& ui = rv->form();
+    rv->updateEdaSyncModeMenu(-1);
+    EXPECT_TRUE(ui.actionEDASyncOff->isChecked());
+    EXPECT_FALSE(ui.actionEDA_Synchronize_Now->isEnabled());
+    rv->updateEdaSyncModeMenu(1);
+    EXPECT_TRUE(ui.actionEDASyncAutomatic->isChecked());
+    EXPECT_TRUE(ui.actionEDA_Synchronize_Now->isEnabled());
+    const QString title = ui.menuEDA_Sync_Mode->title();
+    EXPECT_TRUE(title.endsWith(ui.actionEDASyncAutomatic->text())) << title.toStdString();
+    rv->updateEdaSyncModeMenu(2);  // no such mode
+    EXPECT_FALSE(ui.actionEDASyncOff->isChecked() || ui.actionEDASyncManual->isChecked() ||
+                 ui.actionEDASyncAutomatic->isChecked());
+    EXPECT_EQ(ui.menuEDA_Sync_Mode->title(), title);
+    // The run mode takes the chosen action's look.
+    ui.runGloballyAction->trigger();
+    EXPECT_EQ(rv->runMode(), 0);
+    EXPECT_EQ(ui.runModeMenu->menuAction()->text(), ui.runGloballyAction->text());
+}
+
 // ---- Suppliers ----
 
 TEST_F(RunsTest, LocalSupplierRunLoadsItsChecklistWithDesignFlags) {

@@ -176,7 +176,7 @@ void Resview::init(int step) {
     mBoardViewer->setFeatureEnabled(true);
     int edaMode = EBoardView::EDASyncOff;
     JOV_HOST_THROW(mBoardViewer->getEDASyncMode(&edaMode));
-    for (QAction* action : mEdaSyncModeGroup->actions()) action->setChecked(action->data().toInt() == edaMode);
+    updateEdaSyncModeMenu(edaMode);
 
     if (!mDataManager->isActionActiveByGraphicEditorMenuID(319)) mUi.actionShareList->setVisible(false);
     const std::pair<QAction*, const char*> wrappers[] = {{mUi.actionShareList, "sharelistWrapper"},
