@@ -457,6 +457,18 @@ TEST_F(RunsTest, ConstraintScreenBoundToAnotherStepIsNotOpened) {
     EXPECT_TRUE(permitted);
 }
 
+TEST_F(RunsTest, PackagePageIsDockedOnceAndClosedByTheHost) {
+    rv->showRxlPackages();
+    auto* dock = rv->findChild<QDockWidget*>(QStringLiteral("displayRXLPackages"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_NE(dock->findChild<QWidget*>(QStringLiteral("componentPackagePage")), nullptr);
+    rv->showRxlPackages();
+    EXPECT_EQ(rv->findChildren<QDockWidget*>(QStringLiteral("displayRXLPackages")).size(), 1);
+    EXPECT_EQ(host::testing::callCount("kos__eda_select_view"), 1);
+    rv->closeRxlPackagesPage();
+    EXPECT_EQ(host::testing::callCount("kos__eda_close_disp_pkg_page"), 1);
+}
+
 // ---- Administrator login ----
 
 TEST_F(RunsTest, LoginShowsTheAdministratorActionsAndALogoutElsewhereHidesThem) {

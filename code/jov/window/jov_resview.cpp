@@ -307,6 +307,7 @@ void Resview::closeJov() {
         this,
         [&] {
             if (mRxlPackagesPage) {
+                closeRxlPackagesPage();
                 delete mRxlPackagesPage;
                 mRxlPackagesPage = nullptr;
             }
