@@ -180,7 +180,7 @@ void Resview::init(int step) {
     mBoardViewer->setFeatureEnabled(true);
     int edaMode = EBoardView::EDASyncOff;
     JOV_HOST_THROW(mBoardViewer->getEDASyncMode(&edaMode));
-    for (QAction* action : mEdaSyncModeGroup->actions()) action->setChecked(action->data().toInt() == edaMode);
+    updateEdaSyncModeMenu(edaMode);
 
     if (!mDataManager->isActionActiveByGraphicEditorMenuID(319)) mUi.actionShareList->setVisible(false);
     const std::pair<QAction*, const char*> wrappers[] = {{mUi.actionShareList, "sharelistWrapper"},
@@ -312,6 +312,7 @@ void Resview::closeJov() {
         this,
         [&] {
             if (mRxlPackagesPage) {
+                closeRxlPackagesPage();
                 delete mRxlPackagesPage;
                 mRxlPackagesPage = nullptr;
             }

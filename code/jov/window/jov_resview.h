@@ -437,6 +437,8 @@ public:
     void openConstraintScreenForRunStatus(QTreeWidgetItem* item);
     bool isKexRunStatusItem(QTreeWidgetItem* item, int* chkid);
     const QString& supplierStage() const { return mSupplierStage; }
+    // Asks the host to close its component package page when the packages dock was made.
+    void closeRxlPackagesPage();
 
     // ---- Administrator login (jov_resview_admin.cpp) ----
     void administratorLogin();

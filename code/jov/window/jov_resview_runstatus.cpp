@@ -115,7 +115,8 @@ void Resview::fillRunStatusTree(int chkid, const QString& label, QList<ActionTit
             tav__data_exists(TAV_ENT_TYPE_CHK, local.constData(), mBoardViewer->getStepID(), 0, &exists, &chkid));
     }
     bool supplier = false;
-    JOV_HOST_THROW(jov_proxy_is_temporary_dfm2_chklist(chkid, &supplier));
+    // A checklist the step does not have keeps a row without actions.
+    if (chkid != -1) JOV_HOST_THROW(jov_proxy_is_temporary_dfm2_chklist(chkid, &supplier));
     // Fails closed: without the host's word the constraints are not offered.
     bool allowed = false;
     if (supplier && tav__act_check_permission(chkid, 2, &allowed) != 0) allowed = false;

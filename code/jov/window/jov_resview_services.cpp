@@ -178,8 +178,6 @@ void Resview::updateSnapModeIcon(int gridState, int snapMode) {
     mUi.actionSnap->setToolTip(QString::fromLatin1(row->toolTip));
 }
 
-void Resview::showRxlPackages() {}
-
 // ---- Tags ----
 
 void Resview::setTagOnNodeResults(Tag tag, bool on) {

@@ -154,6 +154,7 @@ bool Resview::setUpForStep(const QString& initialPage) {
         const int stepId = mBoardViewer->getStepID();
         jov_proxy_read_netlist_compare_data(stepId);
         if (IWindowRegistry* registry = jov::windowRegistry()) registry->refreshChecklists(stepId);
+        updateNetlistStatusIcon(hasNetlist, hasIssues);
     }
     netlistChecklistId(&sNetlistChecklistId);
     // A host that cannot list the stored checklists or suppliers leaves those menus out.

@@ -1,5 +1,6 @@
 // Supplier runs and the constraint screen: the supplier and stages menus of the Run menu, local and
-// cloud supplier runs, and the window's questions about the constraint screen.
+// cloud supplier runs, the window's questions about the constraint screen and the host's component
+// package page.
 #include "window/jov_resview.h"
 
 #include "EBoardView.h"
@@ -18,8 +19,10 @@
 #include "window/jov_supplier_update.h"
 
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QScrollArea>
 #include <QTreeWidget>
 
 #include <memory>
@@ -400,4 +403,35 @@ void Resview::on_actionQuillet_KEX_triggered() {
             openKexWindow(&success, nullptr);
         },
         mReportTimer);
+}
+
+// ---- The component package page ----
+
+void Resview::showRxlPackages() {
+    if (mRxlPackagesPage) {
+        mRxlPackagesPage->show();
+        mRxlPackagesPage->raise();
+        return;
+    }
+    QWidget* page = nullptr;
+    JOV_HOST_THROW(jov_proxy_select_eda_view(mBoardViewer->getStepID(), &page));
+    // A step without an editor page has no package page to show.
+    JOV_CHECK_L_PTR(page, jov::kInvalidState);
+    auto* dock = new QDockWidget(jov::resviewText(3152, "RXL Packages"), this);
+    dock->setObjectName(QStringLiteral("displayRXLPackages"));
+    auto* scroll = new QScrollArea(dock);
+    scroll->setWidgetResizable(true);
+    // The page stays the host's: it closes it, and the host's pointer to it follows a deletion.
+    scroll->setWidget(page);
+    dock->setWidget(scroll);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    tabifyDockWidget(mUi.resultsDockWidget, dock);
+    dock->show();
+    dock->raise();
+    mRxlPackagesPage = dock;
+}
+
+void Resview::closeRxlPackagesPage() {
+    if (!mRxlPackagesPage) return;
+    JOV_HOST_THROW(jov_proxy_close_package_page(mBoardViewer->getKosNum()));
 }
