@@ -337,11 +337,12 @@ void ResultViewer::fileCurrentResult(const QModelIndex& current, const QModelInd
 }
 
 void ResultViewer::removeCurrentResultFinding(const QModelIndex& current, meas_index_struc* record) {
-    if (RepItem* finding = measurementFinding(current, record)) reports()->removeMeasurementFromReport(finding, record);
+    RepItem* finding = measurementFinding(current, record);
+    if (finding) reports()->removeMeasurementFromReport(finding, record);
     const QModelIndex measModelIndex = mProxy->findMeasurement(current, record);
     JOV_CHECK_THROW(measModelIndex.isValid() == true, jov::kMissingArgument);
-    // Only a result that was reported lowers the counts: never below zero.
-    if (mProxy->reportedCount(measModelIndex) > 0) mProxy->setReportedIfMatches(measModelIndex, record, false);
+    // Only a result that held a finding lowers the counts: never below zero.
+    if (finding) mProxy->setReportedIfMatches(measModelIndex, record, false);
 }
 
 void ResultViewer::removeCurrentFromReport() {
