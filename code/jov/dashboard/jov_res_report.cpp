@@ -16,6 +16,7 @@
 #include "model/jov_diman.h"
 #include "model/jov_iresultwindow.h"
 #include "model/jov_resviewfilterproxy.h"
+#include "model/jov_resviewitemdata.h"
 #include "panes/jov_panetext.h"
 
 #include <QAction>
@@ -89,6 +90,16 @@ IReportServices* ResultViewer::reports() const {
 QModelIndex ResultViewer::currentTreeIndex() const { return mUi.resultTreeView->currentIndex(); }
 
 QString ResultViewer::areaText() const { return assessmentAreaTypeText(mAaType, true); }
+
+void ResultViewer::markLastLoadedReported() {
+    if (!mLastLoaded) return;
+    const meas_index_struc key = mLastLoaded->index();
+    for (int viewType : mViewTypes) {
+        DataModel* dataModel = checkedModel(viewType);
+        for (ResViewItem* node : dataModel->measurementNodes(key))
+            dataModel->setReported(dataModel->indexForItem(node), true);
+    }
+}
 
 // ---- Finding look-ups ----
 
