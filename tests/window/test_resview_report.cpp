@@ -321,6 +321,33 @@ TEST_F(ReportActionsTest, GoToConstraintAsksForThePermissionWhenItRuns) {
     host::world().failures.clear();
     page->gotoKexConstraint();
     EXPECT_EQ(host::testing::callCount("supplierNameFromChecklist"), 1);
+    // No supplier lists the checklist: the warning is shown, the constraint screen stays shut and
+    // no override cursor is left behind.
+    EXPECT_EQ(host::testing::callCount("openKexWindow"), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ReportActionsTest, AddCommentFilesTheCurrentResultOrTheNodeUnderTheTypedIssue) {
+    meas_index_struc* m = stepTo(0);
+    ASSERT_NE(m, nullptr);
+    setIssue(QStringLiteral("  note  "));
+    ASSERT_TRUE(pane->form().addCommentPushButton->isEnabled());
+    pane->form().addCommentPushButton->click();
+    EXPECT_EQ(findings(), 1);
+    EXPECT_TRUE(tagged(m));
+    EXPECT_EQ(issues(), QStringList({message(QStringLiteral("  note  "))}));  // the text as typed
+    EXPECT_EQ(pane->currentText(), QStringLiteral("note"));
+
+    // A node without a current result: all its results.
+    const QModelIndex node = page->treeView()->currentIndex();
+    page->selectIndex(node);
+    QList<meas_index_struc*> results;
+    ASSERT_TRUE(page->currentNodeResults(results));
+    ASSERT_EQ(page->currentMeasData(), nullptr);
+    setIssue(QStringLiteral("all of them"));
+    pane->form().addCommentPushButton->click();
+    EXPECT_EQ(findings(), results.size());
+    EXPECT_EQ(page->reportedResultCount(), results.size());
 }
 
 TEST_F(ReportActionsTest, CannedMessagesAreAddedTrimmedUnderTheLockAndUpdateChangesThePickedOne) {
