@@ -292,6 +292,25 @@ TEST_F(ReportActionsTest, AReportThatDisagreesWithTheFlagsIsResetAfterTheLoadAnd
     EXPECT_TRUE(logged);
 }
 
+TEST_F(ReportActionsTest, AResetClearsTheFlagsAndTheTreesCounts) {
+    meas_index_struc* m = stepTo(0);
+    ASSERT_NE(m, nullptr);
+    const meas_index_struc key = *m;
+    page->addCurrentToReport();
+    ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
+    destroyLater();
+    // The flag stays, the report went: the next open counts one flagged result, finds none.
+    for (auto& entry : host::world().reportEntities) {
+        delete entry.second.record->report;
+        entry.second.record->report = nullptr;
+    }
+    open();
+    ASSERT_EQ(openBoxes.size(), 1);
+    EXPECT_FALSE(tagged(&key));
+    EXPECT_EQ(findings(), 0);
+    EXPECT_EQ(page->reportedResultCount(), 0);
+}
+
 TEST_F(ReportActionsTest, AStoredReportIsReadBackWhenItsFlagsAgree) {
     meas_index_struc* m = stepTo(0);
     ASSERT_NE(m, nullptr);
@@ -307,6 +326,7 @@ TEST_F(ReportActionsTest, AStoredReportIsReadBackWhenItsFlagsAgree) {
     EXPECT_TRUE(openBoxes.isEmpty());
     EXPECT_EQ(findings(), 1);
     EXPECT_TRUE(tagged(m));
+    EXPECT_EQ(page->reportedResultCount(), 1);
 }
 
 TEST_F(ReportActionsTest, GoToConstraintAsksForThePermissionWhenItRuns) {

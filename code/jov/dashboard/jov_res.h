@@ -97,6 +97,8 @@ public:
     void reshowCurrentResult();
     // The result loaded last is flagged as reported: every view counts it.
     void markLastLoadedReported();
+    // The report was reset: no result counts as reported any more.
+    void clearReportedCounts();
     // Makes a result current as a step to it would (a result picked on the board): its node
     // becomes the tree's current node, its results are collected when it is another node, and
     // the result is shown and marked viewed. False, with nothing changed, when the current view

@@ -101,6 +101,19 @@ void ResultViewer::markLastLoadedReported() {
     }
 }
 
+namespace {
+void clearReportedBelow(ResViewItem* node) {
+    if (!node) return;
+    if (ResViewItemData* data = node->itemData()) data->resetReportedCount();
+    for (int i = 0; i < node->childCount(); ++i) clearReportedBelow(node->child(i));
+}
+}  // namespace
+
+void ResultViewer::clearReportedCounts() {
+    for (DataModel* dataModel : qAsConst(mModels)) clearReportedBelow(dataModel->rootItem());
+    mUi.resultTreeView->viewport()->update();
+}
+
 // ---- Finding look-ups ----
 
 RepItem* ResultViewer::nodeFinding(const QModelIndex& index) const {
