@@ -314,6 +314,7 @@ TEST_F(ReportActionsTest, AResetClearsTheFlagsAndTheTreesCounts) {
 TEST_F(ReportActionsTest, AStoredReportIsReadBackWhenItsFlagsAgree) {
     meas_index_struc* m = stepTo(0);
     ASSERT_NE(m, nullptr);
+    const meas_index_struc key = *m;  // the record goes with the window
     page->addCurrentToReport();
     ASSERT_EQ(rv->saveJob(), 0);
     ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
@@ -325,7 +326,7 @@ TEST_F(ReportActionsTest, AStoredReportIsReadBackWhenItsFlagsAgree) {
     open();
     EXPECT_TRUE(openBoxes.isEmpty());
     EXPECT_EQ(findings(), 1);
-    EXPECT_TRUE(tagged(m));
+    EXPECT_TRUE(tagged(&key));
     EXPECT_EQ(page->reportedResultCount(), 1);
 }
 
