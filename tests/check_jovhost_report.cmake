@@ -2,7 +2,11 @@
 # the XML with xmllint, the HTML with html5lib, the workbook with openpyxl, the counts file as text.
 set(dir ${OUT}/jovhost_report)
 file(REMOVE_RECURSE ${dir})
-execute_process(COMMAND ${JOVHOST} --offscreen --user ${OUT}/jovhost_user --report ${dir} --format all
+# A copy of the sample job: the window stores its report entity with the job.
+set(job ${OUT}/jovhost_report_job)
+file(REMOVE_RECURSE ${job})
+file(COPY ${SAMPLE_JOB}/job.json DESTINATION ${job})
+execute_process(COMMAND ${JOVHOST} --job ${job} --offscreen --user ${OUT}/jovhost_user --report ${dir} --format all
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "jovhost --report exited with ${rc}:\n${out}")
@@ -20,17 +24,17 @@ if(NOT rc EQUAL 0 OR NOT book MATCHES "\"sheets\"")
   message(FATAL_ERROR "the workbook does not read back: ${book}")
 endif()
 # A second run finds the XML report there and refuses to replace it.
-execute_process(COMMAND ${JOVHOST} --offscreen --user ${OUT}/jovhost_user --report ${dir} --format xml
+execute_process(COMMAND ${JOVHOST} --job ${job} --offscreen --user ${OUT}/jovhost_user --report ${dir} --format xml
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(rc EQUAL 0)
   message(FATAL_ERROR "jovhost --report replaced an existing report")
 endif()
-execute_process(COMMAND ${JOVHOST} --offscreen --report ${dir} --format pdf RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+execute_process(COMMAND ${JOVHOST} --job ${job} --offscreen --report ${dir} --format pdf RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(rc EQUAL 0)
   message(FATAL_ERROR "jovhost --format pdf was accepted")
 endif()
 
-execute_process(COMMAND ${JOVHOST} --offscreen --batch-report ${dir}/batch.xml RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+execute_process(COMMAND ${JOVHOST} --job ${job} --offscreen --batch-report ${dir}/batch.xml RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "jovhost --batch-report exited with ${rc}:\n${out}")
 endif()

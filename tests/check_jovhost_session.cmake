@@ -100,4 +100,22 @@ check_session("Action: Signal Layer Checks \\(Signal Layer Checks\\) result 0 of
               --trigger actionBlueSeverity --select 0/0)
 check_session("Action: Signal Layer Checks \\(Signal Layer Checks\\) result 2 of 40\n" --page Etch
               --trigger actionBlueSeverity --select 0 --select 0/0 --trigger actionNext --trigger actionNext)
+# Reporting from the tool bar: the state line counts the finding; the job (a copy) is saved with
+# its report when the window closes, and the next session reads it back.
+set(job ${dir}/jovhost_report_job)
+file(REMOVE_RECURSE ${job})
+file(COPY ${SAMPLE_JOB}/ DESTINATION ${job})
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${job} --screenshot ${SCREENSHOT}
+                        --page Etch --select 0 --trigger actionNext --trigger actionAdd_Measurement_to_Report
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "200 results shown, 1 reported"
+   OR NOT out MATCHES "the step report was saved into the job folder \\(status 0\\)")
+  message(FATAL_ERROR "the reported result was not counted or saved (${rc})\n${out}\n${err}")
+endif()
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${job} --screenshot ${SCREENSHOT}
+                        --page Etch --select 0
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "200 results shown, 1 reported" OR out MATCHES "closing dialog")
+  message(FATAL_ERROR "the saved report was not read back (${rc})\n${out}\n${err}")
+endif()
 message(STATUS "${current}")

@@ -333,6 +333,21 @@ bool injectFailure(const QString& value) {
     return true;
 }
 
+// Like the host, the demo host saves a job whose step report changed once the window has closed:
+// the report entities and the measurements' tags go into the job folder, where the next session
+// reads them back.
+void saveChangedReports(int jobid) {
+    const host::World& world = host::world();
+    bool changed = false;
+    for (const auto& entry : world.reportEntities) {
+        const host::Step* step = entry.second.record ? world.step(entry.second.record->stpid) : nullptr;
+        changed = changed || (step && step->jobId == jobid && world.windows.changedEntities.count(entry.first) > 0);
+    }
+    if (!changed) return;
+    const int status = host::saveReportEntities(jobid);
+    std::printf("jovhost: the step report was saved into the job folder (status %d)\n", status);
+}
+
 // An open that failed after the window took its slot leaves it registered: close it.
 void closeAfterFailedOpen(const ModuleExports& jov, int stpid) {
     int n = -1;
@@ -645,6 +660,7 @@ int main(int argc, char** argv) {
         const int close = jov.close(jovNum, 0, nullptr);
         std::printf("jovhost: jov__proxy_close_jov returned %d\n", close);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        saveChangedReports(job->id);
         if (!saved || close != 0) result = 1;
     } else {
         // Runs until the user closes the window: its close road frees the registry slot.
@@ -655,6 +671,7 @@ int main(int argc, char** argv) {
         });
         poll.start(200);
         QApplication::exec();
+        saveChangedReports(job->id);
     }
 
     world.logEcho = nullptr;

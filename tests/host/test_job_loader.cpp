@@ -82,3 +82,33 @@ TEST_F(JobLoaderTest, SameJobTwiceIsRefused) {
     EXPECT_EQ(host::loadJob(QStringLiteral(JOV_SAMPLES_DIR "/jobs/library"), &error), -1);
     EXPECT_TRUE(error.contains("loaded already"));
 }
+
+TEST_F(JobLoaderTest, SavedTagsAreReadBackAndBadLinesSkipped) {
+    QTemporaryDir dir;
+    QFile::copy(QStringLiteral(JOV_SAMPLES_DIR "/jobs/demo_board/job.json"), dir.filePath("job.json"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("pcb"));
+    QFile tags(dir.filePath("pcb/measurement_tags.txt"));
+    ASSERT_TRUE(tags.open(QIODevice::WriteOnly));
+    tags.write(
+        "signal_checks\t0\t0\t3\t8\n"  // reported
+        "signal_checks\t0\t0\t99999\t8\n"  // no such measurement
+        "signal_checks\t-1\t0\t0\t8\n"
+        "no_such_checklist\t0\t0\t0\t8\n"
+        "signal_checks\t0\t0\tx\t8\n"
+        "broken line\n");
+    tags.close();
+    QString error;
+    const int jobid = host::loadJob(dir.path(), &error);
+    ASSERT_GE(jobid, 1) << error.toStdString();
+    int tagged = 0;
+    for (const host::Checklist& c : host::world().job(jobid)->steps[0]->checklists)
+        for (const host::Action& a : c.actions)
+            for (const host::Category& cat : a.categories)
+                for (const host::Measurement& m : cat.measurements) tagged += m.tags != 0;
+    EXPECT_EQ(tagged, 1);
+    const host::Checklist* chk = nullptr;
+    for (const host::Checklist& c : host::world().job(jobid)->steps[0]->checklists)
+        if (c.name == "signal_checks") chk = &c;
+    ASSERT_NE(chk, nullptr);
+    EXPECT_EQ(chk->actions[0].categories[0].measurements[3].tags, host::TagReported);
+}

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +21,17 @@ protected:
     }
     void TearDown() override { host::testing::reset(); }
 
-    // Loads a bundled job folder ("demo_board", "library") and returns its id.
+    // Loads a copy of a bundled job folder ("demo_board", "library") and returns its id. The copy
+    // is the test's own: what the test saves into its job stays there, and what a demo session
+    // saved into the bundled job never reaches the test.
     static int loadSampleJob(const std::string& name) {
+        static std::vector<std::unique_ptr<QTemporaryDir>> copies;
+        copies.push_back(std::make_unique<QTemporaryDir>());
+        const QString folder = copies.back()->filePath(QString::fromStdString(name));
+        const QString source = QStringLiteral(JOV_SAMPLES_DIR "/jobs/") + QString::fromStdString(name);
+        EXPECT_TRUE(QDir().mkpath(folder) && QFile::copy(source + "/job.json", folder + "/job.json"));
         QString error;
-        const int id = host::loadJob(QStringLiteral(JOV_SAMPLES_DIR "/jobs/") + QString::fromStdString(name), &error);
+        const int id = host::loadJob(folder, &error);
         EXPECT_GE(id, 1) << error.toStdString();
         return id;
     }

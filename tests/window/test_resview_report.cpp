@@ -9,6 +9,9 @@
 #include "entry/jov_exports.h"
 #include "reports/jov_reporthtml.h"
 #include "window/jov_resview.h"
+#include "world/HostWorld.h"
+#include "tav.h"
+#include "reports/jov_stepreport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,11 +62,15 @@ protected:
         ASSERT_EQ(jov__proxy_open_jov(step->id, &jovNum, 0, 0, 0, "Etch"), 0);
         rv = jov_instances[jovNum].rv;
         ASSERT_TRUE(rv);
+        // The open read the step's report entity, which owns the model; without one the test
+        // makes and owns it.
+        const bool hadReport = rv->report() != nullptr;
         RepModel* report = rv->createReport();
         ASSERT_TRUE(report);
-        // No report entity owns it here: the test does.
-        ownedReport.reset(report);
-        rv->readReport(-1, out.filePath("none.xml"));
+        if (!hadReport) {
+            ownedReport.reset(report);
+            rv->readReport(-1, out.filePath("none.xml"));
+        }
         addFinding(report, kHostile);
         host::testing::setWindowsOff(true);
     }
@@ -366,27 +373,26 @@ TEST_F(ReportGenerationTest, GenerationStoresTheReportEntityAloneNotTheJob) {
     host::Job& job = *host::world().jobs.back();
     job.folder = out.filePath(QStringLiteral("job"));
     job.changed = true;
-    auto* data = new TavJvpData{nullptr, step->id};
-    const int jvpid = host::world().addEntity(TAV_ENT_TYPE_JVP, step->id, data);
-    RepModel* report = nullptr;
-    ASSERT_EQ(jov__proxy_jvp_create(step->id, "jov_report", &report), 0);
-    // The entity owns the window's model from here on.
-    ASSERT_EQ(report, ownedReport.release());
-    data->report = report;
-    ASSERT_EQ(jov__proxy_jvp_read(jvpid, "", step->id), 0);
+    // The open made the step's report entity; it owns the window's model.
+    bool exists = false;
+    int jvpid = -1;
+    ASSERT_EQ(tav__data_exists(TAV_ENT_TYPE_JVP, StepReport::fileName().toLocal8Bit().constData(), step->id, 0,
+                               &exists, &jvpid),
+              0);
+    ASSERT_TRUE(exists);
+    ASSERT_TRUE(rv->ownsReport(jvpid, rv->report()));
+    RepModel* report = rv->report();
     addFinding(report, QStringLiteral("kept"));
     host::testing::clearJournal();
     ASSERT_EQ(generate(parameters(0), out.filePath(QStringLiteral("r.xml"))), 0);
     EXPECT_EQ(host::testing::callCount("saveJob"), 0);
     RepModel stored;
-    ASSERT_TRUE(stored.loadReport(out.filePath(QStringLiteral("job/steps/pcb/jov_report.xml"))));
-    EXPECT_EQ(stored.countItemsByTag(QStringLiteral("Measurement")), 1);
+    ASSERT_TRUE(stored.loadReport(host::reportEntityPath(jvpid)));
+    EXPECT_EQ(stored.countItemsByTag(QStringLiteral("Measurement")), 2);
     bool logged = false;
     for (const std::string& line : host::testing::logLines())
         logged = logged || line.find("only the report is stored") != std::string::npos;
     EXPECT_TRUE(logged);
-    ASSERT_EQ(jov_proxy_jvp_free(jvpid), 0);
-    delete data;
 }
 
 TEST_F(ReportGenerationTest, RefusedHtmlWriterIsAFailureWithAMessage) {

@@ -112,7 +112,7 @@ public:
     // The child of item with tag and attr = old gets attr = new.
     void updateRepItem(RepItem* item, const QString& tag, const QString& attr, const QString& oldValue,
                        const QString& newValue, const QString& keyAttr);
-    // Removes one child of parent with its subtree; null items are ignored.
+    // Removes item (a child of parent or an item below it) with its subtree; null items are ignored.
     void removeFromReport(RepItem* parent, RepItem* item, const QString& keyAttr);
     void removeFromReport(RepItem* parent, const QString& tag, const QString& keyAttr, const QString& value);
     void removeAllChildren(RepItem* item);

@@ -33,7 +33,7 @@ HOST_EXTERN_C {
     HOST_API const char* gen__unix_getenv(const char* name);
     // The user's login name (size bytes, always terminated).
     HOST_API int gen__unix_get_username(char* name, int size);
-    // The host's date text of today ("YYYY-MM-DD"), owned by the host.
+    // The host's date text of today ("dd-Mon-yyyy"), owned by the host.
     HOST_API const char* gen__unix_get_system_date(void);
 }
 

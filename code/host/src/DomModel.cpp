@@ -31,6 +31,8 @@ QVariant DomModel::data(const QModelIndex& index, int role) const {
                 const QDomNode a = map.item(i);
                 attributes << QStringLiteral("%1=\"%2\"").arg(a.nodeName(), a.nodeValue());
             }
+            // The DOM keeps attributes in no particular order: they are shown by name.
+            attributes.sort();
             return attributes.join(QLatin1Char(' '));
         }
         case 2:

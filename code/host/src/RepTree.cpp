@@ -395,9 +395,13 @@ void RepModel::removeFromReport(RepItem* parent, RepItem* item, const QString& k
     if (!item) return;
     if (!parent) parent = mMain.get();
     if (!parent) return;
-    RepItem* target =
-        item->mParent == parent ? item : parent->findChild(item->tag(), keyAttr, item->attribute(keyAttr));
-    parent->takeChild(target);
+    // An item anywhere below parent leaves its own parent (findings sit deep under the body).
+    for (RepItem* up = item->mParent; up; up = up->mParent)
+        if (up == parent) {
+            item->mParent->takeChild(item);
+            return;
+        }
+    parent->takeChild(parent->findChild(item->tag(), keyAttr, item->attribute(keyAttr)));
 }
 
 void RepModel::removeFromReport(RepItem* parent, const QString& tag, const QString& keyAttr, const QString& value) {

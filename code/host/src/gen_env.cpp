@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QLocale>
 
 #include <cstdlib>
 #include <string>
@@ -20,12 +21,12 @@ int gen__unix_get_username(char* name, int size) {
     if (!name || size <= 0) return host::failWith(host::kHostBadArgument);
     const char* user = std::getenv("USER");
     if (!user || !user[0]) user = std::getenv("USERNAME");
-    return host::copyOut(QByteArray(user ? user : ""), name, size);
+    return host::copyOut(QByteArray(user && user[0] ? user : "user"), name, size);
 }
 
 const char* gen__unix_get_system_date() {
     HOST_RECORD();
     std::string& kept = host::world().nlsCache["gen__unix_get_system_date"];
-    kept = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    kept = QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")).toStdString();
     return kept.c_str();
 }

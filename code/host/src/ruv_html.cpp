@@ -90,10 +90,10 @@ int ruv__vennor_write_jvp(int jvpid) {
     Step* step = w.step(w.entities[static_cast<size_t>(jvpid)].parent);
     Job* job = step ? w.job(step->jobId) : nullptr;
     if (!job || !w.callbacks.jvpWrite) return failWith(kHostNotFound);
-    const QString folder = QDir(job->folder).filePath(QStringLiteral("steps/%1").arg(step->name));
-    if (!QDir().mkpath(folder)) return failWith(kHostFileError);
-    const QByteArray path = QDir(folder).filePath(QStringLiteral("jov_report.xml")).toLocal8Bit();
-    if (const int status = w.callbacks.jvpWrite(jvpid, path.constData())) return failWith(status);
+    // Where the job keeps the entity, and where the next load reads it back.
+    QString path = reportEntityPath(jvpid);
+    if (path.isEmpty()) path = QStringLiteral("%1/%2/jov_report.xml").arg(job->folder, step->name);
+    if (const int status = saveReportEntity(jvpid, path)) return failWith(status);
     return 0;
 }
 

@@ -3,9 +3,11 @@
 
 #include "host_call.h"
 #include "world/BridgeWorld.h"
+#include "world/JobLoader.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <memory>
 
@@ -32,6 +34,43 @@ QString reportEntityPath(int id) {
     return QStringLiteral("%1/%2/%3").arg(job->folder, step->name, found->second.name);
 }
 
+namespace {
+
+// The tags of a step's measurements, one line per tagged measurement, written atomically.
+int saveMeasurementTags(const Step& step, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return kHostFileError;
+    for (const Checklist& chk : step.checklists)
+        for (size_t a = 0; a < chk.actions.size(); ++a)
+            for (size_t c = 0; c < chk.actions[a].categories.size(); ++c) {
+                const auto& measurements = chk.actions[a].categories[c].measurements;
+                for (size_t m = 0; m < measurements.size(); ++m)
+                    if (measurements[m].tags)
+                        file.write(QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+                                       .arg(chk.name)
+                                       .arg(a)
+                                       .arg(c)
+                                       .arg(m)
+                                       .arg(measurements[m].tags)
+                                       .toUtf8());
+            }
+    return file.commit() ? 0 : kHostFileError;
+}
+
+}  // namespace
+
+int saveReportEntity(int id, const QString& path) {
+    World& w = world();
+    const Step* step = w.step(w.entities[static_cast<size_t>(id)].parent);
+    if (!step || path.isEmpty()) return kHostNotFound;
+    int status = w.callbacks.jvpValidate ? w.callbacks.jvpValidate(id) : 0;
+    if (status == 0 && !QDir().mkpath(QFileInfo(path).absolutePath())) status = kHostFileError;
+    if (status == 0 && w.callbacks.jvpWrite) status = w.callbacks.jvpWrite(id, path.toLocal8Bit().constData());
+    // The tags go with the findings, so that the next session finds them in step.
+    if (status == 0) status = saveMeasurementTags(*step, QFileInfo(path).dir().filePath(kMeasurementTagsFile));
+    return status;
+}
+
 int saveReportEntities(int jobid) {
     World& w = world();
     int first = 0;
@@ -40,9 +79,7 @@ int saveReportEntities(int jobid) {
         if (!step || step->jobId != jobid || !entity.record->report) continue;
         const QString path = reportEntityPath(id);
         if (path.isEmpty()) continue;
-        int status = w.callbacks.jvpValidate ? w.callbacks.jvpValidate(id) : 0;
-        if (status == 0 && !QDir().mkpath(QFileInfo(path).absolutePath())) status = kHostFileError;
-        if (status == 0 && w.callbacks.jvpWrite) status = w.callbacks.jvpWrite(id, path.toLocal8Bit().constData());
+        const int status = saveReportEntity(id, path);
         if (status != 0 && first == 0) first = status;
     }
     return first;

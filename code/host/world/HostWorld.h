@@ -275,7 +275,10 @@ void resetWorld();
 // The file of a report entity: "<job folder>/<step>/<name>", empty when the job has no folder.
 QString reportEntityPath(int id);
 // Writes every report entity of a job through the module's write callback (after its validate
-// callback): what the host does when it saves the job. The first failing status, or 0.
+// callback), and beside each the tags of its step's measurements: what the host does when it saves
+// the job. The first failing status, or 0.
 int saveReportEntities(int jobid);
+// Writes one report entity to path through the module and its measurements' tags beside it.
+int saveReportEntity(int id, const QString& path);
 
 }  // namespace host

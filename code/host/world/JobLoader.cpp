@@ -126,6 +126,34 @@ void readAssemblyMergeData(const QJsonObject& so, Step* step) {
     for (auto it = library.begin(); it != library.end(); ++it) merge.library[it.key()] = it.value().toString();
 }
 
+// Applies the tag lines "<checklist>\t<action>\t<category>\t<measurement>\t<tags>" of a saved
+// step; a missing file changes nothing, a line that names no measurement is skipped.
+void readMeasurementTags(const QString& path, Step* step) {
+    QFile file(path);
+    if (file.size() > kMaxTagsFileSize || !file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    for (auto& chk : step->checklists)
+        for (auto& a : chk.actions)
+            for (auto& c : a.categories)
+                for (auto& m : c.measurements) m.tags = 0;
+    while (!file.atEnd()) {
+        const QList<QByteArray> f = file.readLine().trimmed().split('\t');
+        if (f.size() != 5) continue;
+        const QString name = QString::fromUtf8(f[0]);
+        bool ok[4] = {false, false, false, false};
+        const int action = f[1].toInt(&ok[0]), category = f[2].toInt(&ok[1]), meas = f[3].toInt(&ok[2]);
+        const unsigned tags = f[4].toUInt(&ok[3]);
+        if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || action < 0 || category < 0 || meas < 0) continue;
+        for (auto& chk : step->checklists) {
+            if (chk.name != name || static_cast<size_t>(action) >= chk.actions.size()) continue;
+            auto& categories = chk.actions[static_cast<size_t>(action)].categories;
+            if (static_cast<size_t>(category) >= categories.size()) continue;
+            auto& measurements = categories[static_cast<size_t>(category)].measurements;
+            if (static_cast<size_t>(meas) < measurements.size())
+                measurements[static_cast<size_t>(meas)].tags = tags & 15u;
+        }
+    }
+}
+
 }  // namespace
 
 int loadJob(const QString& folder, QString* error) {
@@ -228,6 +256,10 @@ int loadJob(const QString& folder, QString* error) {
         }
         job->steps.push_back(std::move(step));
     }
+
+    // The tags a saved job keeps beside its report entities.
+    for (auto& step : job->steps)
+        readMeasurementTags(QStringLiteral("%1/%2/%3").arg(folder, step->name, kMeasurementTagsFile), step.get());
 
     // Entities are created only once the whole file has been read.
     Job* j = job.get();

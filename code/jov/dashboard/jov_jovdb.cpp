@@ -400,6 +400,7 @@ void JovDashboard::loadActionMeasurements(ChecklistInfo* checklist, bool reporta
         page->loadData(checklist->id, checklist->title, reportable, actionIndex, action.title, categoryInd, categoryKey,
                        categoryName, weight, layerId, layerName, layerInd, measLayerInd, severity, viewed, &feature1,
                        &feature2);
+        if (reported) page->resultViewer()->markLastLoadedReported();
     }
     collection.release();
 }

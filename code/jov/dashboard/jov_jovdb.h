@@ -104,6 +104,8 @@ public:
     void shareCurrentResult();
     void rotateCurrentComponent();
     QString currentIssueMessage() const;
+    // Every page's tree forgets its reported counts (the report was reset).
+    void clearReportedCounts();
 
     // --- Every page ---
     void setAreaFilter(int x1, int y1, int x2, int y2);

@@ -1,6 +1,7 @@
 // The dashboard's report actions: each reaches the current page's result tree.
 #include "dashboard/jov_jovdb.h"
 
+#include "dashboard/jov_aares.h"
 #include "dashboard/jov_res.h"
 
 void JovDashboard::addCurrentToReport() {
@@ -33,4 +34,8 @@ void JovDashboard::rotateCurrentComponent() {
 QString JovDashboard::currentIssueMessage() const {
     ResultViewer* v = currentResultViewer();
     return v ? v->currentIssueMessage() : QString();
+}
+void JovDashboard::clearReportedCounts() {
+    for (AAResultViewer* page : qAsConst(mPages))
+        if (page && page->resultViewer()) page->resultViewer()->clearReportedCounts();
 }

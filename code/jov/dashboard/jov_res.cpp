@@ -295,6 +295,7 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
                             const sres_meas_feature_info_struc* featureInfo1,
                             const sres_meas_feature_info_struc* featureInfo2) {
     MeasData* previous = nullptr;
+    mLastLoaded = nullptr;
     for (int i = 0; i < mViewTypes.size(); ++i) {
         DataModel* dataModel = checkedModel(mViewTypes.at(i));
         MeasData* result = dataModel->addMeasurement(
@@ -302,6 +303,7 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
             categoryIndex, categoryInnerName, categoryName, categoryWeight, layerId, layerName, layerInd, measLayerInd,
             severity, viewed, previous, featureInfo1, featureInfo2);
         if (i == 0) {
+            mLastLoaded = result;
             if (result) mMeasurements.append(result);
             if (result && viewed) mViewed.insert(result->measInfo());
             if (checklistShown(checklistId)) dataModel->addCategoryFlag(categoryInnerName, severity, layerId, viewed);

@@ -106,6 +106,10 @@ public:
     void gotoNextResult();
     void gotoLastResult();
     void reshowCurrentResult();
+    // The result loaded last is flagged as reported: every view counts it.
+    void markLastLoadedReported();
+    // The report was reset: no result counts as reported any more.
+    void clearReportedCounts();
     // Makes a result current as a step to it would (a result picked on the board): its node
     // becomes the tree's current node, its results are collected when it is another node, and
     // the result is shown and marked viewed. False, with nothing changed, when the current view
@@ -304,6 +308,8 @@ private:
     QAction* mRemoveGroup = nullptr;
     QAction* mToggleClassification = nullptr;
     QAction* mGotoKex = nullptr;
+    // The result of the last loadData, null when it loaded none.
+    MeasData* mLastLoaded = nullptr;
     // The results marked viewed, by their payload's record: the models count viewed results per
     // node only, so the page keeps each result's own state.
     QSet<const meas_index_struc*> mViewed;

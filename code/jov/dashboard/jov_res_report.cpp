@@ -16,6 +16,7 @@
 #include "model/jov_diman.h"
 #include "model/jov_iresultwindow.h"
 #include "model/jov_resviewfilterproxy.h"
+#include "model/jov_resviewitemdata.h"
 #include "panes/jov_panetext.h"
 
 #include <QAction>
@@ -89,6 +90,29 @@ IReportServices* ResultViewer::reports() const {
 QModelIndex ResultViewer::currentTreeIndex() const { return mUi.resultTreeView->currentIndex(); }
 
 QString ResultViewer::areaText() const { return assessmentAreaTypeText(mAaType, true); }
+
+void ResultViewer::markLastLoadedReported() {
+    if (!mLastLoaded) return;
+    const meas_index_struc key = mLastLoaded->index();
+    for (int viewType : mViewTypes) {
+        DataModel* dataModel = checkedModel(viewType);
+        for (ResViewItem* node : dataModel->measurementNodes(key))
+            dataModel->setReported(dataModel->indexForItem(node), true);
+    }
+}
+
+namespace {
+void clearReportedBelow(ResViewItem* node) {
+    if (!node) return;
+    if (ResViewItemData* data = node->itemData()) data->resetReportedCount();
+    for (int i = 0; i < node->childCount(); ++i) clearReportedBelow(node->child(i));
+}
+}  // namespace
+
+void ResultViewer::clearReportedCounts() {
+    for (DataModel* dataModel : qAsConst(mModels)) clearReportedBelow(dataModel->rootItem());
+    mUi.resultTreeView->viewport()->update();
+}
 
 // ---- Finding look-ups ----
 
@@ -337,11 +361,12 @@ void ResultViewer::fileCurrentResult(const QModelIndex& current, const QModelInd
 }
 
 void ResultViewer::removeCurrentResultFinding(const QModelIndex& current, meas_index_struc* record) {
-    if (RepItem* finding = measurementFinding(current, record)) reports()->removeMeasurementFromReport(finding, record);
+    RepItem* finding = measurementFinding(current, record);
+    if (finding) reports()->removeMeasurementFromReport(finding, record);
     const QModelIndex measModelIndex = mProxy->findMeasurement(current, record);
     JOV_CHECK_THROW(measModelIndex.isValid() == true, jov::kMissingArgument);
-    // Only a result that was reported lowers the counts: never below zero.
-    if (mProxy->reportedCount(measModelIndex) > 0) mProxy->setReportedIfMatches(measModelIndex, record, false);
+    // Only a result that held a finding lowers the counts: never below zero.
+    if (finding) mProxy->setReportedIfMatches(measModelIndex, record, false);
 }
 
 void ResultViewer::removeCurrentFromReport() {

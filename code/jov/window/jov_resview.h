@@ -643,6 +643,8 @@ private:
     StepReport mStepReport;
     std::unique_ptr<CannedMessages> mCannedMessages;
     std::unique_ptr<ResviewReportServices> mReportServices;
+    // How often the report was reset: a reset while the report is read makes the load's count stale.
+    int mReportResets = 0;
     ChecklistList mStepChecklists;
     ChecklistList mSupplierChecklists;
     bool mRevisionCompare = false;

@@ -89,6 +89,8 @@ void Resview::resetReport() {
     ChecklistList all = mStepChecklists;
     all += mSupplierChecklists;
     JOV_HOST_THROW(mDataManager->resetReportedFlags(getStepId(), all));
+    ++mReportResets;
+    mUi.resultViewerWidget->clearReportedCounts();
     mUi.resultViewerWidget->refresh(true, false);
 }
 

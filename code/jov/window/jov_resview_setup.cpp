@@ -206,9 +206,11 @@ bool Resview::setUpForStep(const QString& initialPage) {
     mUi.menuMeasure_Mode->setIcon(mUi.actionMeasure_between_Contours->icon());
     mUi.menuMeasure_Mode->setTitle(mUi.actionMeasure_between_Contours->text());
     mMeasureAction->setToolTip(mUi.actionMeasure_between_Contours->text());
-    // init loaded every checklist to its end, so its count may be judged against the report.
+    // init loaded every checklist to its end, so its count may be judged against the report; a
+    // report reset while it was read cleared the flags that count counted.
+    const int resets = mReportResets;
     readStepReport();
-    checkReportedCount(reportedCount);
+    if (mReportResets == resets) checkReportedCount(reportedCount);
     return true;
 }
 

@@ -1,0 +1,485 @@
+// Findings filed from a result page of an opened window on the sample step: the report tree they
+// build, their measurements' reported tags and the tree's counts under host failures, the issue
+// pane's canned messages under the shared lock, the report entity in the job folder and the
+// reported-count check at set-up.
+#include "window_fixture.h"
+
+#include "EBoardView.h"
+#include "InternalException.h"
+#include "RepTree.h"
+#include "dashboard/jov_ireportservices.h"
+#include "dashboard/jov_jovdb.h"
+#include "dashboard/jov_repissue.h"
+#include "dashboard/jov_res.h"
+#include "model/jov_resviewfilterproxy.h"
+#include "reports/jov_cannedmessages.h"
+#include "window/jov_resview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <ostream>
+
+#include <unistd.h>
+
+QT_BEGIN_NAMESPACE
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+const QString kName = QStringLiteral("name");
+
+class ReportActionsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(jobDir.isValid());
+        // The job's files and the shared folder live in scratch folders, never in the samples.
+        host::world().jobs.back()->folder = jobDir.path();
+        share = jobDir.filePath(QStringLiteral("share"));
+        ASSERT_TRUE(QDir().mkpath(share));
+        host::world().reportShareFolder = share;
+        open();
+    }
+
+    void open() {
+        host::testing::setWindowsOff(false);  // an open without windows builds nothing
+        // A box that the open shows is answered Ok and named.
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                openBoxes << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start();
+        int n = -2;
+        ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, "Etch"), 0);
+        closer.stop();
+        ASSERT_GE(n, 0);
+        jovNum = n;
+        rv = jov_instances[n].rv;
+        ASSERT_NE(rv, nullptr) << [] {
+            std::string all;
+            for (const std::string& line : host::testing::logLines()) all += line + "\n";
+            return all;
+        }();
+        dashboard = rv->form().resultViewerWidget;
+        host::testing::setWindowsOff(true);
+        page = dashboard->currentResultViewer();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->proxy(), nullptr);
+        pane = page->reportIssue();
+        ASSERT_NE(pane, nullptr);
+    }
+
+    // Selects top node row and steps onto its result number k (from 0); the current record.
+    meas_index_struc* stepTo(int row, int k = 0) {
+        const QModelIndex top = page->proxy()->index(row, 0);
+        page->treeView()->setCurrentIndex(top);
+        page->selectIndex(top);
+        for (int i = 0; i <= k; ++i) page->gotoNextResult();
+        return page->currentMeasData();
+    }
+    void setIssue(const QString& text, int priority = 0) {
+        pane->form().issueComboBox->setEditText(text);
+        pane->form().issueSeverityComboBox->setCurrentIndex(priority);
+    }
+    bool tagged(const meas_index_struc* m) const {
+        QPoint point;
+        bool viewed = false, toBeFixed = false, ignored = false, reported = false, solved = false, previous = false;
+        rv->boardViewer()->getMeasFilterInfo(m, point, &viewed, &toBeFixed, &ignored, &reported, &solved, &previous,
+                                             nullptr, nullptr, nullptr);
+        return reported;
+    }
+    int findings() const { return rv->report()->countItemsByTag(QStringLiteral("Measurement")); }
+    RepItem* area() const {
+        RepItem* body = rv->report()->findRepItem(QStringLiteral("ReportBody"));
+        return body && body->childCount() ? body->child(0) : nullptr;
+    }
+    // The issue items under the area, by name.
+    QStringList issues() const {
+        QStringList names;
+        if (RepItem* a = area())
+            for (int i = 0; i < a->childCount(); ++i) names << a->child(i)->attribute(kName);
+        return names;
+    }
+    QString message(const QString& text) const {
+        QString who;
+        QString date;
+        rv->reportServices()->userNameAndDate(who, date);
+        return QStringLiteral("%1 (%2): %3").arg(who, date, text);
+    }
+    QStringList paneItems() const {
+        QStringList items;
+        for (int i = 0; i < pane->form().issueComboBox->count(); ++i) items << pane->form().issueComboBox->itemText(i);
+        return items;
+    }
+
+    QTemporaryDir jobDir;
+    QStringList openBoxes;
+    QString share;
+    int jovNum = -1;
+    Resview* rv = nullptr;
+    JovDashboard* dashboard = nullptr;
+    ResultViewer* page = nullptr;
+    ReportIssue* pane = nullptr;
+};
+
+TEST_F(ReportActionsTest, ReportCurrentFilesTheResultAndRemoveCurrentTakesItBack) {
+    meas_index_struc* m = stepTo(0);
+    ASSERT_NE(m, nullptr);
+    setIssue(QStringLiteral("Too close"));
+    host::world().windows.changedEntities.clear();
+    rv->form().actionReport_and_Move_to_Next->setChecked(false);
+    rv->form().actionAdd_Measurement_to_Report->trigger();
+
+    EXPECT_EQ(findings(), 1);
+    EXPECT_TRUE(tagged(m));
+    EXPECT_EQ(page->reportedResultCount(), 1);
+    EXPECT_FALSE(host::world().windows.changedEntities.empty());
+    // Area -> issue -> one item per tree level -> the measurement with its texts and snapshots.
+    RepItem* a = area();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->attribute(QStringLiteral("type")), QStringLiteral("Assessment-Area"));
+    ASSERT_EQ(a->childCount(), 1);
+    RepItem* issue = a->child(0);
+    EXPECT_EQ(issue->attribute(kName), message(QStringLiteral("Too close")));
+    EXPECT_EQ(issue->attribute(QStringLiteral("type")), QStringLiteral("Issue"));
+    EXPECT_EQ(issue->attribute(QStringLiteral("Issue-Severity")), QStringLiteral("Critical"));
+    RepItem* finding = issue->findByTag(QStringLiteral("Measurement"));
+    ASSERT_NE(finding, nullptr);
+    int levels = 0;
+    for (RepItem* up = finding->parentItem(); up != issue; up = up->parentItem()) ++levels;
+    EXPECT_EQ(levels, 2);  // category and action
+    for (const char* attr : {"Measurement", "Layer", "Severity", "Image", "Overview"})
+        EXPECT_TRUE(finding->attributes().attrExists(QString::fromLatin1(attr))) << attr;
+    EXPECT_EQ(page->currentIssueMessage(), message(QStringLiteral("Too close")));
+    EXPECT_FALSE(rv->form().actionAdd_Measurement_to_Report->isEnabled());
+    EXPECT_TRUE(rv->form().actionRemove_Measurement_from_Report->isEnabled());
+
+    rv->form().actionRemove_Measurement_from_Report->trigger();
+    EXPECT_EQ(findings(), 0);
+    EXPECT_FALSE(tagged(m));
+    EXPECT_EQ(page->reportedResultCount(), 0);
+    // Removing what holds no finding moves no count.
+    page->removeCurrentFromReport();
+    EXPECT_EQ(page->reportedResultCount(), 0);
+    EXPECT_TRUE(rv->form().actionAdd_Measurement_to_Report->isEnabled());
+}
+
+TEST_F(ReportActionsTest, ReReportingMovesTheFindingAndJoinsBothMessagesInTheNewIssue) {
+    meas_index_struc* m = stepTo(0);
+    ASSERT_NE(m, nullptr);
+    setIssue(QStringLiteral("first"));
+    page->addCurrentToReport();
+    setIssue(QStringLiteral("second"));
+    page->addCurrentToReport();
+
+    EXPECT_EQ(findings(), 1);  // moved, not copied
+    EXPECT_TRUE(tagged(m));
+    EXPECT_EQ(page->reportedResultCount(), 1);
+    const QString joined = message(QStringLiteral("first")) + QLatin1Char('\n') + message(QStringLiteral("second"));
+    EXPECT_EQ(issues(), QStringList({message(QStringLiteral("first")), joined}));
+    EXPECT_EQ(page->currentIssueMessage(), joined);
+}
+
+TEST_F(ReportActionsTest, IssueItemsStandInPriorityOrder) {
+    ASSERT_NE(stepTo(0, 0), nullptr);
+    setIssue(QStringLiteral("low"), 3);
+    page->addCurrentToReport();
+    ASSERT_NE(stepTo(0, 1), nullptr);
+    setIssue(QStringLiteral("medium"), 2);
+    page->addCurrentToReport();
+    ASSERT_NE(stepTo(0, 2), nullptr);
+    setIssue(QStringLiteral("critical"), 0);
+    page->addCurrentToReport();
+    EXPECT_EQ(issues(), QStringList({message(QStringLiteral("critical")), message(QStringLiteral("medium")),
+                                     message(QStringLiteral("low"))}));
+    EXPECT_EQ(findings(), 3);
+}
+
+TEST_F(ReportActionsTest, GroupAddsOnlyTheUnreportedAndRemoveAllTakesEveryIssueBack) {
+    meas_index_struc* first = stepTo(0);
+    ASSERT_NE(first, nullptr);
+    setIssue(QStringLiteral("one"));
+    page->addCurrentToReport();
+    // The node's results under a second issue: the reported one is not added again.
+    QList<meas_index_struc*> results;
+    ASSERT_TRUE(page->currentNodeResults(results));
+    setIssue(QStringLiteral("two"));
+    page->addGroupToReport();
+    EXPECT_EQ(findings(), results.size());
+    EXPECT_EQ(page->reportedResultCount(), results.size());
+    EXPECT_EQ(issues().size(), 2);
+    for (meas_index_struc* m : results) EXPECT_TRUE(tagged(m));
+    EXPECT_FALSE(rv->form().actionAdd_to_Report->isEnabled());
+    EXPECT_TRUE(rv->form().actionRemove_from_Report->isEnabled());
+
+    page->removeGroupFromReport();
+    EXPECT_EQ(findings(), 0);
+    EXPECT_EQ(page->reportedResultCount(), 0);
+    for (meas_index_struc* m : results) EXPECT_FALSE(tagged(m));
+    EXPECT_TRUE(rv->form().actionAdd_to_Report->isEnabled());
+    EXPECT_FALSE(rv->form().actionRemove_from_Report->isEnabled());
+}
+
+TEST_F(ReportActionsTest, AFindingAndItsTagNeverDivergeWhenTheHostRefuses) {
+    meas_index_struc* m = stepTo(0);
+    ASSERT_NE(m, nullptr);
+    host::testing::failCall("setReportedTag", 1, 4711);
+    EXPECT_THROW(page->addCurrentToReport(), InternalException);
+    EXPECT_EQ(findings(), 0);
+    EXPECT_FALSE(tagged(m));
+    EXPECT_EQ(page->reportedResultCount(), 0);
+
+    page->addCurrentToReport();
+    ASSERT_EQ(findings(), 1);
+    host::testing::failCall("setReportedTag", 1, 4711);
+    EXPECT_THROW(page->removeCurrentFromReport(), InternalException);
+    EXPECT_EQ(findings(), 1);
+    EXPECT_TRUE(tagged(m));
+    EXPECT_EQ(page->reportedResultCount(), 1);
+}
+
+TEST_F(ReportActionsTest, SavingTheJobWritesTheReportEntityIntoTheJobFolder) {
+    ASSERT_NE(stepTo(0), nullptr);
+    setIssue(QStringLiteral("Saved & <kept> \"as is\""));
+    page->addCurrentToReport();
+    ASSERT_EQ(rv->saveJob(), 0);
+    const QString path = QDir(jobDir.path()).filePath(step->name + QStringLiteral("/jov_report.xml"));
+    ASSERT_TRUE(QFile::exists(path));
+    RepModel stored;
+    ASSERT_TRUE(stored.loadReport(path));
+    EXPECT_EQ(stored.countItemsByTag(QStringLiteral("Measurement")), 1);
+    RepItem* body = stored.findRepItem(QStringLiteral("ReportBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->child(0)->child(0)->attribute(kName), message(QStringLiteral("Saved & <kept> \"as is\"")));
+}
+
+TEST_F(ReportActionsTest, AReportThatDisagreesWithTheFlagsIsResetAfterTheLoadAndLogged) {
+    ASSERT_NE(stepTo(0), nullptr);
+    page->addCurrentToReport();
+    ASSERT_EQ(rv->saveJob(), 0);
+    ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
+    destroyLater();
+    // A new session: the host has its report entity again, but no measurement is flagged.
+    for (host::Checklist& c : step->checklists)
+        for (host::Action& a : c.actions)
+            for (host::Category& cat : a.categories)
+                for (host::Measurement& meas : cat.measurements) meas.tags = 0;
+    for (auto& entry : host::world().reportEntities) {
+        delete entry.second.record->report;
+        entry.second.record->report = nullptr;
+    }
+    host::testing::clearLog();
+    open();
+    EXPECT_EQ(findings(), 0);
+    ASSERT_EQ(openBoxes.size(), 1);
+    EXPECT_TRUE(openBoxes[0].startsWith(QStringLiteral("The number of reported measurements is inconsistent")));
+    bool logged = false;
+    for (const std::string& line : host::testing::logLines("WARNING"))
+        logged = logged || line.find("held 1 reported measurements, the loaded results flag 0") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(ReportActionsTest, AResetClearsTheFlagsAndTheTreesCounts) {
+    meas_index_struc* m = stepTo(0);
+    ASSERT_NE(m, nullptr);
+    const meas_index_struc key = *m;
+    page->addCurrentToReport();
+    ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
+    destroyLater();
+    // The flag stays, the report went: the next open counts one flagged result, finds none.
+    for (auto& entry : host::world().reportEntities) {
+        delete entry.second.record->report;
+        entry.second.record->report = nullptr;
+    }
+    open();
+    ASSERT_EQ(openBoxes.size(), 1);
+    EXPECT_FALSE(tagged(&key));
+    EXPECT_EQ(findings(), 0);
+    EXPECT_EQ(page->reportedResultCount(), 0);
+}
+
+TEST_F(ReportActionsTest, AStoredReportIsReadBackWhenItsFlagsAgree) {
+    meas_index_struc* m = stepTo(0);
+    ASSERT_NE(m, nullptr);
+    const meas_index_struc key = *m;  // the record goes with the window
+    page->addCurrentToReport();
+    ASSERT_EQ(rv->saveJob(), 0);
+    ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
+    destroyLater();
+    for (auto& entry : host::world().reportEntities) {
+        delete entry.second.record->report;
+        entry.second.record->report = nullptr;
+    }
+    open();
+    EXPECT_TRUE(openBoxes.isEmpty());
+    EXPECT_EQ(findings(), 1);
+    EXPECT_TRUE(tagged(&key));
+    EXPECT_EQ(page->reportedResultCount(), 1);
+}
+
+TEST_F(ReportActionsTest, GoToConstraintAsksForThePermissionWhenItRuns) {
+    host::Checklist& chk = step->checklists.front();
+    chk.supplier = QStringLiteral("AB");
+    meas_index_struc* m = stepTo(0);
+    ASSERT_NE(m, nullptr);
+    host::testing::clearJournal();
+    host::testing::failCall("tav__act_check_permission", 0, 4711);
+    page->gotoKexConstraint();
+    EXPECT_EQ(host::testing::callCount("supplierNameFromChecklist"), 0);  // a failed query: not permitted
+    host::world().failures.clear();
+    page->gotoKexConstraint();
+    EXPECT_EQ(host::testing::callCount("supplierNameFromChecklist"), 1);
+    // No supplier lists the checklist: the warning is shown, the constraint screen stays shut and
+    // no override cursor is left behind.
+    EXPECT_EQ(host::testing::callCount("openKexWindow"), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ReportActionsTest, AddCommentFilesTheCurrentResultOrTheNodeUnderTheTypedIssue) {
+    meas_index_struc* m = stepTo(0);
+    ASSERT_NE(m, nullptr);
+    setIssue(QStringLiteral("  note  "));
+    ASSERT_TRUE(pane->form().addCommentPushButton->isEnabled());
+    pane->form().addCommentPushButton->click();
+    EXPECT_EQ(findings(), 1);
+    EXPECT_TRUE(tagged(m));
+    EXPECT_EQ(issues(), QStringList({message(QStringLiteral("  note  "))}));  // the text as typed
+    EXPECT_EQ(pane->currentText(), QStringLiteral("note"));
+
+    // A node without a current result: all its results.
+    const QModelIndex node = page->treeView()->currentIndex();
+    page->selectIndex(node);
+    QList<meas_index_struc*> results;
+    ASSERT_TRUE(page->currentNodeResults(results));
+    ASSERT_EQ(page->currentMeasData(), nullptr);
+    setIssue(QStringLiteral("all of them"));
+    pane->form().addCommentPushButton->click();
+    EXPECT_EQ(findings(), results.size());
+    EXPECT_EQ(page->reportedResultCount(), results.size());
+}
+
+TEST_F(ReportActionsTest, CannedMessagesAreAddedTrimmedUnderTheLockAndUpdateChangesThePickedOne) {
+    ASSERT_NE(stepTo(0), nullptr);
+    setIssue(QStringLiteral("  alpha  "));
+    pane->form().addPushButton->click();
+    setIssue(QStringLiteral("beta"));
+    pane->form().addPushButton->click();
+    EXPECT_EQ(paneItems(), QStringList({"alpha", "beta"}));
+    EXPECT_EQ(pane->currentText(), QStringLiteral("beta"));
+    EXPECT_FALSE(QFile::exists(rv->cannedMessages()->lockPath()));
+    EXPECT_TRUE(QFile::exists(rv->cannedMessages()->path()));
+
+    // The user picks "beta" and edits it: Update replaces "beta".
+    emit pane->form().issueComboBox->activated(1);
+    setIssue(QStringLiteral("gamma"));
+    pane->form().updatePushButton->click();
+    EXPECT_EQ(paneItems(), QStringList({"alpha", "gamma"}));
+
+    // A refill forgets the pick: Update then changes nothing, item 0 least of all.
+    page->updateIssueList(page->treeView()->currentIndex());
+    setIssue(QStringLiteral("delta"));
+    pane->form().updatePushButton->click();
+    EXPECT_EQ(paneItems(), QStringList({"alpha", "gamma"}));
+
+    // Delete takes the text as typed.
+    setIssue(QStringLiteral("gamma"));
+    pane->form().deletePushButton->click();
+    EXPECT_EQ(paneItems(), QStringList({"alpha"}));
+    page->updateIssueList(page->treeView()->currentIndex());
+    EXPECT_EQ(paneItems(), QStringList({"alpha"}));
+}
+
+TEST_F(ReportActionsTest, ALockOfAnotherLiveUserRefusesEveryEditAndChangesNothing) {
+    ASSERT_NE(stepTo(0), nullptr);
+    {
+        QFile lock(rv->cannedMessages()->lockPath());
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QStringLiteral("user=other\nhost=elsewhere\npid=%1\ntoken=theirs\n")
+                       .arg(static_cast<qint64>(::getppid()))
+                       .toUtf8());
+    }
+    setIssue(QStringLiteral("mine"));
+    pane->form().addPushButton->click();
+    pane->form().addGlobalPushButton->click();
+    EXPECT_TRUE(paneItems().isEmpty());
+    EXPECT_EQ(pane->currentText(), QStringLiteral("mine"));
+    EXPECT_TRUE(QFile::exists(rv->cannedMessages()->lockPath()));  // theirs stays
+    EXPECT_FALSE(QFile::exists(rv->cannedMessages()->path()));
+}
+
+TEST_F(ReportActionsTest, NodesOfOneKindShareTheirMessagesAndGlobalOnesFollowEveryNode) {
+    ASSERT_NE(stepTo(0), nullptr);  // an action node
+    setIssue(QStringLiteral("everywhere"));
+    pane->form().addGlobalPushButton->click();
+    setIssue(QStringLiteral("here"));
+    pane->form().addPushButton->click();
+    EXPECT_EQ(paneItems(), QStringList({"here", "everywhere"}));
+    // Another action node shares the action nodes' list.
+    ASSERT_GE(page->proxy()->rowCount(), 2);
+    ASSERT_NE(stepTo(1), nullptr);
+    EXPECT_EQ(paneItems(), QStringList({"here", "everywhere"}));
+    // A category node has its category's own list.
+    const QModelIndex category = page->proxy()->index(0, 0);
+    page->treeView()->setCurrentIndex(category);
+    page->selectIndex(category);
+    EXPECT_EQ(paneItems(), QStringList({"everywhere"}));
+}
+
+// The pane's buttons by its text, its list and whether the node takes a comment.
+TEST(ReportIssuePane, ButtonsFollowTheTextTheListAndTheNode) {
+    struct Case {
+        const char* text;
+        bool commentable;
+        bool add, remove, comment;
+    };
+    const Case cases[] = {
+        {"", true, false, false, false},       {"listed", false, false, true, false},
+        {"listed", true, false, true, true},   {"listed!", true, true, false, true},
+        {"Listed", false, true, false, false},  // case counts
+    };
+    for (const Case& c : cases) {
+        ReportIssue pane;
+        pane.setCannedMessages({"listed", "other"});
+        pane.setCommentEnabled(c.commentable);
+        pane.form().issueComboBox->setEditText(QString::fromLatin1(c.text));
+        const auto& ui = pane.form();
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ui.addPushButton->isEnabled(), c.add);
+        EXPECT_EQ(ui.addGlobalPushButton->isEnabled(), c.add);
+        EXPECT_EQ(ui.updatePushButton->isEnabled(), c.add);
+        EXPECT_EQ(ui.actionAdd_Message->isEnabled(), c.add);
+        EXPECT_EQ(ui.deletePushButton->isEnabled(), c.remove);
+        EXPECT_EQ(ui.actionDelete_Message->isEnabled(), c.remove);
+        EXPECT_EQ(ui.addCommentPushButton->isEnabled(), c.comment);
+    }
+}
+
+TEST(ReportIssuePane, PrioritiesAndTheirLowerOnes) {
+    ReportIssue pane;
+    EXPECT_EQ(pane.currentPriorityText(), QStringLiteral("Critical"));
+    EXPECT_EQ(pane.lowerPriorityTexts(), QStringList({"High", "Medium", "Low"}));
+    pane.form().issueSeverityComboBox->setCurrentIndex(3);
+    EXPECT_TRUE(pane.lowerPriorityTexts().isEmpty());
+    EXPECT_EQ(pane.form().issueSeverityComboBox->itemData(2).value<IssueSeverity>(), IssueMedium);
+    // A refill clears the typed text only when it brings messages.
+    pane.form().issueComboBox->setEditText(QStringLiteral("typed"));
+    pane.setCannedMessages({});
+    EXPECT_EQ(pane.currentText(), QStringLiteral("typed"));
+    pane.setCannedMessages({"a"});
+    EXPECT_EQ(pane.currentText(), QString());
+}
+
+}  // namespace
