@@ -787,6 +787,8 @@ TEST_F(ResviewServicesTest, SnapIconFollowsGridAndMode) {
 }
 
 TEST_F(ResviewServicesTest, DisplayedLayerNamesAreReplacedAndFailuresShownInside) {
+    // The board opened on its outer copper and drills: start from none.
+    for (const host::Layer& l : step->layers) rv->boardViewer()->setLayerDisplayed(l.id, false);
     rv->boardViewer()->setLayerDisplayed(step->layers[0].id, true);
     rv->boardViewer()->setLayerDisplayed(step->layers[2].id, true);
     QStringList names{QStringLiteral("old")};

@@ -264,6 +264,25 @@ private:
     const char* keepText(const QString& text);
     void fillFeature(sres_meas_feature_info_struc* feature, const host::Step& step, bool onLayer, int n);
     void drawMarker(class QPainter& p, const meas_index_struc& index, int radius, bool current) const;
+    // Markers by position in a grid of the board, rebuilt when their list changes, so that a
+    // repaint visits only the cells in view and draws one marker per few pixels (the worst
+    // severity among those that fall there).
+    struct MarkerPoint {
+        QPointF at;  // millimetres
+        int severity;
+    };
+    struct MarkerIndex {
+        bool valid = false;
+        QRectF bounds;
+        int columns = 0;
+        int rows = 0;
+        std::vector<MarkerPoint> points;  // ordered by cell
+        std::vector<int> cellStart;  // columns * rows + 1 offsets into points
+    };
+    void buildMarkerIndex(MarkerIndex& index, const QList<meas_index_struc>& list) const;
+    void drawMarkers(class QPainter& p, MarkerIndex& index, const QList<meas_index_struc>& list, int radius) const;
+    void drawLayerFeatures(class QPainter& p, const host::Step& step, const QRectF& visible) const;
+    void drawNetHighlights(class QPainter& p, const host::Step& step) const;
     bool pickMeasurement(const QPointF& widgetPos, meas_index_struc* out) const;
     void selectMeasurement(const meas_index_struc& index);
     void updateNavigator();
@@ -297,6 +316,8 @@ private:
     // Markers.
     QList<meas_index_struc> mShown;
     QList<meas_index_struc> mDistribution;
+    mutable MarkerIndex mShownIndex;
+    mutable MarkerIndex mDistributionIndex;
     bool mDistributionMode = false;
     bool mHasCurrent = false;
     meas_index_struc mCurrent{};
