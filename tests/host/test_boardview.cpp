@@ -530,9 +530,10 @@ TEST_F(BoardViewTest, PaintingShowsMarkersInSeverityColours) {
 }
 
 TEST_F(BoardViewTest, DisplayedLayersAreDrawnAndReported) {
-    // The first feature of layer "top" shows in the layer's colour once the layer is displayed.
+    // The first feature (a pad) of layer "top" shows in the layer's colour once the layer is displayed.
     const host::Layer& top = step->layers[3];
-    const QPointF inside = top.features[0].boundingRect().center();
+    ASSERT_GT(top.featureCount(), 0);
+    const QPointF inside = top.featureBounds(0).center();
     EXPECT_EQ(pixelAt(paint(), inside), 0u);
     ASSERT_EQ(view->toggleLayerDisplayed(top.id), 0);
     EXPECT_NE(pixelAt(paint(), inside), 0u);

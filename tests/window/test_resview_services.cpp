@@ -969,7 +969,12 @@ namespace {
 
 // Pixels of the markers the viewer draws (saturated colours; board, outline and texts are not).
 int markerPixels(EBoardView* viewer) {
+    // Only the markers: the layers are drawn in saturated colours too.
+    QList<int> layers;
+    viewer->getDisplayedLayerList(layers);
+    for (int id : layers) viewer->setLayerDisplayed(id, false);
     const QImage image = viewer->grab().toImage();
+    for (int id : layers) viewer->setLayerDisplayed(id, true);
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {

@@ -41,7 +41,8 @@ enum kos_bview_status {
 
 namespace host {
 struct Step;
-}
+struct Category;
+}  // namespace host
 
 class HOST_API EBoardView : public QWidget {
 public:
@@ -263,6 +264,8 @@ private:
     void fillLayerStates(std::vector<LayerViewState>& states, bool netLayers) const;
     const char* keepText(const QString& text);
     void fillFeature(sres_meas_feature_info_struc* feature, const host::Step& step, bool onLayer, int n);
+    void fillElements(meas_text_info_struc* info, const host::Step& step, const host::Category& category,
+                      const meas_index_struc& index);
     void drawMarker(class QPainter& p, const meas_index_struc& index, int radius, bool current) const;
     // Markers by position in a grid of the board, rebuilt when their list changes, so that a
     // repaint visits only the cells in view and draws one marker per few pixels (the worst

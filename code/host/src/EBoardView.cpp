@@ -591,7 +591,7 @@ void EBoardView::paintEvent(QPaintEvent*) {
                           boardToWidget(QPointF(mFilterArea.x2 / k, mFilterArea.y1 / k))));
     }
 
-    if (mDistributionMode) drawMarkers(p, mDistributionIndex, mDistribution, 3);
+    if (mDistributionMode) drawMarkers(p, mDistributionIndex, mDistribution, 4);
     drawMarkers(p, mShownIndex, mShown, 5);
     if (mHasCurrent) drawMarker(p, mCurrent, 6, true);
 

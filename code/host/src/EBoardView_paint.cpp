@@ -221,7 +221,8 @@ void EBoardView::drawMarkers(QPainter& p, MarkerIndex& index, const QList<meas_i
             p.drawRects(boxes);
             continue;
         }
-        p.setPen(QPen(Qt::black, 1));
+        // A light ring keeps a marker apart from copper of the same colour.
+        p.setPen(QPen(Qt::white, 1.5));
         for (const QRectF& box : boxes) p.drawEllipse(box);
     }
     for (int s : used)
