@@ -38,6 +38,7 @@ public:
     // The detail pane, the issue pane and the filter bar are plain frames until their own classes
     // take their places in the form.
     QFrame* resultDetails() const { return mUi.resDetailFrame; }
+    ResultDetails* detailPane() const { return mUi.resDetailFrame; }
     QFrame* reportIssue() const { return mUi.reportIssueFrame; }
     QFrame* resultFilter() const { return mUi.filterFrame; }
     // The view the filter bar names: the page's first view while the bar has none of its own.
@@ -47,4 +48,5 @@ public:
 
 private:
     Ui::AAResultViewerClass mUi;
+    bool mDetailsSetUp = false;  // the detail pane is set up once, at the page's first load
 };

@@ -6,6 +6,7 @@
 #include "did.h"
 #include "hostbridge/jov_commands.h"
 #include "model/jov_iresultwindow.h"
+#include "panes/jov_idetailservices.h"
 #include "panes/jov_ipaneservices.h"
 #include "reports/jov_stepreport.h"
 #include "window/jov_resview_form.h"
@@ -20,6 +21,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 class AssessmentAreaStore;
 class CategoryFlagsInfo;
@@ -111,10 +113,12 @@ public:
     LoadOutcome loadNetlistResults();
     LoadOutcome loadAssemblyMergeResults(bool* loaded);
     bool isLoadingResults() const override { return mBusy > 0; }
-    // The customization source in the title and the category descriptions are not shown yet.
+    // The customization source in the title is not shown yet.
     void updateCustomizedTitle(int /*level*/, const QString& /*folderName*/, const QString& /*fileName*/) override {}
-    void showCategoryDescription(const QString& /*nodeText*/, const QString& /*name*/,
-                                 const QList<meas_index_struc*>& /*measurements*/, bool /*withinCategory*/) override {}
+    // The current page's detail pane shows the category (jov_resview_details.cpp).
+    void showCategoryDescription(const QString& nodeText, const QString& name,
+                                 const QList<meas_index_struc*>& measurements, bool withinCategory) override;
+    IDetailServices* detailServices() override;
     void beginResultLoading() override;
     int endResultLoading() override;
     void reloadAfterOptions();
@@ -294,6 +298,9 @@ private slots:
     void onResultsDockLocationChanged(Qt::DockWidgetArea area);
 
 private:
+    // The detail panes' services over this window, made on first use.
+    std::unique_ptr<IDetailServices> mDetailServices;
+
     // Construction.
     void init(int step);
     void setUpActionData();
