@@ -282,8 +282,12 @@ private:
         std::vector<MarkerPoint> points;  // ordered by cell
         std::vector<int> cellStart;  // columns * rows + 1 offsets into points
     };
-    void buildMarkerIndex(MarkerIndex& index, const QList<meas_index_struc>& list) const;
-    void drawMarkers(class QPainter& p, MarkerIndex& index, const QList<meas_index_struc>& list, int radius) const;
+    // Resolves the measurements (false when one names none) and keeps each once.
+    bool collectMarkers(const QList<meas_index_struc*>& measurements, QVector<meas_index_struc>& keys,
+                        std::vector<MarkerPoint>& points) const;
+    void buildMarkerIndex(MarkerIndex& index, const QVector<meas_index_struc>& list) const;
+    static void buildMarkerIndex(MarkerIndex& index, std::vector<MarkerPoint>&& points);
+    void drawMarkers(class QPainter& p, MarkerIndex& index, const QVector<meas_index_struc>& list, int radius) const;
     void drawLayerFeatures(class QPainter& p, const host::Step& step, const QRectF& visible) const;
     void drawNetHighlights(class QPainter& p, const host::Step& step) const;
     bool pickMeasurement(const QPointF& widgetPos, meas_index_struc* out) const;
@@ -317,8 +321,8 @@ private:
     int mSnapLayer = -1;
 
     // Markers.
-    QList<meas_index_struc> mShown;
-    QList<meas_index_struc> mDistribution;
+    QVector<meas_index_struc> mShown;
+    QVector<meas_index_struc> mDistribution;
     mutable MarkerIndex mShownIndex;
     mutable MarkerIndex mDistributionIndex;
     bool mDistributionMode = false;

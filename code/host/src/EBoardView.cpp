@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <unordered_set>
 
 using host::MeasRef;
 using host::world;
@@ -25,15 +24,6 @@ constexpr double kMinScale = 1e-3;  // pixels per millimetre
 constexpr double kMaxScale = 1e5;
 constexpr int kPickRadius = 8;  // pixels
 constexpr int kSharelistHalf = 60;  // pixels
-
-struct MeasHash {
-    size_t operator()(const meas_index_struc& m) const {
-        size_t h = 0;
-        for (int v : {m.chkid, m.action_ind, m.category_ind, m.meas_ind, m.layer_ind, m.meas_layer_ind})
-            h = h * 1000003u ^ static_cast<size_t>(static_cast<unsigned>(v));
-        return h;
-    }
-};
 
 std::map<int, EBoardView*>& viewers() {
     static std::map<int, EBoardView*> v;
@@ -170,17 +160,21 @@ int EBoardView::displayOneMeasurment(const meas_index_struc* index, int zoomMode
 
 int EBoardView::showAllMeas(const QList<meas_index_struc*>& measurements, bool add) {
     HOST_ENTER(static_cast<int>(measurements.size()), add);
-    QList<meas_index_struc> shown = add ? mShown : QList<meas_index_struc>();
-    // Each measurement once, without a search of the list per measurement.
-    std::unordered_set<meas_index_struc, MeasHash> seen(shown.begin(), shown.end());
-    shown.reserve(shown.size() + measurements.size());
-    for (const meas_index_struc* i : measurements) {
-        MeasRef ref;
-        if (!host::resolveMeas(mStepId, i, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
-        if (seen.insert(*i).second) shown.append(*i);
+    QVector<meas_index_struc> keys;
+    std::vector<MarkerPoint> points;
+    if (!collectMarkers(measurements, keys, points)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+    if (add && !mShown.isEmpty()) {
+        QList<meas_index_struc*> both;
+        both.reserve(mShown.size() + keys.size());
+        for (meas_index_struc& k : mShown) both.append(&k);
+        for (meas_index_struc& k : keys) both.append(&k);
+        QVector<meas_index_struc> merged;
+        points.clear();
+        collectMarkers(both, merged, points);
+        keys = merged;
     }
-    mShown = shown;
-    mShownIndex.valid = false;
+    mShown = keys;
+    buildMarkerIndex(mShownIndex, std::move(points));
     repaintIfActive();
     return 0;
 }
@@ -205,14 +199,11 @@ int EBoardView::clearBoard(bool clearShown) {
 
 int EBoardView::setDistributionInfo(const QList<meas_index_struc*>& measurements) {
     HOST_ENTER(static_cast<int>(measurements.size()));
-    QList<meas_index_struc> list;
-    for (const meas_index_struc* i : measurements) {
-        MeasRef ref;
-        if (!host::resolveMeas(mStepId, i, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
-        list.append(*i);
-    }
-    mDistribution = list;
-    mDistributionIndex.valid = false;
+    QVector<meas_index_struc> keys;
+    std::vector<MarkerPoint> points;
+    if (!collectMarkers(measurements, keys, points)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+    mDistribution = keys;
+    buildMarkerIndex(mDistributionIndex, std::move(points));
     repaintIfActive();
     return 0;
 }
@@ -521,7 +512,9 @@ int EBoardView::toggleMPNPkg() {
 
 // --- Painting ---
 
-QList<meas_index_struc> EBoardView::shownMeasurements() const { return mShown; }
+QList<meas_index_struc> EBoardView::shownMeasurements() const {
+    return QList<meas_index_struc>(mShown.begin(), mShown.end());
+}
 
 bool EBoardView::currentMeasurement(meas_index_struc* out) const {
     if (!mHasCurrent || !out) return false;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 using host::MeasRef;
 using host::world;
@@ -133,17 +134,52 @@ void EBoardView::drawNetHighlights(QPainter& p, const host::Step& step) const {
     p.setBrush(Qt::NoBrush);
 }
 
-void EBoardView::buildMarkerIndex(MarkerIndex& index, const QList<meas_index_struc>& list) const {
-    index = MarkerIndex();
-    index.valid = true;
+bool EBoardView::collectMarkers(const QList<meas_index_struc*>& measurements, QVector<meas_index_struc>& keys,
+                                std::vector<MarkerPoint>& points) const {
+    keys.reserve(measurements.size());
+    points.reserve(static_cast<size_t>(measurements.size()));
+    // The measurements of a node come category by category: the last category is looked up once,
+    // and a bit per measurement of it keeps each measurement once.
+    const meas_index_struc* last = nullptr;
+    const host::Category* category = nullptr;
+    std::map<const host::Category*, std::vector<bool>> seen;
+    std::vector<bool>* bits = nullptr;
+    for (const meas_index_struc* i : measurements) {
+        if (!i) return false;
+        if (!last || last->chkid != i->chkid || last->action_ind != i->action_ind ||
+            last->category_ind != i->category_ind) {
+            MeasRef ref;
+            if (!host::resolveMeas(mStepId, i, &ref)) return false;
+            category = ref.category;
+            bits = &seen[category];
+            if (bits->empty()) bits->resize(category->measurements.size());
+            last = i;
+        }
+        if (i->meas_layer_ind < 0 || i->meas_layer_ind >= static_cast<int>(category->measurements.size())) return false;
+        if ((*bits)[static_cast<size_t>(i->meas_layer_ind)]) continue;
+        (*bits)[static_cast<size_t>(i->meas_layer_ind)] = true;
+        const host::Measurement& m = category->measurements[static_cast<size_t>(i->meas_layer_ind)];
+        keys.append(*i);
+        points.push_back({m.location, m.severity});
+    }
+    return true;
+}
+
+void EBoardView::buildMarkerIndex(MarkerIndex& index, const QVector<meas_index_struc>& list) const {
     std::vector<MarkerPoint> points;
     points.reserve(static_cast<size_t>(list.size()));
-    QRectF bounds;
     for (const meas_index_struc& i : list) {
         MeasRef ref;
         if (!host::resolveMeas(mStepId, &i, &ref)) continue;  // results were replaced
         points.push_back({ref.measurement->location, ref.measurement->severity});
     }
+    buildMarkerIndex(index, std::move(points));
+}
+
+void EBoardView::buildMarkerIndex(MarkerIndex& index, std::vector<MarkerPoint>&& points) {
+    index = MarkerIndex();
+    index.valid = true;
+    QRectF bounds;
     if (points.empty()) return;
     double x1 = points[0].at.x(), x2 = x1, y1 = points[0].at.y(), y2 = y1;
     for (const MarkerPoint& m : points) {
@@ -168,7 +204,7 @@ void EBoardView::buildMarkerIndex(MarkerIndex& index, const QList<meas_index_str
         index.points[static_cast<size_t>(fill[static_cast<size_t>(cellOf(m.at))]++)] = m;
 }
 
-void EBoardView::drawMarkers(QPainter& p, MarkerIndex& index, const QList<meas_index_struc>& list, int radius) const {
+void EBoardView::drawMarkers(QPainter& p, MarkerIndex& index, const QVector<meas_index_struc>& list, int radius) const {
     if (!index.valid) buildMarkerIndex(index, list);
     if (index.points.empty()) return;
     const QRectF visible =
