@@ -739,3 +739,53 @@ TEST_F(BoardViewTest, ShareListSquareFollowsTheMeasurement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardViewTest, ShownResultsAreKeptOnceAndMergedWhereTheyMeet) {
+    meas_index_struc a = index("signal_checks", 0, 0, 0);
+    meas_index_struc b = index("signal_checks", 0, 0, 1);
+    meas(a).severity = 2;
+    meas(b).severity = 0;
+    meas(b).location = meas(a).location + QPointF(0.001, 0);
+    QList<meas_index_struc*> list{&a, &b, &a};
+    ASSERT_EQ(view->showAllMeas(list, false), 0);
+    EXPECT_EQ(view->shownMeasurements().size(), 2);
+    // Two results on one pixel: the worse one shows.
+    EXPECT_EQ(pixelAt(paint(), meas(a).location), 0xff0000u);
+    QList<meas_index_struc*> again{&b};
+    ASSERT_EQ(view->showAllMeas(again, true), 0);
+    EXPECT_EQ(view->shownMeasurements().size(), 2);
+
+    // A list naming a missing result changes nothing.
+    meas_index_struc missing = a;
+    missing.meas_layer_ind = 99999;
+    QList<meas_index_struc*> wrong{&a, &missing};
+    EXPECT_EQ(view->showAllMeas(wrong, false), KOS_BVIEW_NO_MEASUREMENT);
+    EXPECT_EQ(view->shownMeasurements().size(), 2);
+    view->clearShowAll(true);
+    EXPECT_EQ(pixelAt(paint(), meas(a).location), 0u);
+}
+
+TEST_F(BoardViewTest, AHighlightedNetShowsItsTracks) {
+    // A track of a net, away from its points.
+    const host::Net* net = nullptr;
+    QPointF at;
+    for (const host::Net& n : step->nets)
+        for (const host::NetFeature& f : n.features)
+            for (const host::Layer& l : step->layers)
+                if (!net && l.name == f.layer && f.feature >= l.features.size() + l.pads.size()) {
+                    const host::Track& t = l.tracks[f.feature - l.features.size() - l.pads.size()];
+                    if (QLineF(t.from, t.to).length() < 20) continue;
+                    net = &n;
+                    at = (t.from + t.to) / 2;
+                }
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(pixelAt(paint(), at), 0u);  // its layer is not displayed
+    ASSERT_EQ(view->highlightNet(net->name), 0);
+    EXPECT_EQ(pixelAt(paint(), at), 0xffffffu);
+    ASSERT_EQ(view->clearHighlight(), 0);
+    EXPECT_EQ(pixelAt(paint(), at), 0u);
+}
+
+}  // namespace

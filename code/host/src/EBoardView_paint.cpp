@@ -106,13 +106,14 @@ void EBoardView::drawNetHighlights(QPainter& p, const host::Step& step) const {
     if (!mNet.isEmpty()) {
         for (const host::Net& n : step.nets) {
             if (n.name != mNet) continue;
-            for (const host::NetFeature& f : n.features)
-                if (const host::Layer* l = layerNamed(f.layer)) drawFeature(*l, f.feature);
+            // The connection of its points under its features, the points on top.
             p.setPen(QPen(Qt::cyan, 1, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
             QPolygonF points;
             for (const QPointF& pt : n.points) points << boardToWidget(pt);
             p.drawPolyline(points);
+            for (const host::NetFeature& f : n.features)
+                if (const host::Layer* l = layerNamed(f.layer)) drawFeature(*l, f.feature);
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::cyan);
             for (const QPointF& pt : points) p.drawEllipse(pt, 3, 3);
