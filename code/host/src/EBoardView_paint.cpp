@@ -248,7 +248,8 @@ void EBoardView::drawMarkers(QPainter& p, MarkerIndex& index, const QVector<meas
         QVector<QRectF> boxes;
         for (int s : used) {
             if (cells[static_cast<size_t>(s)] != severity + 1) continue;
-            const QPointF centre(((s % gw) - 1 + 0.5) * kMergeCell, ((s / gw) - 1 + 0.5) * kMergeCell);
+            const int column = s % gw, row = s / gw;
+            const QPointF centre((column - 1 + 0.5) * kMergeCell, (row - 1 + 0.5) * kMergeCell);
             boxes.append(QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r)));
         }
         if (boxes.isEmpty()) continue;
@@ -265,7 +266,8 @@ void EBoardView::drawMarkers(QPainter& p, MarkerIndex& index, const QVector<meas
     for (int s : used)
         if (cells[static_cast<size_t>(s)] > 4) {  // severities without a colour of their own
             p.setBrush(host::severityColor(-1));
-            const QPointF centre(((s % gw) - 1 + 0.5) * kMergeCell, ((s / gw) - 1 + 0.5) * kMergeCell);
+            const int column = s % gw, row = s / gw;
+            const QPointF centre((column - 1 + 0.5) * kMergeCell, (row - 1 + 0.5) * kMergeCell);
             p.drawEllipse(centre, r, r);
         }
 }
