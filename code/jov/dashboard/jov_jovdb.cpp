@@ -13,7 +13,6 @@
 #include "panes/jov_lyrs.h"
 #include "panes/jov_panetext.h"
 #include "panes/jov_resdetail.h"
-#include "panes/jov_resdetail.h"
 
 #include <QApplication>
 #include <QEvent>
