@@ -2,7 +2,9 @@
 // loads is then listed through the host calls the module makes of every step.
 #include "gen.h"
 #include "tav.h"
+#include "tav_net_layers.h"
 #include "testing.h"
+#include "world/HostWorld.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,6 +31,17 @@ void walkStep(int stpid) {
     }
     gen__mem_free(ids);
     gen__mem_free(counts);
+    // The board geometry the viewer draws: every net's layers and the extent of its features.
+    const host::Step* step = host::world().step(stpid);
+    for (size_t n = 0; step && n < step->nets.size(); ++n) {
+        NetLayerEntry* entries = nullptr;
+        int entryCount = 0;
+        if (tav__net_get_layers_in_net(stpid, 0, static_cast<int>(n) + 1, &entries, &entryCount) == 0)
+            gen__mem_free(entries);
+        for (const host::NetFeature& f : step->nets[n].features)
+            for (const host::Layer& l : step->layers)
+                if (l.name == f.layer) static_cast<void>(l.featureBounds(f.feature));
+    }
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ def severity(value, red, yellow, smaller_is_worse):
     return 0 if value > red else 1 if value > yellow else 2
 
 
-def measurements(rng, layers, count, nominal, red, yellow):
+def measurements(rng, layers, count, nominal, red, yellow, positions=None):
+    """Results on the given layers, each at a feature of its layer when `positions` names them."""
     smaller_is_worse = red < nominal
     out = []
     for _ in range(count):
@@ -114,9 +115,15 @@ def measurements(rng, layers, count, nominal, red, yellow):
             value = round(rng.uniform(red * 0.6, nominal * 1.1), 4)
         else:
             value = round(rng.uniform(0.0, red * 1.4), 4)
-        layer = LAYER_INDEX[rng.choice(layers)]
-        out.append([value, severity(value, red, yellow, smaller_is_worse),
-                    round(rng.uniform(2, W - 2), 3), round(rng.uniform(2, H - 2), 3), layer])
+        name = rng.choice(layers)
+        spots = positions.get(name) if positions else None
+        if spots:
+            x, y = rng.choice(spots)
+            x, y = x + rng.uniform(-0.2, 0.2), y + rng.uniform(-0.2, 0.2)
+        else:
+            x, y = rng.uniform(2, W - 2), rng.uniform(2, H - 2)
+        out.append([value, severity(value, red, yellow, smaller_is_worse), round(x, 3), round(y, 3),
+                    LAYER_INDEX[name]])
     return out
 
 
@@ -124,21 +131,161 @@ def rect(x, y, w, h):
     return [[x, y], [x + w, y], [x + w, y + h], [x, y + h]]
 
 
-def features(rng, layer_type):
-    if layer_type in ("drill",):
-        return [rect(rng.uniform(3, W - 3), rng.uniform(3, H - 3), 0.3, 0.3) for _ in range(40)]
-    if layer_type in ("signal", "solder_mask", "solder_paste", "silk_screen"):
-        return [rect(rng.uniform(3, W - 12), rng.uniform(3, H - 6), rng.uniform(1, 10), rng.uniform(0.2, 2))
-                for _ in range(30)]
-    if layer_type == "power_ground":
-        return [rect(1, 1, W - 2, H - 2)]
-    return []
+# Package -> pads relative to the component centre: (dx, dy, width, height, round).
+def package_pads(package):
+    if package in ("0402", "0603"):
+        gap, w, h = (0.5, 0.6, 0.6) if package == "0402" else (0.8, 0.9, 0.9)
+        return [(-gap, 0, w, h, False), (gap, 0, w, h, False)]
+    if package == "SOT23":
+        return [(-0.95, -1.1, 0.6, 0.8, False), (0.95, -1.1, 0.6, 0.8, False), (0, 1.1, 0.6, 0.8, False)]
+    if package == "SOIC8":
+        return [(-1.905 + 1.27 * i, side * 2.7, 0.6, 1.5, False) for side in (-1, 1) for i in range(4)]
+    if package == "QFN32":
+        pads = []
+        for i in range(8):
+            o = -1.75 + 0.5 * i
+            pads += [(o, -2.4, 0.28, 0.8, False), (o, 2.4, 0.28, 0.8, False),
+                     (-2.4, o, 0.8, 0.28, False), (2.4, o, 0.8, 0.28, False)]
+        return pads + [(0, 0, 3.2, 3.2, False)]
+    if package == "BGA256":
+        return [(-3.75 + 0.5 * c, -3.75 + 0.5 * r, 0.3, 0.3, True) for r in range(16) for c in range(16)]
+    return [(0, 0, 1.0, 1.0, True)]
+
+
+def body_size(package):
+    return {"0402": (1.6, 0.8), "0603": (2.4, 1.2), "SOT23": (3.0, 3.0), "SOIC8": (5.0, 6.6),
+            "QFN32": (5.4, 5.4), "BGA256": (8.6, 8.6)}.get(package, (2, 2))
+
+
+class Board:
+    """Pads, tracks and drills per layer; feature numbers count pads first, then tracks."""
+
+    def __init__(self):
+        self.pads = {name: [] for name, _, _ in LAYERS}
+        self.tracks = {name: [] for name, _, _ in LAYERS}
+        self.frozen_pads = {}
+
+    def pad(self, layer, x, y, w, h, rnd):
+        self.pads[layer].append([round(x, 3), round(y, 3), w, h, rnd])
+        return (layer, len(self.pads[layer]) - 1)
+
+    def track(self, layer, a, b, width):
+        self.tracks[layer].append([round(a[0], 3), round(a[1], 3), round(b[0], 3), round(b[1], 3), width])
+        return (layer, -len(self.tracks[layer]))  # numbered once the pads are complete
+
+    def number(self, feature):
+        layer, n = feature
+        return n if n >= 0 else len(self.pads[layer]) + (-n - 1)
+
+    def positions(self, layer):
+        out = [(p[0], p[1]) for p in self.pads[layer]]
+        out += [((t[0] + t[2]) / 2, (t[1] + t[3]) / 2) for t in self.tracks[layer]]
+        return out
+
+
+def place_components(rng, board, components):
+    """Copper, mask and paste pads of every component and its silk outline; pads by component."""
+    by_component = []
+    for c in components:
+        x0, y0 = c["position"]
+        top = c["side"] != "bottom"
+        cu, mask, paste, silk = ("top", "smt", "spt", "sst") if top else ("bot", "smb", "spb", "ssb")
+        turn = c["rotation"] in (90, 270)
+        pads = []
+        for dx, dy, w, h, rnd in package_pads(c["package"]):
+            if turn:
+                dx, dy, w, h = dy, dx, h, w
+            pads.append((board.pad(cu, x0 + dx, y0 + dy, w, h, rnd), (x0 + dx, y0 + dy)))
+            board.pad(mask, x0 + dx, y0 + dy, round(w + 0.1, 3), round(h + 0.1, 3), rnd)
+            board.pad(paste, x0 + dx, y0 + dy, w, h, rnd)
+        bw, bh = body_size(c["package"])
+        if turn:
+            bw, bh = bh, bw
+        corners = [(x0 - bw / 2, y0 - bh / 2), (x0 + bw / 2, y0 - bh / 2), (x0 + bw / 2, y0 + bh / 2),
+                   (x0 - bw / 2, y0 + bh / 2)]
+        for i in range(4):
+            board.track(silk, corners[i], corners[(i + 1) % 4], 0.12)
+        by_component.append((cu, pads))
+    return by_component
+
+
+def route(board, layer, a, b, width, skip=None):
+    """An L-shaped route from a to b; the segment numbered `skip` (0 or 1) is left out."""
+    corner = (b[0], a[1])
+    out = []
+    for i, (p, q) in enumerate(((a, corner), (corner, b))):
+        if i != skip:
+            out.append(board.track(layer, p, q, width))
+    return out
+
+
+def components_and_nets(rng):
+    packages = ["SOIC8", "QFN32", "0603", "0603", "0402", "0402", "BGA256", "SOT23", "SOIC8"]
+    components = []
+    used = []
+    for i in range(30):
+        prefix, pkg = rng.choice("RCUQ"), rng.choice(packages)
+        for _ in range(200):  # a free place for the body
+            x, y = round(rng.uniform(8, W - 8), 2), round(rng.uniform(8, H - 8), 2)
+            if all(abs(x - ux) > 11 or abs(y - uy) > 11 for ux, uy in used):
+                break
+        used.append((x, y))
+        components.append({"refdes": f"{prefix}{i}", "package": pkg, "partNumber": f"PN-{pkg}-{i % 5}",
+                           "type": "smd" if pkg != "BGA256" else "bga", "position": [x, y],
+                           "rotation": rng.choice([0, 90, 180, 270]), "side": rng.choice(["top", "top", "bottom"])})
+    return components
+
+
+def build_board(rng, components):
+    board = Board()
+    pads = place_components(rng, board, components)
+    nets = []
+    # Nets join a pad of one component to a pad of another; across the sides through a via.
+    for i in range(40):
+        (la, pa), (lb, pb) = rng.sample(pads, 2)
+        (fa, a), (fb, b) = rng.choice(pa), rng.choice(pb)
+        features = [fa, fb]
+        inner = rng.sample(["sig3", "sig4"], 1)
+        if la == lb:
+            features += route(board, la, a, b, 0.2, skip=0 if i in BROKEN else None)
+        else:
+            v = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+            features += [board.pad("drill", v[0], v[1], 0.3, 0.3, True), board.pad("top", v[0], v[1], 0.6, 0.6, True),
+                         board.pad("bot", v[0], v[1], 0.6, 0.6, True)]
+            features += route(board, la, a, v, 0.2, skip=0 if i in BROKEN else None) + route(board, lb, v, b, 0.2)
+        nets.append({"name": f"NET_{i:03d}", "layers": sorted({la, lb} | set(inner)), "points": [list(a), list(b)],
+                     "features": features})
+    nets += [{"name": "GND", "layers": ["gnd2"], "points": [[5, 5], [155, 95]], "features": []},
+             {"name": "VCC", "layers": ["pwr5"], "points": [[5, 95], [155, 5]], "features": []}]
+    # The shorts: a sliver of copper from the first pad of one net to the first pad of the other.
+    shorts = []
+    for x, y in SHORTS:
+        a, b = nets[x]["points"][0], nets[y]["points"][0]
+        layer = "top"
+        shorts.append(board.track(layer, a, b, 0.1))
+        nets[x]["features"].append(shorts[-1])
+    for n in nets:
+        n["features"] = [[layer, board.number((layer, k))] for layer, k in n["features"]]
+    return board, nets, shorts
 
 
 def demo_job():
     rng = random.Random(20261226)
-    layers = [{"name": n, "type": t, "side": s, "context": "board", "features": features(rng, t)}
-              for n, t, s in LAYERS]
+    components = components_and_nets(rng)
+    board, nets, shorts = build_board(rng, components)
+    layers = []
+    for n, t, s in LAYERS:
+        layer = {"name": n, "type": t, "side": s, "context": "board", "features": [],
+                 "pads": board.pads[n], "tracks": board.tracks[n]}
+        if t == "power_ground":
+            layer["features"] = [rect(1, 1, W - 2, H - 2)]
+        if t == "rout":
+            layer["tracks"] = [[0, 0, W, 0, 0.2], [W, 0, W, H, 0.2], [W, H, 0, H, 0.2], [0, H, 0, 0, 0.2]]
+        layers.append(layer)
+    positions = {n: board.positions(n) for n, _, _ in LAYERS}
+    positions["rout"] = [(rng.uniform(1, W - 1), rng.choice([0.5, H - 0.5])) for _ in range(20)]
+    positions["gnd2"] = positions["pwr5"] = positions["drill"]
+    positions["sig3"] = positions["sig4"] = positions["top"]
     checklists = []
     for chk_name, chk_title, run_menu, actions in CHECKLISTS:
         acts = []
@@ -147,20 +294,12 @@ def demo_job():
                 "name": act_name, "title": act_title, "erfModel": erf,
                 "params": {"pp_layer": ".type=signal|power_ground", "pp_tests": "Spacing\\;Drill"} if erf else {},
                 "runStatus": 3, "duration": round(rng.uniform(0.5, 12.0), 2),
-                "categories": [{"name": c, "title": t, "meas": measurements(rng, l, n, nom, red, yel)}
+                "categories": [{"name": c, "title": t,
+                                "meas": net_results(c, nets, shorts, board) or
+                                measurements(rng, l, n, nom, red, yel, positions)}
                                for c, t, l, n, nom, red, yel in cats],
             })
         checklists.append({"name": chk_name, "title": chk_title, "runMenu": run_menu, "actions": acts})
-    nets = [{"name": f"NET_{i:03d}", "layers": rng.sample(["top", "sig3", "sig4", "bot"], 2),
-             "points": [[round(rng.uniform(2, W - 2), 2), round(rng.uniform(2, H - 2), 2)] for _ in range(3)]}
-            for i in range(40)] + [{"name": "GND", "layers": ["gnd2"], "points": [[5, 5], [155, 95]]},
-                                   {"name": "VCC", "layers": ["pwr5"], "points": [[5, 95], [155, 5]]}]
-    packages = ["SOIC8", "QFN32", "0603", "0402", "BGA256", "SOT23"]
-    components = [{"refdes": f"{p}{i}", "package": pkg, "partNumber": f"PN-{pkg}-{i % 5}",
-                   "type": "smd" if pkg != "BGA256" else "bga",
-                   "position": [round(rng.uniform(5, W - 5), 2), round(rng.uniform(5, H - 5), 2)],
-                   "rotation": rng.choice([0, 90, 180, 270]), "side": rng.choice(["top", "top", "bottom"])}
-                  for i, (p, pkg) in enumerate((rng.choice("RCUQ"), rng.choice(packages)) for _ in range(30))]
     return {"name": "demo_board", "steps": [{
         "name": "pcb", "profile": rect(0, 0, W, H), "processDirections": 2,
         "layers": layers, "nets": nets, "components": components, "checklists": checklists,
@@ -191,6 +330,35 @@ def assembly_merge_data(components, rng):
     library = {pn: (pkg if rng.random() > 0.2 else pkg + "_ALT") for pn, pkg in part_numbers if rng.random() > 0.15}
     return {"boms": [{"name": "bom_rev_a", "lines": rev_a}, {"name": "bom_rev_b", "lines": rev_b}],
             "partsLibrary": library}
+
+
+# Nets of the netlist analysis's results: shorted pairs and broken nets.
+SHORTS = [(3, 4), (10, 11), (15, 16), (20, 21)]
+BROKEN = [7, 12, 17, 22, 27, 32]
+
+
+def net_results(category, nets, shorts, board):
+    """The netlist analysis's results, one per shorted pair and per broken net."""
+    if category == "shorted_nets":
+        out = []
+        for (x, y), short in zip(SHORTS, shorts):
+            a = nets[x]["points"][0]
+            text = "Shorted Nets: %s %s\nShorted Features in Layer top: %d(f)." % (
+                nets[x]["name"], nets[y]["name"], board.number(short) + 1)
+            out.append([0.0, 0, round(a[0], 3), round(a[1], 3), LAYER_INDEX["top"], 0,
+                        {"kind": 0, "cad": [x, y], "current": [x], "text": text}])
+        return out
+    if category == "broken_nets":
+        out = []
+        for i in BROKEN:
+            n = nets[i]
+            layer, feature = n["features"][-1]
+            b = n["points"][1]
+            text = "Broken Net %s in Layer %s Feature divided %d." % (n["name"], layer, feature + 1)
+            out.append([0.0, 0, round(b[0], 3), round(b[1], 3), LAYER_INDEX[layer], 0,
+                        {"kind": 1, "cad": [i], "current": [i], "text": text}])
+        return out
+    return None
 
 
 def design_centre(folder):

@@ -13,7 +13,7 @@ import os
 import random
 import sys
 
-from make_demo_job import CHECKLISTS, LAYER_INDEX, LAYERS, H, W, severity
+from make_demo_job import CHECKLISTS, LAYER_INDEX, LAYERS, H, W, Board, place_components, severity
 
 
 # Reference designator prefix -> component type and the package families it comes in.
@@ -63,6 +63,26 @@ def board_parts(total, rng):
     return nets, components
 
 
+def board_geometry(nets, components, rng):
+    """Pads of the components, a track per net between its points; feature positions per layer index."""
+    board = Board()
+    place_components(rng, board, components)
+    for net in nets:
+        layer = net["layers"][0]
+        if len(net["points"]) < 2 or layer not in ("top", "sig3", "sig4", "bot"):
+            net["features"] = []
+            continue
+        a, b = net["points"][0], net["points"][1]
+        net["features"] = [[layer, len(board.pads[layer]) + len(board.tracks[layer])]]
+        board.track(layer, a, b, 0.15)
+    # Results on a layer without features of its own sit at the drills or the top copper.
+    spots = {n: board.positions(n) for n, _, _ in LAYERS}
+    for name in ("gnd2", "pwr5", "drill", "rout"):
+        spots[name] = spots[name] or spots["top"]
+    positions = [spots[n] for n, _, _ in LAYERS]
+    return board, positions
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -74,8 +94,11 @@ def main():
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "job.json"), "w") as f:
         f.write('{"name":"large_%d","steps":[{"name":"pcb","profile":[[0,0],[%g,0],[%g,%g],[0,%g]],' % (total, W, W, H, H))
-        f.write('"layers":[%s],' % ",".join('{"name":"%s","type":"%s","side":"%s"}' % l for l in LAYERS))
         nets, components = board_parts(total, random.Random(total + 1))
+        board, positions = board_geometry(nets, components, random.Random(total + 2))
+        f.write('"layers":[%s],' % ",".join(
+            json.dumps({"name": n, "type": t, "side": s, "pads": board.pads[n], "tracks": board.tracks[n]},
+                       separators=(",", ":")) for n, t, s in LAYERS))
         f.write('"nets":%s,"components":%s,' % (json.dumps(nets, separators=(",", ":")),
                                                  json.dumps(components, separators=(",", ":"))))
         f.write('"checklists":[')
@@ -91,9 +114,12 @@ def main():
                     rows = []
                     for _ in range(max(1, round(count * scale))):
                         value = rng.uniform(red * 0.6, nominal * 1.1) if smaller_is_worse else rng.uniform(0.0, red * 1.4)
+                        layer = rng.choice(ids)
+                        spots = positions[layer]
+                        x, y = rng.choice(spots) if spots else (rng.uniform(2, W - 2), rng.uniform(2, H - 2))
                         rows.append("[%.4f,%d,%.3f,%.3f,%d]" % (value, severity(value, red, yellow, smaller_is_worse),
-                                                                  rng.uniform(2, W - 2), rng.uniform(2, H - 2),
-                                                                  rng.choice(ids)))
+                                                                  x + rng.uniform(-0.2, 0.2), y + rng.uniform(-0.2, 0.2),
+                                                                  layer))
                     f.write(",".join(rows))
                     f.write("]}")
                 f.write("]}")

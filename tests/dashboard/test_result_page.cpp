@@ -153,11 +153,11 @@ TEST_F(ResultPageTest, ExpansionAndCurrentNodeSurviveARefilterAndAViewChange) {
 
 TEST_F(ResultPageTest, ClickOnANodeOfSeveralResultsShowsItsDetailsOnly) {
     click(node(kPaste));
-    EXPECT_EQ(page->nodeResults().size(), 13);
+    EXPECT_EQ(page->nodeResults().size(), 15);
     EXPECT_EQ(page->currentResultIndex(), -1);
     EXPECT_TRUE(window->shownAndMarked.empty());
     ASSERT_EQ(window->categoryShown.size(), 1u);
-    EXPECT_EQ(window->categoryShown.back().size(), 13u);
+    EXPECT_EQ(window->categoryShown.back().size(), 15u);
     EXPECT_EQ(page->currentPathText().count(QStringLiteral(" -> ")), 2);
 }
 

@@ -530,9 +530,10 @@ TEST_F(BoardViewTest, PaintingShowsMarkersInSeverityColours) {
 }
 
 TEST_F(BoardViewTest, DisplayedLayersAreDrawnAndReported) {
-    // The first feature of layer "top" shows in the layer's colour once the layer is displayed.
+    // The first feature (a pad) of layer "top" shows in the layer's colour once the layer is displayed.
     const host::Layer& top = step->layers[3];
-    const QPointF inside = top.features[0].boundingRect().center();
+    ASSERT_GT(top.featureCount(), 0);
+    const QPointF inside = top.featureBounds(0).center();
     EXPECT_EQ(pixelAt(paint(), inside), 0u);
     ASSERT_EQ(view->toggleLayerDisplayed(top.id), 0);
     EXPECT_NE(pixelAt(paint(), inside), 0u);
@@ -735,6 +736,56 @@ TEST_F(BoardViewTest, ShareListSquareFollowsTheMeasurement) {
     EXPECT_TRUE(QRect(x, y, w, h).contains(c));
     EXPECT_LE(w, 120);
     EXPECT_EQ(view->getSharelistSquare(nullptr, &y, &w, &h), KOS_BVIEW_BAD_ARGUMENT);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardViewTest, ShownResultsAreKeptOnceAndMergedWhereTheyMeet) {
+    meas_index_struc a = index("signal_checks", 0, 0, 0);
+    meas_index_struc b = index("signal_checks", 0, 0, 1);
+    meas(a).severity = 2;
+    meas(b).severity = 0;
+    meas(b).location = meas(a).location + QPointF(0.001, 0);
+    QList<meas_index_struc*> list{&a, &b, &a};
+    ASSERT_EQ(view->showAllMeas(list, false), 0);
+    EXPECT_EQ(view->shownMeasurements().size(), 2);
+    // Two results on one pixel: the worse one shows.
+    EXPECT_EQ(pixelAt(paint(), meas(a).location), 0xff0000u);
+    QList<meas_index_struc*> again{&b};
+    ASSERT_EQ(view->showAllMeas(again, true), 0);
+    EXPECT_EQ(view->shownMeasurements().size(), 2);
+
+    // A list naming a missing result changes nothing.
+    meas_index_struc missing = a;
+    missing.meas_layer_ind = 99999;
+    QList<meas_index_struc*> wrong{&a, &missing};
+    EXPECT_EQ(view->showAllMeas(wrong, false), KOS_BVIEW_NO_MEASUREMENT);
+    EXPECT_EQ(view->shownMeasurements().size(), 2);
+    view->clearShowAll(true);
+    EXPECT_EQ(pixelAt(paint(), meas(a).location), 0u);
+}
+
+TEST_F(BoardViewTest, AHighlightedNetShowsItsTracks) {
+    // A track of a net, away from its points.
+    const host::Net* net = nullptr;
+    QPointF at;
+    for (const host::Net& n : step->nets)
+        for (const host::NetFeature& f : n.features)
+            for (const host::Layer& l : step->layers)
+                if (!net && l.name == f.layer && f.feature >= l.features.size() + l.pads.size()) {
+                    const host::Track& t = l.tracks[f.feature - l.features.size() - l.pads.size()];
+                    if (QLineF(t.from, t.to).length() < 20) continue;
+                    net = &n;
+                    at = (t.from + t.to) / 2;
+                }
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(pixelAt(paint(), at), 0u);  // its layer is not displayed
+    ASSERT_EQ(view->highlightNet(net->name), 0);
+    EXPECT_EQ(pixelAt(paint(), at), 0xffffffu);
+    ASSERT_EQ(view->clearHighlight(), 0);
+    EXPECT_EQ(pixelAt(paint(), at), 0u);
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ TEST_F(JobLoaderTest, BadFilesAreRefusedWithoutEntities) {
             "actions":[{"name":"a","categories":[{"name":"k","meas":[[1,0,1,1,3]]}]}]}]}]})"},
         {"severity out of range", R"({"name":"j","steps":[{"name":"s","checklists":[{"name":"c",
             "actions":[{"name":"a","categories":[{"name":"k","meas":[[1,7,1,1]]}]}]}]}]})"},
+        {"pad without a size", R"({"name":"j","steps":[{"name":"s","layers":[{"name":"top","pads":[[1,2,0,1]]}]}]})"},
+        {"pad of text", R"({"name":"j","steps":[{"name":"s","layers":[{"name":"top","pads":[[1,"x",1,1]]}]}]})"},
+        {"short track", R"({"name":"j","steps":[{"name":"s","layers":[{"name":"top","tracks":[[1,2,3,4]]}]}]})"},
+        {"net feature without a number", R"({"name":"j","steps":[{"name":"s","nets":[{"name":"n",
+            "features":[["top"]]}]}]})"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -111,4 +116,35 @@ TEST_F(JobLoaderTest, SavedTagsAreReadBackAndBadLinesSkipped) {
         if (c.name == "signal_checks") chk = &c;
     ASSERT_NE(chk, nullptr);
     EXPECT_EQ(chk->actions[0].categories[0].measurements[3].tags, host::TagReported);
+}
+
+TEST_F(JobLoaderTest, BoardGeometryAndNetResults) {
+    QTemporaryDir dir;
+    const QByteArray json = R"({"name":"j","steps":[{"name":"s",
+        "layers":[{"name":"top","features":[[[0,0],[1,0],[1,1]]],"pads":[[10,20,2,1,false],[5,5,1,1]],
+                   "tracks":[[0,0,4,0,0.5]]}],
+        "nets":[{"name":"A","layers":["top"],"features":[["top",2],["top",3]]}],
+        "checklists":[{"name":"c","actions":[{"name":"a","categories":[{"name":"k","meas":[[0,0,1,1,0],
+            [0,0,10,20,0,0,{"kind":1,"cad":[0],"current":[0,5],"text":"Broken Net A in Layer top"}]]}]}]}]}]})";
+    QString error;
+    const int jobid = host::loadJob(writeJob(dir, json), &error);
+    ASSERT_GE(jobid, 1) << error.toStdString();
+    const host::Step& step = *host::world().job(jobid)->steps[0];
+    const host::Layer& top = step.layers[0];
+    ASSERT_EQ(top.featureCount(), 4);
+    EXPECT_FALSE(top.pads[0].round);
+    EXPECT_TRUE(top.pads[1].round);
+    // Numbers: the outline, then the pads, then the tracks.
+    EXPECT_EQ(top.featureBounds(1), QRectF(9, 19.5, 2, 1));
+    EXPECT_EQ(top.featureBounds(3), QRectF(-0.25, -0.25, 4.5, 0.5));
+    EXPECT_TRUE(top.featureBounds(4).isNull());
+    EXPECT_TRUE(top.featureBounds(-1).isNull());
+    ASSERT_EQ(step.nets[0].features.size(), 2);
+    EXPECT_EQ(step.nets[0].features[1].feature, 3);
+    const host::Category& cat = step.checklists[0].actions[0].categories[0];
+    ASSERT_EQ(cat.netResults.size(), 1u);
+    const host::NetResult& net = cat.netResults.at(1);
+    EXPECT_EQ(net.kind, 1);
+    EXPECT_EQ(net.currentNets, (std::vector<int>{0, 5}));
+    EXPECT_EQ(net.text, "Broken Net A in Layer top");
 }

@@ -173,6 +173,19 @@ TEST_F(NetlistTest, ResultsWithoutNamedNetsListNothing) {
     EXPECT_EQ(pane->highlightedMainRow(), -1);
 }
 
+TEST_F(NetlistTest, ALongLayerNameIsCutBetweenCharacters) {
+    // 1 + 2 x 40 bytes in UTF-8: 64 bytes end inside a character, so 63 are kept.
+    const QString name = QStringLiteral("x") + QString(40, QChar(0xe4));
+    const QByteArray text = ("Broken Net GND in Layer " + name + " Feature divided 15.").toUtf8();
+    host::testing::clearLog();
+    pane->selectResultFeatures(text.constData());
+    const std::string args = host::testing::lastArgs("kos__lyr_name2id");
+    const std::string kept = (QStringLiteral("x") + QString(31, QChar(0xe4))).toUtf8().toStdString();
+    EXPECT_NE(args.find("\"" + kept + "\""), std::string::npos) << args;
+    ASSERT_FALSE(internalLines().empty());
+    EXPECT_EQ(internalLines()[0].rfind("(((ba.data())?(int)strlen(ba.data()):0) <= (sizeof(layer1)-1)) at ", 0), 0u);
+}
+
 TEST_F(NetlistTest, ANetByNameAndItsRefresh) {
     pane->showNet(name(3));
     EXPECT_EQ(rows(), QStringList{name(3) + " 0 4"});

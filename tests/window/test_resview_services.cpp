@@ -794,6 +794,8 @@ TEST_F(ResviewServicesTest, SnapIconFollowsGridAndMode) {
 }
 
 TEST_F(ResviewServicesTest, DisplayedLayerNamesAreReplacedAndFailuresShownInside) {
+    // The board opened on its outer copper and drills: start from none.
+    for (const host::Layer& l : step->layers) rv->boardViewer()->setLayerDisplayed(l.id, false);
     rv->boardViewer()->setLayerDisplayed(step->layers[0].id, true);
     rv->boardViewer()->setLayerDisplayed(step->layers[2].id, true);
     QStringList names{QStringLiteral("old")};
@@ -974,7 +976,12 @@ namespace {
 
 // Pixels of the markers the viewer draws (saturated colours; board, outline and texts are not).
 int markerPixels(EBoardView* viewer) {
+    // Only the markers: the layers are drawn in saturated colours too.
+    QList<int> layers;
+    viewer->getDisplayedLayerList(layers);
+    for (int id : layers) viewer->setLayerDisplayed(id, false);
     const QImage image = viewer->grab().toImage();
+    for (int id : layers) viewer->setLayerDisplayed(id, true);
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {

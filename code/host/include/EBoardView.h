@@ -45,7 +45,8 @@ class ERFData;
 
 namespace host {
 struct Step;
-}
+struct Category;
+}  // namespace host
 
 class HOST_API EBoardView : public QWidget {
 public:
@@ -273,7 +274,32 @@ private:
     void fillLayerStates(std::vector<LayerViewState>& states, bool netLayers) const;
     const char* keepText(const QString& text);
     void fillFeature(sres_meas_feature_info_struc* feature, const host::Step& step, bool onLayer, int n);
+    void fillElements(meas_text_info_struc* info, const host::Step& step, const host::Category& category,
+                      const meas_index_struc& index);
     void drawMarker(class QPainter& p, const meas_index_struc& index, int radius, bool current) const;
+    // Markers by position in a grid of the board, rebuilt when their list changes, so that a
+    // repaint visits only the cells in view and draws one marker per few pixels (the worst
+    // severity among those that fall there).
+    struct MarkerPoint {
+        QPointF at;  // millimetres
+        int severity;
+    };
+    struct MarkerIndex {
+        bool valid = false;
+        QRectF bounds;
+        int columns = 0;
+        int rows = 0;
+        std::vector<MarkerPoint> points;  // ordered by cell
+        std::vector<int> cellStart;  // columns * rows + 1 offsets into points
+    };
+    // Resolves the measurements (false when one names none) and keeps each once.
+    bool collectMarkers(const QList<meas_index_struc*>& measurements, QVector<meas_index_struc>& keys,
+                        std::vector<MarkerPoint>& points) const;
+    void buildMarkerIndex(MarkerIndex& index, const QVector<meas_index_struc>& list) const;
+    static void buildMarkerIndex(MarkerIndex& index, std::vector<MarkerPoint>&& points);
+    void drawMarkers(class QPainter& p, MarkerIndex& index, const QVector<meas_index_struc>& list, int radius) const;
+    void drawLayerFeatures(class QPainter& p, const host::Step& step, const QRectF& visible) const;
+    void drawNetHighlights(class QPainter& p, const host::Step& step) const;
     bool pickMeasurement(const QPointF& widgetPos, meas_index_struc* out) const;
     void selectMeasurement(const meas_index_struc& index);
     void updateNavigator();
@@ -305,8 +331,10 @@ private:
     int mSnapLayer = -1;
 
     // Markers.
-    QList<meas_index_struc> mShown;
-    QList<meas_index_struc> mDistribution;
+    QVector<meas_index_struc> mShown;
+    QVector<meas_index_struc> mDistribution;
+    mutable MarkerIndex mShownIndex;
+    mutable MarkerIndex mDistributionIndex;
     bool mDistributionMode = false;
     bool mHasCurrent = false;
     meas_index_struc mCurrent{};

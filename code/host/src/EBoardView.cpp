@@ -72,6 +72,7 @@ EBoardView::EBoardView(QWidget* parent, QWidget* navigator, int stpid, int mouse
     // The viewer answers for its step's editor; a step without an editor page uses its own id.
     const auto& editors = world().bridge.stepEditors;
     if (auto it = editors.find(stpid); it != editors.end()) mKosNum = it->second;
+
     setMouseTracking(true);
     setMinimumSize(100, 80);
     if (parent && parent->layout()) parent->layout()->addWidget(this);
@@ -135,6 +136,7 @@ int EBoardView::displayOneMeasurment(const meas_index_struc* index, int zoomMode
     if (!host::resolveMeas(mStepId, index, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
     if (!keepShowAll) mShown.clear();
     if (addToShown && !mShown.contains(*index)) mShown.append(*index);
+    mShownIndex.valid = false;
     const QPointF at = ref.measurement->location;
     switch (zoomMode) {
         case AutoZoom:
@@ -158,13 +160,21 @@ int EBoardView::displayOneMeasurment(const meas_index_struc* index, int zoomMode
 
 int EBoardView::showAllMeas(const QList<meas_index_struc*>& measurements, bool add) {
     HOST_ENTER(static_cast<int>(measurements.size()), add);
-    QList<meas_index_struc> shown = add ? mShown : QList<meas_index_struc>();
-    for (const meas_index_struc* i : measurements) {
-        MeasRef ref;
-        if (!host::resolveMeas(mStepId, i, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
-        if (!shown.contains(*i)) shown.append(*i);
+    QVector<meas_index_struc> keys;
+    std::vector<MarkerPoint> points;
+    if (!collectMarkers(measurements, keys, points)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+    if (add && !mShown.isEmpty()) {
+        QList<meas_index_struc*> both;
+        both.reserve(mShown.size() + keys.size());
+        for (meas_index_struc& k : mShown) both.append(&k);
+        for (meas_index_struc& k : keys) both.append(&k);
+        QVector<meas_index_struc> merged;
+        points.clear();
+        collectMarkers(both, merged, points);
+        keys = merged;
     }
-    mShown = shown;
+    mShown = keys;
+    buildMarkerIndex(mShownIndex, std::move(points));
     repaintIfActive();
     return 0;
 }
@@ -172,6 +182,7 @@ int EBoardView::showAllMeas(const QList<meas_index_struc*>& measurements, bool a
 int EBoardView::clearShowAll(bool clearCurrent) {
     HOST_ENTER(clearCurrent);
     mShown.clear();
+    mShownIndex.valid = false;
     if (clearCurrent) mHasCurrent = false;
     repaintIfActive();
     return 0;
@@ -181,19 +192,18 @@ int EBoardView::clearBoard(bool clearShown) {
     HOST_ENTER(clearShown);
     mHasCurrent = false;
     if (clearShown) mShown.clear();
+    mShownIndex.valid = false;
     repaintIfActive();
     return 0;
 }
 
 int EBoardView::setDistributionInfo(const QList<meas_index_struc*>& measurements) {
     HOST_ENTER(static_cast<int>(measurements.size()));
-    QList<meas_index_struc> list;
-    for (const meas_index_struc* i : measurements) {
-        MeasRef ref;
-        if (!host::resolveMeas(mStepId, i, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
-        list.append(*i);
-    }
-    mDistribution = list;
+    QVector<meas_index_struc> keys;
+    std::vector<MarkerPoint> points;
+    if (!collectMarkers(measurements, keys, points)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+    mDistribution = keys;
+    buildMarkerIndex(mDistributionIndex, std::move(points));
     repaintIfActive();
     return 0;
 }
@@ -202,6 +212,7 @@ int EBoardView::setDistributionMode(bool on, bool keepInfo) {
     HOST_ENTER(on, keepInfo);
     mDistributionMode = on;
     if (!on && !keepInfo) mDistribution.clear();
+    mDistributionIndex.valid = false;
     repaintIfActive();
     return 0;
 }
@@ -401,7 +412,14 @@ void EBoardView::end() {
     if (mBusy > 0) --mBusy;
     if (mBusy > 0) return;
     if (mUser) mTitle = mUser->viewerTitle();
-    if (!mHomed) fit(boardBounds());
+    if (!mHomed) {
+        fit(boardBounds());
+        // A board first shown with no layer chosen shows its outer copper and its drills.
+        if (mDisplayed.isEmpty())
+            if (const host::Step* step = world().step(mStepId))
+                for (const host::Layer& l : step->layers)
+                    if ((l.type == "signal" && l.side != "inner") || l.type == "drill") mDisplayed.insert(l.id);
+    }
     update();
 }
 
@@ -494,7 +512,9 @@ int EBoardView::toggleMPNPkg() {
 
 // --- Painting ---
 
-QList<meas_index_struc> EBoardView::shownMeasurements() const { return mShown; }
+QList<meas_index_struc> EBoardView::shownMeasurements() const {
+    return QList<meas_index_struc>(mShown.begin(), mShown.end());
+}
 
 bool EBoardView::currentMeasurement(meas_index_struc* out) const {
     if (!mHasCurrent || !out) return false;
@@ -540,33 +560,13 @@ void EBoardView::paintEvent(QPaintEvent*) {
     };
     const QRectF visible = QRectF(widgetToBoard(QPointF(0, height())), widgetToBoard(QPointF(width(), 0))).normalized();
 
-    // Displayed layers in stack order, skipping features outside the view.
-    int row = 0;
-    for (const host::Layer& l : step->layers) {
-        const int r = row++;
-        if (!mDisplayed.contains(l.id)) continue;
-        QColor c = host::layerColor(r);
-        c.setAlpha(150);
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        for (const QPolygonF& f : l.features)
-            if (f.boundingRect().intersects(visible)) p.drawPolygon(mapPolygon(f));
-    }
+    drawLayerFeatures(p, *step, visible);
 
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::white, 1));
     if (!step->profile.isEmpty()) p.drawPolygon(mapPolygon(step->profile));
 
-    if (!mNet.isEmpty()) {
-        for (const host::Net& n : step->nets) {
-            if (n.name != mNet) continue;
-            p.setPen(QPen(Qt::cyan, 2));
-            p.drawPolyline(mapPolygon(QPolygonF(n.points)));
-            p.setBrush(Qt::cyan);
-            for (const QPointF& pt : n.points) p.drawEllipse(boardToWidget(pt), 3, 3);
-            p.setBrush(Qt::NoBrush);
-        }
-    }
+    drawNetHighlights(p, *step);
     if (!mComponent.isEmpty()) {
         for (const host::Component& c : step->components) {
             if (c.refdes != mComponent) continue;
@@ -584,9 +584,8 @@ void EBoardView::paintEvent(QPaintEvent*) {
                           boardToWidget(QPointF(mFilterArea.x2 / k, mFilterArea.y1 / k))));
     }
 
-    if (mDistributionMode)
-        for (const meas_index_struc& i : mDistribution) drawMarker(p, i, 3, false);
-    for (const meas_index_struc& i : mShown) drawMarker(p, i, 5, false);
+    if (mDistributionMode) drawMarkers(p, mDistributionIndex, mDistribution, 4);
+    drawMarkers(p, mShownIndex, mShown, 5);
     if (mHasCurrent) drawMarker(p, mCurrent, 6, true);
 
     if (mShowSharelistSquare && mHasCurrent) {

@@ -232,6 +232,50 @@ int EBoardView::deleteOrderedMeasCollection(ordered_meas_collection_struc* colle
     return status;
 }
 
+// The elements of a measurement: a netlist result's nets, else the net and part of its feature.
+void EBoardView::fillElements(meas_text_info_struc* info, const host::Step& step, const host::Category& category,
+                              const meas_index_struc& index) {
+    const auto net = category.netResults.find(index.meas_layer_ind);
+    if (net != category.netResults.end()) {
+        const host::NetResult& r = net->second;
+        meas_element_entry& e = info->elements[0];
+        e.kind = MEAS_ELEMENT_NET_RESULT;
+        e.net_result.result_kind = r.kind;
+        e.net_result.first_ids = const_cast<int*>(r.cadNets.data());
+        e.net_result.first_count = static_cast<int>(r.cadNets.size());
+        e.net_result.second_ids = const_cast<int*>(r.currentNets.data());
+        e.net_result.second_count = static_cast<int>(r.currentNets.size());
+        e.net_result.description = const_cast<char*>(r.text.constData());
+        info->element_count = 1;
+        const int first = r.cadNets.empty() ? -1 : r.cadNets.front();
+        if (first >= 0 && first < static_cast<int>(step.nets.size()))
+            copyText(info->element_names[0], sizeof(info->element_names[0]),
+                     step.nets[static_cast<size_t>(first)].name.toUtf8());
+        return;
+    }
+    sres_meas_feature_info_struc feature{};
+    const bool onLayer = category.measurements[static_cast<size_t>(index.meas_layer_ind)].layer >= 0;
+    fillFeature(&feature, step, onLayer, featureNumber(index, 0));
+    if (!feature.valid) return;
+    int k = 0;
+    if (feature.net_name[0]) {
+        copyText(info->element_names[k], sizeof(info->element_names[k]), QByteArray(feature.symbol_name));
+        info->elements[k].kind = MEAS_ELEMENT_NET;
+        copyText(info->elements[k].net.name, sizeof(info->elements[k].net.name),
+                 QString::fromLocal8Bit(feature.net_name).toUtf8());
+        ++k;
+    }
+    if (feature.part_number && feature.refdes) {
+        copyText(info->element_names[k], sizeof(info->element_names[k]), QByteArray(feature.refdes));
+        meas_element_entry& e = info->elements[k];
+        e.kind = MEAS_ELEMENT_PART;
+        copyText(e.part.part_number, sizeof(e.part.part_number), QByteArray(feature.part_number));
+        copyText(e.part.package, sizeof(e.part.package), QByteArray(feature.package_name ? feature.package_name : ""));
+        ++k;
+    }
+    info->element_count = k;
+}
+
 int EBoardView::getOneMeasInfo(const meas_index_struc* index, meas_text_info_struc* info, QString& x, QString& y) {
     HOST_ENTER(indexArgs(index), info);
     MeasRef ref;
@@ -251,6 +295,7 @@ int EBoardView::getOneMeasInfo(const meas_index_struc* index, meas_text_info_str
     getCategoryRange(index->chkid, index->action_ind, index->category_ind, mUnits, range);
     copyText(info->range, sizeof(info->range), range.toUtf8());
     info->flags = static_cast<int>(textFlags(m.tags));
+    fillElements(info, *ref.step, *ref.category, *index);
     x = QString::number(m.location.x(), 'f', 3);
     y = QString::number(m.location.y(), 'f', 3);
     return 0;

@@ -49,7 +49,7 @@ int selectLayerFeature(const EditorCommand& c) {
     if (!step || !layer || !index) return failWith(kHostBadArgument);
     for (const Layer& l : step->layers)
         if (l.name == QString::fromLocal8Bit(layer->text.c_str())) {
-            if (index->value < 1 || index->value > l.features.size()) return failWith(kHostBadArgument);
+            if (index->value < 1 || index->value > l.featureCount()) return failWith(kHostBadArgument);
             world().bridge.selectedFeatures.insert({l.id, index->value - 1});
             return 0;
         }

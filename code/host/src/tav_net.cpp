@@ -159,7 +159,15 @@ int tav__net_all_points_shapes_buried(int stpid, int buried_mode, int net, TavNe
         Layer* layer = layerByName(*step, name);
         if (!layer) continue;
         bw.shapeLayers.push_back({layer->id, 1});
-        const int features = std::min(3, static_cast<int>(layer->features.size()));
+        // The net's own features on the layer; a net without any is given the layer's first few.
+        bool own = false;
+        for (const NetFeature& f : n->features)
+            if (f.layer == name && f.feature < layer->featureCount()) {
+                bw.shapeFeatures.push_back({layer->id, 0, f.feature});
+                own = true;
+            }
+        if (own || !n->features.isEmpty()) continue;
+        const int features = std::min(3, layer->featureCount());
         for (int f = 0; f < features; ++f) bw.shapeFeatures.push_back({layer->id, 0, f});
     }
     for (int i = 0; i < n->points.size(); ++i) {
@@ -199,8 +207,8 @@ int tav__net_get_net_point_display_info(int point_mask, const TavNetPoint* point
 int tav__fcg_get_f_by_fc(int lyrid, int feature, TavFeature* out) {
     HOST_ENTER(lyrid, feature);
     Layer* layer = layerOf(lyrid);
-    if (!layer || !out || feature < 0 || feature >= layer->features.size()) return failWith(kHostBadArgument);
-    const QPointF c = layer->features[feature].boundingRect().center();
+    if (!layer || !out || feature < 0 || feature >= layer->featureCount()) return failWith(kHostBadArgument);
+    const QPointF c = layer->featureBounds(feature).center();
     *out = {lyrid, feature, 0, c.x(), c.y()};
     return 0;
 }

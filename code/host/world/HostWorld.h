@@ -9,6 +9,7 @@
 #include "world/BridgeWorld.h"
 #include "world/WindowWorld.h"
 
+#include <QByteArray>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -43,10 +44,20 @@ struct Measurement {
     unsigned tags = 0;  // MeasTag bits
 };
 
+// The nets of a netlist analysis result: EDA (CAD) nets and nets of the current netlist, by index.
+struct NetResult {
+    int kind = 0;  // 0 short, 1 broken net, else another net result
+    std::vector<int> cadNets;
+    std::vector<int> currentNets;
+    QByteArray text;  // the analysis text, UTF-8
+};
+
 struct Category {
     QString name;
     QString title;
     std::vector<Measurement> measurements;
+    // Net results by measurement position, for the measurements that have one.
+    std::map<int, NetResult> netResults;
 };
 
 struct Action {

@@ -1,7 +1,8 @@
 // Job folder format: "<folder>/job.json", one job with its steps, layers, nets, components and
 // checklists; a checklist's measurements are arrays [value, severity, x, y, layer, tags]. A layer's
 // "pads" are [x, y, width, height, round] (drills too), its "tracks" [x1, y1, x2, y2, width], in
-// millimetres; a net's "features" are [layer name, feature number] on its layers.
+// millimetres; a net's "features" are [layer name, feature number] on its layers. A measurement's
+// seventh entry, when present, is its net result {"kind", "cad": [net], "current": [net], "text"}.
 #include "world/JobLoader.h"
 
 #include "world/HostWorld.h"
@@ -98,6 +99,16 @@ bool readAction(const QJsonObject& o, int layerCount, Action* action, QString* e
             if (!readMeasurement(m, layerCount, &measurement)) {
                 *error = QString("bad measurement in %1/%2").arg(action->name, category.name);
                 return false;
+            }
+            const QJsonArray a = m.toArray();
+            if (a.size() > 6 && a.at(6).isObject()) {
+                const QJsonObject no = a.at(6).toObject();
+                NetResult net;
+                net.kind = no.value("kind").toInt(2);
+                for (const QJsonValue id : no.value("cad").toArray()) net.cadNets.push_back(id.toInt(-1));
+                for (const QJsonValue id : no.value("current").toArray()) net.currentNets.push_back(id.toInt(-1));
+                net.text = no.value("text").toString().toUtf8();
+                category.netResults.emplace(static_cast<int>(category.measurements.size()), std::move(net));
             }
             category.measurements.push_back(measurement);
         }

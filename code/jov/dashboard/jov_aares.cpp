@@ -3,13 +3,18 @@
 #include "dashboard/jov_ipageservices.h"
 #include "dashboard/jov_res.h"
 #include "dashboard/jov_resfilter.h"
+#include "panes/jov_resdetail.h"
 
 AAResultViewer::AAResultViewer(QWidget* parent) : QWidget(parent) { mUi.setupUi(this); }
 
-void AAResultViewer::setup(IPageServices* window, JovDataManager* /*dataManager*/, gen_units_enum /*units*/,
-                           bool showRevisionCompare, bool /*netlistMode*/) {
+void AAResultViewer::setup(IPageServices* window, JovDataManager* dataManager, gen_units_enum units,
+                           bool showRevisionCompare, bool netlistMode) {
     resultViewer()->clear();
     mUi.filterFrame->setRevisionCompareVisible(showRevisionCompare);
+    if (!mDetailsSetUp && window && window->detailServices()) {
+        mUi.resDetailFrame->setResview(window->detailServices(), dataManager, units, netlistMode);
+        mDetailsSetUp = true;
+    }
     if (window && !window->isDataManagerReady()) mUi.reportIssueFrame->hide();
 }
 

@@ -40,6 +40,7 @@ public:
     // The detail pane and the issue pane are plain frames until their own classes take their
     // places in the form.
     QFrame* resultDetails() const { return mUi.resDetailFrame; }
+    ResultDetails* detailPane() const { return mUi.resDetailFrame; }
     QFrame* reportIssue() const { return mUi.reportIssueFrame; }
     ResultFilter* resultFilter() const { return mUi.filterFrame; }
     ReportIssue* issuePane() const { return mUi.reportIssueFrame; }
@@ -50,4 +51,5 @@ public:
 
 private:
     Ui::AAResultViewerClass mUi;
+    bool mDetailsSetUp = false;  // the detail pane is set up once, at the page's first load
 };

@@ -15,6 +15,7 @@
 class QAction;
 struct ActionInfo;
 class CategoryFlagsInfo;
+class IDetailServices;
 class IReportServices;
 class IResultWindow;
 class WindowFilterSignals;
@@ -66,6 +67,8 @@ public:
     virtual bool isLoadingResults() const = 0;
 
     // --- Selection, board and details ---
+    // The services of the pages' detail panes; null where the window offers none.
+    virtual IDetailServices* detailServices() { return nullptr; }
     virtual void clearResultDetails() = 0;
     virtual void showMeasurementAndMarkViewed(const QList<meas_index_struc*>& measurement) = 0;
     virtual void showMeasurement(const QList<meas_index_struc*>& measurement) = 0;

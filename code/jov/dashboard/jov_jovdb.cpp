@@ -14,6 +14,7 @@
 #include "model/jov_diman.h"
 #include "panes/jov_lyrs.h"
 #include "panes/jov_panetext.h"
+#include "panes/jov_resdetail.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -204,8 +205,8 @@ int JovDashboard::init(IPageServices* window, JovDataManager* dataManager, Layer
     mWindow = window;
     mWindow->updateCustomizedTitle(level, QString(), QString::fromLatin1(kAreaFileName));
     for (auto it = mPages.constBegin(); it != mPages.constEnd(); ++it) {
-        it.value()->resultViewer()->init(it.key(), mWindow, layerStackup, nullptr, it.value()->resultFilter(), nullptr,
-                                         mNames);
+        it.value()->resultViewer()->init(it.key(), mWindow, layerStackup, nullptr, it.value()->resultFilter(),
+                                         it.value()->detailPane()->histogram(), mNames);
         it.value()->resultViewer()->setReportIssue(it.value()->issuePane());
         it.value()->removeEventFilter(this);
         it.value()->installEventFilter(this);

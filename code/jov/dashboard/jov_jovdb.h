@@ -122,19 +122,23 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // --- Detail, net-list, histogram and report panes: their pages do not exist yet, so these
-    // calls of the result window change nothing. ---
-    void showResult(const QString& /*path*/, meas_text_info_struc* /*info*/, bool /*allowYellow*/, bool /*permitted*/) {
-    }
-    void setNetLayer(LayerViewState* /*states*/, int /*count*/) {}
-    void clearNetHighlight() {}
-    void clearDetails() {}
-    void showNet(const QString& /*net*/) {}
-    QString netlistText() const { return QString(); }
-    void netNames(QStringList& out) const { out.clear(); }
-    void setBottomFrameVisible(bool /*visible*/) {}
-    void setHistogramEnabled(bool /*enabled*/) {}
-    void setHistogramView(bool /*on*/, bool /*force*/) {}
+    // --- The detail pane of the current page (jov_jovdb_details.cpp); without a page nothing ---
+    void showResult(const QString& path, meas_text_info_struc* info, bool allowYellow, bool permitted);
+    void showCategory(const QString& name, const QString& note, const QString& description, const QString& imagePath,
+                      const QList<meas_index_struc*>& measurements, bool fillHistogram);
+    void setNetLayer(LayerViewState* states, int count);
+    void clearNetHighlight();
+    void clearDetails();
+    void showNet(const QString& net);
+    QString netlistText() const;
+    void netNames(QStringList& out) const;
+    // For every page: the category description's frame, the persistent histogram.
+    void setBottomFrameVisible(bool visible);
+    void setHistogramEnabled(bool enabled);
+    void setHistogramView(bool on, bool force);
+    // The window's units or tags changed: the current page's details follow.
+    void detailsUnitsChanged(gen_units_enum units);
+    void detailsMeasurementChanged();
 
 public:
     // Connected to the Summary's aaSelected with a function pointer (not a slot, so that the

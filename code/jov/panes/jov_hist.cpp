@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -107,11 +108,20 @@ void Histogram::applyValues(const QList<HistMeasValue*>& values, int direction, 
 
 // By severity, then by value in the range's direction.
 void Histogram::sortValues() {
-    const bool up = mErfRangeDirection == 1;
-    std::sort(mValues.begin(), mValues.end(), [up](const HistMeasValue* a, const HistMeasValue* b) {
-        if (a->severity != b->severity) return a->severity < b->severity;
-        return up ? a->value < b->value : a->value > b->value;
+    // Sorted as plain keys beside their entries, so the sort never reaches through the pointers.
+    struct Key {
+        int severity;
+        double value;
+        HistMeasValue* entry;
+    };
+    const double sign = mErfRangeDirection == 1 ? 1.0 : -1.0;
+    std::vector<Key> keys;
+    keys.reserve(static_cast<size_t>(mValues.size()));
+    for (HistMeasValue* v : qAsConst(mValues)) keys.push_back({v->severity, sign * v->value, v});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.severity != b.severity ? a.severity < b.severity : a.value < b.value;
     });
+    for (int i = 0; i < mValues.size(); ++i) mValues[i] = keys[static_cast<size_t>(i)].entry;
 }
 
 void Histogram::clear() {

@@ -260,9 +260,11 @@ void ResultDetails::drawSeverityStrip(int severity, bool yellowAllowed) {
         const QColor colour = mSeverityColors.at(c);
         mStripScene->addRect(x, 0, w, h, QPen(colour), QBrush(colour));
         if (c == severity) {
+            // Integer positions, as the strip's boxes.
             const int d = h / 3;
-            QGraphicsEllipseItem* dot =
-                mStripScene->addEllipse(x + (w - d) / 2, (h - d) / 2, d, d, QPen(Qt::black), QBrush(Qt::black));
+            const int dx = x + (w - d) / 2;
+            const int dy = (h - d) / 2;
+            QGraphicsEllipseItem* dot = mStripScene->addEllipse(dx, dy, d, d, QPen(Qt::black), QBrush(Qt::black));
             dot->setZValue(10);
         }
         x += w;

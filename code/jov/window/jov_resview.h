@@ -8,6 +8,7 @@
 #include "hostbridge/jov_commands.h"
 #include "model/jov_iresultwindow.h"
 #include "model/jov_resultfilterstate.h"
+#include "panes/jov_idetailservices.h"
 #include "panes/jov_ipaneservices.h"
 #include "reports/jov_stepreport.h"
 #include "setup/jov_chkedit_window.h"
@@ -133,9 +134,10 @@ public:
     bool isLoadingResults() const override { return mBusy > 0; }
     // Shows which copy of the customization file is in force after the title's "]" (jov_resview_title.cpp).
     void updateCustomizedTitle(int level, const QString& folderName, const QString& fileName) override;
-    // The category descriptions are not shown yet.
-    void showCategoryDescription(const QString& /*nodeText*/, const QString& /*name*/,
-                                 const QList<meas_index_struc*>& /*measurements*/, bool /*withinCategory*/) override {}
+    // The current page's detail pane shows the category (jov_resview_details.cpp).
+    void showCategoryDescription(const QString& nodeText, const QString& name,
+                                 const QList<meas_index_struc*>& measurements, bool withinCategory) override;
+    IDetailServices* detailServices() override;
     void beginResultLoading() override;
     int endResultLoading() override;
     void reloadAfterOptions();
@@ -566,6 +568,9 @@ private slots:
 private:
     AdminLoginDialog* adminLoginDialog();
     void connectChecklistFilter();
+    // The detail panes' services over this window, made on first use.
+    std::unique_ptr<IDetailServices> mDetailServices;
+
     // Construction.
     void init(int step);
     void setUpActionData();

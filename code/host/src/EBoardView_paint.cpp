@@ -1,0 +1,273 @@
+// The board viewer's drawing of layer features, highlighted nets and measurement markers.
+#include "EBoardView.h"
+
+#include "world/BoardViewWorld.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using host::MeasRef;
+using host::world;
+
+namespace {
+
+constexpr int kGridSide = 128;  // cells per side of the marker grid
+constexpr int kMergeCell = 3;  // pixels: markers closer than this are drawn as one
+constexpr int kDenseMarkers = 4000;  // above this many cells markers are drawn as squares
+
+bool isDrill(const host::Layer& l) { return l.type == QLatin1String("drill"); }
+
+}  // namespace
+
+void EBoardView::drawLayerFeatures(QPainter& p, const host::Step& step, const QRectF& visible) const {
+    const auto mapPolygon = [&](const QPolygonF& poly) {
+        QPolygonF out;
+        out.reserve(poly.size());
+        for (const QPointF& pt : poly) out << boardToWidget(pt);
+        return out;
+    };
+    // Bottom of the stack first, so that the top side is drawn over it; drills last, as holes.
+    std::vector<int> order;
+    for (int r = static_cast<int>(step.layers.size()) - 1; r >= 0; --r)
+        if (!isDrill(step.layers[static_cast<size_t>(r)])) order.push_back(r);
+    for (int r = 0; r < static_cast<int>(step.layers.size()); ++r)
+        if (isDrill(step.layers[static_cast<size_t>(r)])) order.push_back(r);
+
+    for (int r : order) {
+        const host::Layer& l = step.layers[static_cast<size_t>(r)];
+        if (!mDisplayed.contains(l.id)) continue;
+        QColor c = host::layerColor(r);
+        c.setAlpha(isDrill(l) ? 255 : 170);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        for (const QPolygonF& f : l.features)
+            if (f.boundingRect().intersects(visible)) p.drawPolygon(mapPolygon(f));
+        for (const host::Pad& pad : l.pads) {
+            const QRectF box(pad.centre - QPointF(pad.size.width() / 2, pad.size.height() / 2), pad.size);
+            if (!box.intersects(visible)) continue;
+            const QRectF shown(boardToWidget(box.bottomLeft()), boardToWidget(box.topRight()));
+            const QRectF r2 =
+                shown.normalized().width() < 1 ? QRectF(shown.center(), QSizeF(1, 1)) : shown.normalized();
+            if (isDrill(l)) {
+                p.setBrush(Qt::black);
+                p.setPen(QPen(c, 1));
+                p.drawEllipse(r2);
+                p.setPen(Qt::NoPen);
+                p.setBrush(c);
+            } else if (pad.round) {
+                p.drawEllipse(r2);
+            } else {
+                p.drawRect(r2);
+            }
+        }
+        QPen trackPen(c);
+        trackPen.setCapStyle(Qt::RoundCap);
+        for (const host::Track& t : l.tracks) {
+            const double half = t.width / 2;
+            if (!QRectF(t.from, t.to).normalized().adjusted(-half, -half, half, half).intersects(visible)) continue;
+            trackPen.setWidthF(std::max(1.0, t.width * mScale));
+            p.setPen(trackPen);
+            p.drawLine(boardToWidget(t.from), boardToWidget(t.to));
+        }
+        p.setPen(Qt::NoPen);
+    }
+}
+
+void EBoardView::drawNetHighlights(QPainter& p, const host::Step& step) const {
+    const QColor highlight(Qt::white);
+    const auto drawFeature = [&](const host::Layer& l, int n) {
+        const int outlines = l.features.size();
+        const int pads = l.pads.size();
+        if (n >= outlines + pads && n < l.featureCount()) {
+            const host::Track& t = l.tracks[n - outlines - pads];
+            QPen pen(highlight);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setWidthF(std::max(2.0, t.width * mScale));
+            p.setPen(pen);
+            p.drawLine(boardToWidget(t.from), boardToWidget(t.to));
+            return;
+        }
+        const QRectF box = l.featureBounds(n);
+        if (box.isNull()) return;
+        p.setPen(QPen(highlight, 1));
+        p.setBrush(highlight);
+        p.drawEllipse(
+            QRectF(boardToWidget(box.bottomLeft()), boardToWidget(box.topRight())).normalized().adjusted(-1, -1, 1, 1));
+    };
+    const auto layerNamed = [&](const QString& name) -> const host::Layer* {
+        for (const host::Layer& l : step.layers)
+            if (l.name == name) return &l;
+        return nullptr;
+    };
+    if (!mNet.isEmpty()) {
+        for (const host::Net& n : step.nets) {
+            if (n.name != mNet) continue;
+            // The connection of its points under its features, the points on top.
+            p.setPen(QPen(Qt::cyan, 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            QPolygonF points;
+            for (const QPointF& pt : n.points) points << boardToWidget(pt);
+            p.drawPolyline(points);
+            for (const host::NetFeature& f : n.features)
+                if (const host::Layer* l = layerNamed(f.layer)) drawFeature(*l, f.feature);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::cyan);
+            for (const QPointF& pt : points) p.drawEllipse(pt, 3, 3);
+        }
+    }
+    // Features the editor was asked to highlight (net shapes and points of the net list).
+    const auto it = world().bridge.highlights.find(mKosNum);
+    if (it == world().bridge.highlights.end()) return;
+    for (const TavFeature& f : it->second) {
+        if (f.kind == 2) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::cyan);
+            p.drawEllipse(boardToWidget(QPointF(f.x, f.y)), 3, 3);
+            continue;
+        }
+        for (const host::Layer& l : step.layers)
+            if (l.id == f.layer_id) drawFeature(l, f.index);
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+bool EBoardView::collectMarkers(const QList<meas_index_struc*>& measurements, QVector<meas_index_struc>& keys,
+                                std::vector<MarkerPoint>& points) const {
+    keys.reserve(measurements.size());
+    points.reserve(static_cast<size_t>(measurements.size()));
+    // The measurements of a node come category by category: the last category is looked up once,
+    // and a bit per measurement of it keeps each measurement once.
+    const meas_index_struc* last = nullptr;
+    const host::Category* category = nullptr;
+    std::map<const host::Category*, std::vector<bool>> seen;
+    std::vector<bool>* bits = nullptr;
+    for (const meas_index_struc* i : measurements) {
+        if (!i) return false;
+        if (!last || last->chkid != i->chkid || last->action_ind != i->action_ind ||
+            last->category_ind != i->category_ind) {
+            MeasRef ref;
+            if (!host::resolveMeas(mStepId, i, &ref)) return false;
+            category = ref.category;
+            bits = &seen[category];
+            if (bits->empty()) bits->resize(category->measurements.size());
+            last = i;
+        }
+        if (i->meas_layer_ind < 0 || i->meas_layer_ind >= static_cast<int>(category->measurements.size())) return false;
+        if ((*bits)[static_cast<size_t>(i->meas_layer_ind)]) continue;
+        (*bits)[static_cast<size_t>(i->meas_layer_ind)] = true;
+        const host::Measurement& m = category->measurements[static_cast<size_t>(i->meas_layer_ind)];
+        keys.append(*i);
+        points.push_back({m.location, m.severity});
+    }
+    return true;
+}
+
+void EBoardView::buildMarkerIndex(MarkerIndex& index, const QVector<meas_index_struc>& list) const {
+    std::vector<MarkerPoint> points;
+    points.reserve(static_cast<size_t>(list.size()));
+    for (const meas_index_struc& i : list) {
+        MeasRef ref;
+        if (!host::resolveMeas(mStepId, &i, &ref)) continue;  // results were replaced
+        points.push_back({ref.measurement->location, ref.measurement->severity});
+    }
+    buildMarkerIndex(index, std::move(points));
+}
+
+void EBoardView::buildMarkerIndex(MarkerIndex& index, std::vector<MarkerPoint>&& points) {
+    index = MarkerIndex();
+    index.valid = true;
+    QRectF bounds;
+    if (points.empty()) return;
+    double x1 = points[0].at.x(), x2 = x1, y1 = points[0].at.y(), y2 = y1;
+    for (const MarkerPoint& m : points) {
+        x1 = std::min(x1, m.at.x()), x2 = std::max(x2, m.at.x());
+        y1 = std::min(y1, m.at.y()), y2 = std::max(y2, m.at.y());
+    }
+    bounds = QRectF(QPointF(x1, y1), QPointF(x2, y2));
+    index.bounds = bounds;
+    index.columns = index.rows = kGridSide;
+    const double cw = std::max(bounds.width(), 1e-9) / kGridSide, ch = std::max(bounds.height(), 1e-9) / kGridSide;
+    const auto cellOf = [&](const QPointF& at) {
+        const int cx = std::clamp(static_cast<int>((at.x() - x1) / cw), 0, kGridSide - 1);
+        const int cy = std::clamp(static_cast<int>((at.y() - y1) / ch), 0, kGridSide - 1);
+        return cy * kGridSide + cx;
+    };
+    index.cellStart.assign(kGridSide * kGridSide + 1, 0);
+    for (const MarkerPoint& m : points) ++index.cellStart[static_cast<size_t>(cellOf(m.at)) + 1];
+    for (size_t c = 1; c < index.cellStart.size(); ++c) index.cellStart[c] += index.cellStart[c - 1];
+    index.points.resize(points.size());
+    std::vector<int> fill(index.cellStart.begin(), index.cellStart.end() - 1);
+    for (const MarkerPoint& m : points)
+        index.points[static_cast<size_t>(fill[static_cast<size_t>(cellOf(m.at))]++)] = m;
+}
+
+void EBoardView::drawMarkers(QPainter& p, MarkerIndex& index, const QVector<meas_index_struc>& list, int radius) const {
+    if (!index.valid) buildMarkerIndex(index, list);
+    if (index.points.empty()) return;
+    const QRectF visible =
+        QRectF(widgetToBoard(QPointF(-radius, height() + radius)), widgetToBoard(QPointF(width() + radius, -radius)))
+            .normalized();
+    const QRectF& b = index.bounds;
+    const double cw = std::max(b.width(), 1e-9) / index.columns, ch = std::max(b.height(), 1e-9) / index.rows;
+    const int cx1 = std::clamp(static_cast<int>(std::floor((visible.left() - b.left()) / cw)), 0, index.columns - 1);
+    const int cx2 = std::clamp(static_cast<int>(std::floor((visible.right() - b.left()) / cw)), 0, index.columns - 1);
+    const int cy1 = std::clamp(static_cast<int>(std::floor((visible.top() - b.top()) / ch)), 0, index.rows - 1);
+    const int cy2 = std::clamp(static_cast<int>(std::floor((visible.bottom() - b.top()) / ch)), 0, index.rows - 1);
+    if (visible.right() < b.left() || visible.left() > b.right() || visible.bottom() < b.top() ||
+        visible.top() > b.bottom())
+        return;
+
+    // One slot per few pixels keeps the worst severity (the lowest) that falls into it.
+    const int gw = width() / kMergeCell + 3, gh = height() / kMergeCell + 3;
+    std::vector<unsigned char> cells(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
+    std::vector<int> used;
+    for (int cy = cy1; cy <= cy2; ++cy)
+        for (int cx = cx1; cx <= cx2; ++cx) {
+            const int cell = cy * index.columns + cx;
+            for (int k = index.cellStart[static_cast<size_t>(cell)]; k < index.cellStart[static_cast<size_t>(cell) + 1];
+                 ++k) {
+                const MarkerPoint& m = index.points[static_cast<size_t>(k)];
+                const QPointF at = boardToWidget(m.at);
+                const int sx = static_cast<int>(std::floor(at.x() / kMergeCell)) + 1;
+                const int sy = static_cast<int>(std::floor(at.y() / kMergeCell)) + 1;
+                if (sx < 0 || sy < 0 || sx >= gw || sy >= gh) continue;
+                unsigned char& slot =
+                    cells[static_cast<size_t>(sy) * static_cast<size_t>(gw) + static_cast<size_t>(sx)];
+                const unsigned char value = static_cast<unsigned char>(std::clamp(m.severity, 0, 250) + 1);
+                if (slot == 0) used.push_back(sy * gw + sx);
+                if (slot == 0 || value < slot) slot = value;
+            }
+        }
+    const bool dense = static_cast<int>(used.size()) > kDenseMarkers;
+    const double r = dense ? std::max(1.5, kMergeCell / 2.0 + 0.5) : radius;
+    for (int severity = 3; severity >= 0; --severity) {  // the worst drawn last, on top
+        QVector<QRectF> boxes;
+        for (int s : used) {
+            if (cells[static_cast<size_t>(s)] != severity + 1) continue;
+            const int column = s % gw, row = s / gw;
+            const QPointF centre((column - 1 + 0.5) * kMergeCell, (row - 1 + 0.5) * kMergeCell);
+            boxes.append(QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r)));
+        }
+        if (boxes.isEmpty()) continue;
+        p.setBrush(host::severityColor(severity));
+        if (dense) {
+            p.setPen(Qt::NoPen);
+            p.drawRects(boxes);
+            continue;
+        }
+        // A light ring keeps a marker apart from copper of the same colour.
+        p.setPen(QPen(Qt::white, 1.5));
+        for (const QRectF& box : boxes) p.drawEllipse(box);
+    }
+    for (int s : used)
+        if (cells[static_cast<size_t>(s)] > 4) {  // severities without a colour of their own
+            p.setBrush(host::severityColor(-1));
+            const int column = s % gw, row = s / gw;
+            const QPointF centre((column - 1 + 0.5) * kMergeCell, (row - 1 + 0.5) * kMergeCell);
+            p.drawEllipse(centre, r, r);
+        }
+}
