@@ -8,14 +8,18 @@
 #include "entry/jov_proxy.h"
 #include "gen.h"
 #include "tav.h"
+#include "vosk.h"
 #include "window/jov_catdesc.h"
 #include "window/jov_resview.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -116,6 +120,15 @@ TEST_F(ResviewModesTest, AreaFilterReturnsToTheModeUnderneath) {
         EXPECT_EQ(rv->boardViewer()->mouseState(), c.state) << c.name;
         EXPECT_EQ(checkedModes(), QList<QAction*>{c.current}) << c.name;
     }
+}
+
+TEST_F(ResviewModesTest, AnAreaDrawnForTheFilterReturnsToTheMeasureMode) {
+    ui().menuMeasure_Mode->triggered(ui().actionMeasure_between_Points);
+    ui().actionAreaFilter->trigger();
+    rv->filterAreaSelected(0, 0, 1000, 1000);
+    EXPECT_FALSE(ui().actionAreaFilter->isChecked());
+    EXPECT_EQ(rv->boardViewer()->mouseState(), EBoardView::MeasurePoints);
+    EXPECT_EQ(checkedModes(), QList<QAction*>{measure()});
 }
 
 TEST_F(ResviewModesTest, AFailingHostCallEndsTheSlotInItsGuard) {
@@ -388,6 +401,94 @@ TEST(CategoryDescriptions, IconPathStaysUnderTheIconsFolder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(jov::categoryIconPath(install.path(), c.group, c.key), c.path) << c.group.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+class ResviewSetupDocksTest : public ResviewModesTest {
+protected:
+    QDockWidget* dock(const char* name) { return rv->findChild<QDockWidget*>(QLatin1String(name)); }
+};
+
+TEST_F(ResviewSetupDocksTest, EachDockAsksTheHostOnceAndShowsItsWidget) {
+    struct Case {
+        QAction* action;
+        const char* dock;
+        const char* hostCall;
+        const char* widget;
+    };
+    const Case cases[] = {
+        {ui().actionDesign_Preparation_Rule_Set, "designPreparationRuleSet", "kos__rset_open_editor", "ruleSetEditor"},
+        {ui().actionProduct_Summary_Setup, "productSummarySetup", "gen__line_get_response", "productSummarySetup"},
+        {ui().actionDrill_Tool_Manager_Setup, "drillToolManagerSetup", "vosk__proxy_get_vosk", "drillToolManager"},
+    };
+    for (const Case& c : cases) {
+        host::testing::clearJournal();
+        c.action->setVisible(true);
+        c.action->trigger();
+        QDockWidget* made = dock(c.dock);
+        ASSERT_NE(made, nullptr) << c.dock;
+        ASSERT_NE(made->widget(), nullptr) << c.dock;
+        EXPECT_EQ(made->widget()->objectName(), QLatin1String(c.widget));
+        EXPECT_EQ(host::testing::callCount(c.hostCall), 1) << c.dock;
+        c.action->trigger();
+        EXPECT_EQ(dock(c.dock), made);
+        EXPECT_EQ(host::testing::callCount(c.hostCall), 1) << c.dock << ": asked again";
+    }
+}
+
+TEST_F(ResviewSetupDocksTest, AFailedOpenShowsTheErrorAndLeavesNoDock) {
+    host::testing::failCall("kos__rset_open_editor", 1, 4711);
+    ui().actionDesign_Preparation_Rule_Set->trigger();
+    EXPECT_EQ(dock("designPreparationRuleSet"), nullptr);
+    // The product summary reports its own failure and shows an empty dock.
+    host::testing::failCall("gen__line_act", 1, 4711);
+    ui().actionProduct_Summary_Setup->trigger();
+    ASSERT_NE(dock("productSummarySetup"), nullptr);
+    EXPECT_EQ(dock("productSummarySetup")->widget(), nullptr);
+}
+
+TEST_F(ResviewSetupDocksTest, UnsavedDrillToolsKeepTheWindowOpen) {
+    ui().actionDrill_Tool_Manager_Setup->trigger();
+    QDockWidget* made = dock("drillToolManagerSetup");
+    ASSERT_NE(made, nullptr);
+    auto* vosk = qobject_cast<VoskViewer*>(made->widget());
+    ASSERT_NE(vosk, nullptr);
+    ASSERT_GT(vosk->table()->rowCount(), 0);
+    vosk->table()->item(0, 1)->setText(QStringLiteral("0.250"));
+    EXPECT_TRUE(made->windowTitle().endsWith(QLatin1String(" *")));
+    EXPECT_FALSE(rv->setupDocksCanClose());
+    host::testing::clearJournal();
+    vosk->save();
+    EXPECT_FALSE(made->windowTitle().endsWith(QLatin1String(" *")));
+    EXPECT_TRUE(rv->setupDocksCanClose());
+    EXPECT_EQ(host::testing::callCount("kos__rset_close_page"), 1);
+    const std::vector<std::string> calls = host::testing::callNames("gen__line_act");
+    EXPECT_EQ(calls.size(), 2u);  // the product summary's close and the drill tool manager's
+    EXPECT_NE(host::testing::lastArgs("gen__line_act").find("vosk_close,job="), std::string::npos);
+}
+
+TEST_F(ResviewSetupDocksTest, HostWidgetsOutliveTheirDocks) {
+    ui().actionDesign_Preparation_Rule_Set->trigger();
+    ASSERT_NE(dock("designPreparationRuleSet"), nullptr);
+    QPointer<QWidget> editor = dock("designPreparationRuleSet")->widget();
+    ASSERT_FALSE(editor.isNull());
+    // With the editor gone the window closes without the host's page: only the window is deleted.
+    rv->boardViewer()->setDeadKos(true);
+    QPointer<Resview> window = rv;
+    for (int i = 0; i < kJovInstanceCount; ++i) {
+        if (jov_instances[i].rv == rv) {
+            ASSERT_EQ(jov__proxy_close_jov(i, 0, nullptr), 0);
+        }
+    }
+    rv = nullptr;
+    destroyLater();
+    ASSERT_TRUE(window.isNull());
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->parent(), nullptr);
+    delete editor.data();
 }
 
 }  // namespace

@@ -113,3 +113,12 @@ HOST_EXTERN_C {
     HOST_API int kos__gdisp_zoom_home(int kos_num, int flag);
     HOST_API int kos__eda_is_disp_pkg_page_open(bool* open);
 }
+
+// ---- The editor's design-preparation rule set editor ----
+HOST_EXTERN_C {
+    // The rule set editor of an editor's step, made on first use; the host keeps it.
+    HOST_API int kos__rset_open_editor(int kos_num, int a, int b, QWidget** widget);
+    HOST_API int kos__rset_close_page(int kos_num, int a, int b);
+    // Non-zero when the editor may close.
+    HOST_API int kos__rset_can_close(int kos_num);
+}

@@ -56,6 +56,12 @@ struct WindowWorld {
     std::set<int> changedEntities;  // tav__data_change_update
     std::vector<std::pair<int, std::string>> compareDataReads;  // tav__net_read_compare_data
 
+    // The host's set-up tools shown in viewer windows: the rule set editor per editor number, the
+    // product summary per editor number and the drill tool manager per step.
+    std::map<int, QPointer<QWidget>> ruleSetEditors;
+    std::map<int, QPointer<QWidget>> productSummaries;
+    std::map<int, QPointer<QWidget>> drillToolManagers;
+
     bool runningFromEe = true;  // gen__product_get_running_from_ee
     // Stable storage of texts handed out.
     std::string installPath;

@@ -134,10 +134,9 @@ void Resview::releaseOwned() {
     mChecklistFilterLabel = nullptr;
     delete mChecklistFilter;
     mChecklistFilter = nullptr;
-    for (QWidget** w : {&mRuleSetDock, &mProductSummaryDock, &mDrillToolManagerDock, &mRxlPackagesPage}) {
-        delete *w;
-        *w = nullptr;
-    }
+    for (QWidget** dock : {&mRuleSetDock, &mProductSummaryDock, &mDrillToolManagerDock}) releaseSetupDock(*dock);
+    delete mRxlPackagesPage;
+    mRxlPackagesPage = nullptr;
     for (QShortcut*& shortcut : mPanShortcuts) {
         delete shortcut;
         shortcut = nullptr;
@@ -280,7 +279,7 @@ bool Resview::closeWindow(const QString& question) {
         const Dfm2Proxy& table = resviewDfm2Proxy();
         // The host's constraint windows refuse with a non-zero status.
         if (!table.close || table.close(mBoardViewer ? mBoardViewer->getKosNum() : -1) != 0) return false;
-        // The set-up docks (rule set, product summary, drill-tool manager) have nothing open yet.
+        if (!setupDocksCanClose()) return false;
     }
     if (mCloseConfirmed) return true;
     QApplication::setOverrideCursor(Qt::ArrowCursor);

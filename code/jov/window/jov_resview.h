@@ -29,6 +29,7 @@ class EBoardView;
 class FlagFilterMenu;
 class JovDataManager;
 class QActionGroup;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QShortcut;
@@ -273,6 +274,19 @@ public:
     void applySeverityAction(QAction* action);
     void resetSeverity();
     void localBoardMerge();
+    void showDesignPreparationRuleSet();
+    void showProductSummarySetup();
+    void showDrillToolManagerSetup();
+    QWidget* openRuleSetEditor();
+    QWidget* openProductSummarySetup();
+    QWidget* openDrillToolManager();
+    void closeRuleSetEditor(bool* canClose);
+    void closeProductSummarySetup(bool* canClose);
+    void closeDrillToolManager(bool* canClose);
+    // Asks the three set-up tools in turn; false when one refuses to close.
+    bool setupDocksCanClose();
+    void tabifyAndShowDock(QDockWidget* dock);
+    QDockWidget* createScrollDockWidget(QWidget* widget, const QString& title);
 
     // ---- Category descriptions and icons (jov_resview_descriptions.cpp) ----
     void loadCategoryDescriptions();
@@ -351,6 +365,9 @@ private slots:
     void on_actionProcess_Direction_Bottom2Top_triggered();
     void on_actionProcess_Direction_Top2Bottom_triggered();
     void on_actionLocal_Board_Merge_triggered();
+    void on_actionProduct_Summary_Setup_triggered();
+    void on_actionDesign_Preparation_Rule_Set_triggered();
+    void on_actionDrill_Tool_Manager_Setup_triggered();
 
 private:
     // Construction.
@@ -392,6 +409,11 @@ private:
     // Mouse modes: the checked mode is kept by hand; the area filter passes over it.
     void switchMouseMode(QAction* action, int state);
     int currentModeMouseState() const;
+    // Shows a set-up dock, making it with the host's widget on first use.
+    void showSetupDock(QWidget*& dock, const char* objectName, const QString& title, QWidget* (Resview::*open)());
+    int sendDrillToolCommand(const char* format);
+    // Deletes a set-up dock after handing its host widget back to the host.
+    static void releaseSetupDock(QWidget*& dock);
     // Tags.
     enum class Tag { Viewed, ToBeFixed, Ignored };
     void setTagOnNodeResults(Tag tag, bool on);
@@ -455,6 +477,8 @@ private:
     QWidget* mRuleSetDock = nullptr;
     QWidget* mProductSummaryDock = nullptr;
     QWidget* mDrillToolManagerDock = nullptr;
+    // The host's product summary widget while it lives.
+    QPointer<QWidget> mProductSummaryWidget;
     QWidget* mRxlPackagesPage = nullptr;
     QWidget* mAdminLogin = nullptr;
     int mHistResolution = 0;
