@@ -11,7 +11,9 @@
 #include "vosk.h"
 #include "window/jov_catdesc.h"
 #include "window/jov_resview.h"
+#include "window/jov_runmenu.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QDir>
 #include <QDockWidget>
@@ -489,6 +491,41 @@ TEST_F(ResviewSetupDocksTest, HostWidgetsOutliveTheirDocks) {
     ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(editor->parent(), nullptr);
     delete editor.data();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunMenu, ActionDataSelectsTheRun) {
+    struct Case {
+        const char* name;
+        QVariant data;
+        bool separator;
+        jov::RunMenuCode code;
+    };
+    const Case cases[] = {
+        {"step checklist", -777, false, jov::RunMenuCode::StepChecklist},
+        {"design centre copy", -888, false, jov::RunMenuCode::DesignCentreCopy},
+        {"library copy", -999, false, jov::RunMenuCode::LibraryCopy},
+        {"local supplier", -666, false, jov::RunMenuCode::LocalSupplier},
+        {"cloud supplier", -555, false, jov::RunMenuCode::CloudSupplier},
+        {"separator", -777, true, jov::RunMenuCode::None},
+        {"text data", QStringLiteral("-777"), false, jov::RunMenuCode::None},
+        {"no data", QVariant(), false, jov::RunMenuCode::None},
+        {"other int", -778, false, jov::RunMenuCode::None},
+        {"zero", 0, false, jov::RunMenuCode::None},
+    };
+    for (const Case& c : cases) {
+        QAction action(QStringLiteral("signal_checks"));
+        action.setData(c.data);
+        action.setSeparator(c.separator);
+        const jov::RunMenuRequest request = jov::runMenuRequest(&action);
+        EXPECT_EQ(request.code, c.code) << c.name;
+        EXPECT_EQ(request.name, c.code == jov::RunMenuCode::None ? QString() : QStringLiteral("signal_checks"))
+            << c.name;
+    }
+    EXPECT_EQ(jov::runMenuRequest(nullptr).code, jov::RunMenuCode::None);
 }
 
 }  // namespace
