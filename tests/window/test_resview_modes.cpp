@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -526,6 +527,56 @@ TEST(RunMenu, ActionDataSelectsTheRun) {
             << c.name;
     }
     EXPECT_EQ(jov::runMenuRequest(nullptr).code, jov::RunMenuCode::None);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResviewModesTest, ViewerActionsReachTheViewer) {
+    struct Case {
+        QAction* action;
+        const char* call;
+    };
+    const Case cases[] = {
+        {ui().actionHome, "zoomHome"},
+        {ui().actionPan_XY, "openPanXYDialog"},
+        {ui().actionSnap, "displaySnap"},
+        {ui().actionFeature_Info, "featureInfo"},
+        {ui().actionFeature_Find, "featureFind"},
+        {ui().actionDTM, "openDTM"},
+        {ui().actionOpen_BOM_Manager, "openBOMManager"},
+        {ui().actionComponent_Options, "openComponentOptionsDialog"},
+        {ui().actionNotes, "openNotesDialog"},
+        {ui().actionColors, "openColorsDialog"},
+        {ui().actionGraphic_Control, "openControlDialog"},
+        {ui().actionEdit_Components, "openEditComponentsPopup"},
+        {ui().actionDelete, "deleteComponent"},
+        {ui().actionLocal_RXL_Merge, "LocalRXLMerge"},
+        {ui().actionReset_RXL_Package, "ResetRXLPackage"},
+        {ui().actionUndo, "undo"},
+        {ui().actionToggleMPNPkg, "toggleMPNPkg"},
+        {ui().actionEDA_Synchronize_Now, "EDASynchronize"},
+        {ui().actionEDASyncAutomatic, "setEDASyncMode"},
+        {ui().actionMatrix, "openMatrix"},
+        {ui().actionHelp, "gui__util_help_show"},
+        {ui().actionConfiguration, "gen__line_act"},
+    };
+    for (const Case& c : cases) {
+        host::testing::clearJournal();
+        c.action->trigger();
+        EXPECT_EQ(host::testing::callCount(c.call), 1) << c.action->objectName().toStdString();
+    }
+    EXPECT_NE(host::testing::lastArgs("gen__line_act").find("show_config_param_popup,show=yes"), std::string::npos);
+    // A dialog the stand-in does not have says so.
+    ui().actionNotes->trigger();
+    EXPECT_TRUE(ui().statusBar->currentMessage().contains(QLatin1String("stand-in host has no")));
+
+    const double scale = rv->boardViewer()->scale();
+    ui().actionZoom_In->trigger();
+    EXPECT_DOUBLE_EQ(rv->boardViewer()->scale(), scale * 2);
+    ui().actionZoom_Out->trigger();
+    EXPECT_DOUBLE_EQ(rv->boardViewer()->scale(), scale);
 }
 
 }  // namespace

@@ -359,6 +359,43 @@ private slots:
     void on_actionSnapshot_triggered();
     void on_actionToggle_Units_triggered();
     void kex_unitsChanged(gen_units_enum units);
+    // The board viewer's actions, layer switches, matrix, configuration and help
+    // (jov_resview_viewer.cpp).
+    void on_actionZoom_In_triggered();
+    void on_actionZoom_Out_triggered();
+    void on_actionHome_triggered();
+    void on_actionPan_XY_triggered();
+    void on_actionSnap_triggered();
+    void on_actionFeature_Info_triggered();
+    void on_actionFeature_Find_triggered();
+    void on_actionDTM_triggered();
+    void on_actionOpen_BOM_Manager_triggered();
+    void on_actionComponent_Options_triggered();
+    void on_actionNotes_triggered();
+    void on_actionColors_triggered();
+    void on_actionGraphic_Control_triggered();
+    void on_actionEdit_Components_triggered();
+    void on_actionDelete_triggered();
+    void on_actionLocal_RXL_Merge_triggered();
+    void on_actionReset_RXL_Package_triggered();
+    void on_actionUndo_triggered();
+    void on_actionToggleMPNPkg_triggered();
+    void on_actionEDA_Synchronize_Now_triggered();
+    void on_EDASyncModeActionGroup_triggered(QAction* action);
+    void on_actionUnlock_all_layers_triggered();
+    void on_actionFilterOutAllLayers_triggered();
+    void on_actionFilterIncludeAllLayers_triggered();
+    void on_actionComponent_filter_triggered(bool checked);
+    void on_actionMatrix_triggered();
+    void on_actionConfiguration_triggered();
+    void on_actionConvert_Zones_to_Map_Areas_triggered();
+    void on_actionShow_Netlist_Compare_Report_triggered();
+    void on_actionHelp_triggered();
+    void on_actionAbout_triggered();
+    void on_actionView_Log_triggered();
+    void on_actionToggleCategoryDescription_triggered();
+    void on_actionShow_Histogram_Persistently_triggered();
+    void on_layerStackupWidget_showFeatureHistogram(DID lyrid, bool isCompLayer);
     // Process directions and board merge (jov_resview_setupdocks.cpp).
     void on_actionProcess_Direction_Right2Left_triggered();
     void on_actionProcess_Direction_Left2Right_triggered();
@@ -409,6 +446,10 @@ private:
     // Mouse modes: the checked mode is kept by hand; the area filter passes over it.
     void switchMouseMode(QAction* action, int state);
     int currentModeMouseState() const;
+    // A board-viewer call under the guard, without and with the viewer page.
+    void viewerAction(int (EBoardView::*call)());
+    void viewerPageAction(int (EBoardView::*call)(int));
+    void sendWindowLineCommand(const char* command);
     // Shows a set-up dock, making it with the host's widget on first use.
     void showSetupDock(QWidget*& dock, const char* objectName, const QString& title, QWidget* (Resview::*open)());
     int sendDrillToolCommand(const char* format);
