@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -577,6 +578,39 @@ TEST_F(ResviewModesTest, ViewerActionsReachTheViewer) {
     EXPECT_DOUBLE_EQ(rv->boardViewer()->scale(), scale * 2);
     ui().actionZoom_Out->trigger();
     EXPECT_DOUBLE_EQ(rv->boardViewer()->scale(), scale);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResviewModesTest, PrintPdfAndScriptPagesAnswerVisibly) {
+    host::testing::clearLog();
+    ui().actionCreate_PDF->trigger();
+    const QString pdf = user.path() + "/" + host::world().jobs.back()->name + "_" + step->name + "_board.pdf";
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+    struct Case {
+        QAction* action;
+        const char* logText;
+    };
+    const Case cases[] = {{ui().actionPrint, "no printer"},
+                          {ui().actionRun, "no script run page"},
+                          {ui().actionRecord, "no script recorder"},
+                          {ui().actionHistory, "no command history"},
+                          {ui().actionBinding, "no key bindings page"},
+                          {ui().actionDebug, "no script debugger"},
+                          {ui().actionContinue, "no paused script"},
+                          {ui().actionMatch_RXL, "no RXL library"}};
+    for (const Case& c : cases) {
+        host::testing::clearLog();
+        c.action->trigger();
+        const std::vector<std::string> lines = host::testing::logLines("NONE");
+        ASSERT_EQ(lines.size(), 1u) << c.action->objectName().toStdString();
+        EXPECT_NE(lines[0].find(c.logText), std::string::npos) << lines[0];
+    }
 }
 
 }  // namespace

@@ -122,3 +122,11 @@ HOST_EXTERN_C {
     // Non-zero when the editor may close.
     HOST_API int kos__rset_can_close(int kos_num);
 }
+
+// ---- The editor's menu services for viewer windows ----
+HOST_EXTERN_C {
+    // Writes the editor's board view as a PDF into the user's folder.
+    HOST_API int kos__menu_create_pdf(int page, int kos_num);
+    // Matches the step's packages against the RXL library.
+    HOST_API int kos__tpl_match_rxl(int kos_num, int page, const char* owner);
+}

@@ -396,6 +396,16 @@ private slots:
     void on_actionToggleCategoryDescription_triggered();
     void on_actionShow_Histogram_Persistently_triggered();
     void on_layerStackupWidget_showFeatureHistogram(DID lyrid, bool isCompLayer);
+    void on_actionSave_Report_triggered();
+    void on_actionPrint_triggered();
+    void on_actionCreate_PDF_triggered();
+    void on_actionMatch_RXL_triggered();
+    void on_actionRun_triggered();
+    void on_actionRecord_triggered();
+    void on_actionHistory_triggered();
+    void on_actionBinding_triggered();
+    void on_actionDebug_triggered();
+    void on_actionContinue_triggered();
     // Process directions and board merge (jov_resview_setupdocks.cpp).
     void on_actionProcess_Direction_Right2Left_triggered();
     void on_actionProcess_Direction_Left2Right_triggered();
@@ -450,6 +460,7 @@ private:
     void viewerAction(int (EBoardView::*call)());
     void viewerPageAction(int (EBoardView::*call)(int));
     void sendWindowLineCommand(const char* command);
+    void scriptPageAction(int (*call)());
     // Shows a set-up dock, making it with the host's widget on first use.
     void showSetupDock(QWidget*& dock, const char* objectName, const QString& title, QWidget* (Resview::*open)());
     int sendDrillToolCommand(const char* format);

@@ -1,14 +1,18 @@
 // The result window's board-viewer actions: zoom, the viewer's own dialogs and tools, layer
-// switches, the component searcher, the matrix and the host's configuration and help.
+// switches, the component searcher, the matrix, the host's configuration, help, printing, PDF
+// output and script pages, and the save of the job.
 #include "window/jov_resview.h"
 
 #include "EBoardView.h"
 #include "base/jov_check.h"
 #include "base/jov_msgbox.h"
+#include "gui.h"
 #include "hostbridge/jov_commands.h"
 #include "hostbridge/jov_host_callbacks.h"
+#include "kos.h"
 #include "panes/jov_bnav.h"
 #include "panes/jov_lyrs.h"
+#include "scr.h"
 
 #include <QActionGroup>
 
@@ -134,4 +138,41 @@ void Resview::on_layerStackupWidget_showFeatureHistogram(DID lyrid, bool isCompL
                 jov_proxy_open_history_for_parent(mBoardViewer->getKosNum(), lyrid, mViewerPage, isCompLayer));
         },
         mReportTimer);
+}
+
+void Resview::on_actionSave_Report_triggered() {
+    jov::guardSlot(
+        this, [&] { saveJob(); }, mReportTimer);
+}
+
+// The host's answer to a print request is its own to report.
+void Resview::on_actionPrint_triggered() {
+    jov::guardSlot(
+        this, [&] { gui__page_print_new_2(mViewerPage, kOwnerName); }, mReportTimer);
+}
+
+void Resview::on_actionCreate_PDF_triggered() {
+    jov::guardSlot(
+        this, [&] { JOV_HOST_THROW(kos__menu_create_pdf(mViewerPage, mBoardViewer->getKosNum())); }, mReportTimer);
+}
+
+void Resview::on_actionMatch_RXL_triggered() {
+    jov::guardSlot(
+        this, [&] { kos__tpl_match_rxl(mBoardViewer->getKosNum(), mViewerPage, kOwnerName); }, mReportTimer);
+}
+
+void Resview::scriptPageAction(int (*call)()) {
+    jov::guardSlot(
+        this, [&] { JOV_HOST_THROW(call()); }, mReportTimer);
+}
+
+void Resview::on_actionRun_triggered() { scriptPageAction(scr__page_show_run); }
+void Resview::on_actionRecord_triggered() { scriptPageAction(scr__page_show_record); }
+void Resview::on_actionHistory_triggered() { scriptPageAction(scr__hist_show); }
+void Resview::on_actionBinding_triggered() { scriptPageAction(scr__bind_show); }
+void Resview::on_actionDebug_triggered() { scriptPageAction(scr__page_dbg_show_default); }
+
+void Resview::on_actionContinue_triggered() {
+    jov::guardSlot(
+        this, [&] { JOV_HOST_THROW(scr__page_continue(mViewerPage, kOwnerName)); }, mReportTimer);
 }
