@@ -10,6 +10,7 @@
 #include "tav.h"
 #include "vosk.h"
 #include "window/jov_catdesc.h"
+#include "window/jov_reportpoll.h"
 #include "window/jov_resview.h"
 #include "window/jov_runmenu.h"
 
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -611,6 +613,32 @@ TEST_F(ResviewModesTest, PrintPdfAndScriptPagesAnswerVisibly) {
         ASSERT_EQ(lines.size(), 1u) << c.action->objectName().toStdString();
         EXPECT_NE(lines[0].find(c.logText), std::string::npos) << lines[0];
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportPoll, PdfNameIsTheFirstFreeNameBesideTheReport) {
+    struct Case {
+        const char* name;
+        QString report;
+        QSet<QString> existing;
+        QString pdf;
+    };
+    const Case cases[] = {
+        {"free", "/jobs/a/report.xml", {}, "/jobs/a/report.pdf"},
+        {"taken", "/jobs/a/report.xml", {"/jobs/a/report.pdf"}, "/jobs/a/report_1.pdf"},
+        {"two taken", "/jobs/a/report.xml", {"/jobs/a/report.pdf", "/jobs/a/report_1.pdf"}, "/jobs/a/report_2.pdf"},
+        {"folder with .xml", "/jobs/x.xml/report.xml", {}, "/jobs/x.xml/report.pdf"},
+        {"no suffix", "/jobs/a/report", {}, "/jobs/a/report.pdf"},
+    };
+    for (const Case& c : cases) {
+        const auto exists = [&c](const QString& path) { return c.existing.contains(path); };
+        EXPECT_EQ(jov::reportPdfName(c.report, exists), c.pdf) << c.name;
+    }
+    // Every name taken: the search ends.
+    EXPECT_EQ(jov::reportPdfName("/jobs/a/report.xml", [](const QString&) { return true; }), QString());
 }
 
 }  // namespace

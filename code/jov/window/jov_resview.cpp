@@ -20,6 +20,7 @@
 #include "panes/jov_lyrs.h"
 #include "wfl.h"
 #include "window/jov_iwindowregistry.h"
+#include "window/jov_reportpoll.h"
 #include "window/jov_resview_resources.h"
 #include "window/jov_resview_shortcuts.h"
 #include "window/jov_translator.h"
@@ -35,8 +36,6 @@
 #include <QToolBar>
 
 namespace {
-
-constexpr int kReportPollSeconds = 5;
 
 QString installFolder() { return QString::fromLocal8Bit(gen__kardo_get_epath()); }
 
@@ -149,7 +148,7 @@ QWidget* Resview::navigatorFrame() const { return mUi.boardNavigatorWidget->navi
 void Resview::init(int step) {
     mReportTimer = new QTimer(this);
     connect(mReportTimer, &QTimer::timeout, this, &Resview::checkReportGenerationStatus);
-    mReportTimer->setInterval(kReportPollSeconds * 1000);
+    mReportTimer->setInterval(jov::kReportPollIntervalSeconds * 1000);
     mCannedMessages = nullptr;
     mChecklistEditor = nullptr;
 
