@@ -2,6 +2,8 @@
 // descriptions, on the sample step through an opened window.
 #include "window_fixture.h"
 
+#include "answer_box.h"
+
 #include "EBoardView.h"
 #include "InternalException.h"
 #include "entry/jov_exports.h"
@@ -10,6 +12,7 @@
 #include "tav.h"
 #include "vosk.h"
 #include "window/jov_catdesc.h"
+#include "window/jov_iwindowregistry.h"
 #include "window/jov_reportpoll.h"
 #include "window/jov_resview.h"
 #include "window/jov_runmenu.h"
@@ -639,6 +642,26 @@ TEST(ReportPoll, PdfNameIsTheFirstFreeNameBesideTheReport) {
     }
     // Every name taken: the search ends.
     EXPECT_EQ(jov::reportPdfName("/jobs/a/report.xml", [](const QString&) { return true; }), QString());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResviewModesTest, SyncClosesTheWindowBackToTheEditorOnceConfirmed) {
+    // Not confirmed (windows off: the question answers without Ok): the window stays.
+    ui().actionSync->trigger();
+    ASSERT_NE(jov::windowRegistry(), nullptr);
+    Resview* still = nullptr;
+    EXPECT_TRUE(jov::windowRegistry()->windowOfStep(step->id, &still));
+    EXPECT_EQ(still, rv);
+
+    const QString question = answerBox([&] { ui().actionSync->trigger(); });
+    EXPECT_FALSE(question.isEmpty());
+    destroyLater();
+    Resview* gone = nullptr;
+    EXPECT_FALSE(jov::windowRegistry()->windowOfStep(step->id, &gone) && gone);
+    rv = nullptr;
 }
 
 }  // namespace
