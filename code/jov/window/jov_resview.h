@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class AssessmentAreaStore;
 class CategoryFlagsInfo;
@@ -456,13 +457,13 @@ private:
     // Mouse modes: the checked mode is kept by hand; the area filter passes over it.
     void switchMouseMode(QAction* action, int state);
     int currentModeMouseState() const;
-    // A board-viewer call under the guard, without and with the viewer page.
-    void viewerAction(int (EBoardView::*call)());
-    void viewerPageAction(int (EBoardView::*call)(int));
+    // A board-viewer call under the guard.
+    void viewerAction(const std::function<int(EBoardView&)>& call);
     void sendWindowLineCommand(const char* command);
     void scriptPageAction(int (*call)());
     // Shows a set-up dock, making it with the host's widget on first use.
-    void showSetupDock(QWidget*& dock, const char* objectName, const QString& title, QWidget* (Resview::*open)());
+    void showSetupDock(QWidget*& dock, const char* objectName, const QString& title,
+                       const std::function<QWidget*()>& open);
     int sendDrillToolCommand(const char* format);
     // Deletes a set-up dock after handing its host widget back to the host.
     static void releaseSetupDock(QWidget*& dock);

@@ -117,14 +117,15 @@ bool liveEditor(const EBoardView* viewer) { return viewer && !viewer->getDeadKos
 
 }  // namespace
 
-void Resview::showSetupDock(QWidget*& dock, const char* objectName, const QString& title, QWidget* (Resview::*open)()) {
+void Resview::showSetupDock(QWidget*& dock, const char* objectName, const QString& title,
+                            const std::function<QWidget*()>& open) {
     if (auto* existing = qobject_cast<QDockWidget*>(dock)) {
         existing->show();
         existing->raise();
         return;
     }
     // The content first: a host call that fails leaves no empty dock behind.
-    QWidget* content = (this->*open)();
+    QWidget* content = open();
     auto* made = new QDockWidget(title, this, Qt::WindowFlags());
     made->setObjectName(QLatin1String(objectName));
     made->setWidget(content);
@@ -134,17 +135,17 @@ void Resview::showSetupDock(QWidget*& dock, const char* objectName, const QStrin
 
 void Resview::showDesignPreparationRuleSet() {
     showSetupDock(mRuleSetDock, "designPreparationRuleSet", jov::resviewText(8901, "Design Preparation Rule Set"),
-                  &Resview::openRuleSetEditor);
+                  [this] { return openRuleSetEditor(); });
 }
 
 void Resview::showProductSummarySetup() {
     showSetupDock(mProductSummaryDock, "productSummarySetup", jov::resviewText(8932, "Product Summary Setup"),
-                  &Resview::openProductSummarySetup);
+                  [this] { return openProductSummarySetup(); });
 }
 
 void Resview::showDrillToolManagerSetup() {
     showSetupDock(mDrillToolManagerDock, "drillToolManagerSetup", jov::resviewText(8963, "Drill Tool Manager Setup"),
-                  &Resview::openDrillToolManager);
+                  [this] { return openDrillToolManager(); });
 }
 
 void Resview::on_actionDesign_Preparation_Rule_Set_triggered() {
@@ -276,14 +277,13 @@ void Resview::closeDrillToolManager(bool* canClose) {
 }
 
 bool Resview::setupDocksCanClose() {
-    using Close = void (Resview::*)(bool*);
-    for (Close ask :
-         {&Resview::closeRuleSetEditor, &Resview::closeProductSummarySetup, &Resview::closeDrillToolManager}) {
-        bool canClose = true;
-        (this->*ask)(&canClose);
-        if (!canClose) return false;
-    }
-    return true;
+    bool canClose = true;
+    closeRuleSetEditor(&canClose);
+    if (!canClose) return false;
+    closeProductSummarySetup(&canClose);
+    if (!canClose) return false;
+    closeDrillToolManager(&canClose);
+    return canClose;
 }
 
 void Resview::releaseSetupDock(QWidget*& dock) {

@@ -16,18 +16,15 @@
 
 #include <QActionGroup>
 
+#include <functional>
+
 namespace {
 constexpr char kOwnerName[] = "JOV_ResView";
 }  // namespace
 
-void Resview::viewerAction(int (EBoardView::*call)()) {
+void Resview::viewerAction(const std::function<int(EBoardView&)>& call) {
     jov::guardSlot(
-        this, [&] { JOV_HOST_THROW((mBoardViewer->*call)()); }, mReportTimer);
-}
-
-void Resview::viewerPageAction(int (EBoardView::*call)(int)) {
-    jov::guardSlot(
-        this, [&] { JOV_HOST_THROW((mBoardViewer->*call)(mViewerPage)); }, mReportTimer);
+        this, [&] { JOV_HOST_THROW(call(*mBoardViewer)); }, mReportTimer);
 }
 
 void Resview::sendWindowLineCommand(const char* command) {
@@ -43,23 +40,57 @@ void Resview::on_actionZoom_Out_triggered() {
     jov::guardSlot(
         this, [&] { JOV_HOST_THROW(mBoardViewer->zoom(0.5)); }, mReportTimer);
 }
-void Resview::on_actionHome_triggered() { viewerAction(&EBoardView::zoomHome); }
-void Resview::on_actionPan_XY_triggered() { viewerPageAction(&EBoardView::openPanXYDialog); }
-void Resview::on_actionSnap_triggered() { viewerAction(&EBoardView::displaySnap); }
-void Resview::on_actionFeature_Info_triggered() { viewerAction(&EBoardView::featureInfo); }
-void Resview::on_actionFeature_Find_triggered() { viewerAction(&EBoardView::featureFind); }
-void Resview::on_actionDTM_triggered() { viewerAction(&EBoardView::openDTM); }
-void Resview::on_actionOpen_BOM_Manager_triggered() { viewerAction(&EBoardView::openBOMManager); }
-void Resview::on_actionComponent_Options_triggered() { viewerAction(&EBoardView::openComponentOptionsDialog); }
-void Resview::on_actionNotes_triggered() { viewerAction(&EBoardView::openNotesDialog); }
-void Resview::on_actionColors_triggered() { viewerPageAction(&EBoardView::openColorsDialog); }
-void Resview::on_actionGraphic_Control_triggered() { viewerPageAction(&EBoardView::openControlDialog); }
-void Resview::on_actionEdit_Components_triggered() { viewerPageAction(&EBoardView::openEditComponentsPopup); }
-void Resview::on_actionDelete_triggered() { viewerPageAction(&EBoardView::deleteComponent); }
-void Resview::on_actionLocal_RXL_Merge_triggered() { viewerPageAction(&EBoardView::LocalRXLMerge); }
-void Resview::on_actionUndo_triggered() { viewerAction(&EBoardView::undo); }
-void Resview::on_actionToggleMPNPkg_triggered() { viewerAction(&EBoardView::toggleMPNPkg); }
-void Resview::on_actionEDA_Synchronize_Now_triggered() { viewerAction(&EBoardView::EDASynchronize); }
+void Resview::on_actionHome_triggered() {
+    viewerAction([](EBoardView& v) { return v.zoomHome(); });
+}
+void Resview::on_actionPan_XY_triggered() {
+    viewerAction([this](EBoardView& v) { return v.openPanXYDialog(mViewerPage); });
+}
+void Resview::on_actionSnap_triggered() {
+    viewerAction([](EBoardView& v) { return v.displaySnap(); });
+}
+void Resview::on_actionFeature_Info_triggered() {
+    viewerAction([](EBoardView& v) { return v.featureInfo(); });
+}
+void Resview::on_actionFeature_Find_triggered() {
+    viewerAction([](EBoardView& v) { return v.featureFind(); });
+}
+void Resview::on_actionDTM_triggered() {
+    viewerAction([](EBoardView& v) { return v.openDTM(); });
+}
+void Resview::on_actionOpen_BOM_Manager_triggered() {
+    viewerAction([](EBoardView& v) { return v.openBOMManager(); });
+}
+void Resview::on_actionComponent_Options_triggered() {
+    viewerAction([](EBoardView& v) { return v.openComponentOptionsDialog(); });
+}
+void Resview::on_actionNotes_triggered() {
+    viewerAction([](EBoardView& v) { return v.openNotesDialog(); });
+}
+void Resview::on_actionColors_triggered() {
+    viewerAction([this](EBoardView& v) { return v.openColorsDialog(mViewerPage); });
+}
+void Resview::on_actionGraphic_Control_triggered() {
+    viewerAction([this](EBoardView& v) { return v.openControlDialog(mViewerPage); });
+}
+void Resview::on_actionEdit_Components_triggered() {
+    viewerAction([this](EBoardView& v) { return v.openEditComponentsPopup(mViewerPage); });
+}
+void Resview::on_actionDelete_triggered() {
+    viewerAction([this](EBoardView& v) { return v.deleteComponent(mViewerPage); });
+}
+void Resview::on_actionLocal_RXL_Merge_triggered() {
+    viewerAction([this](EBoardView& v) { return v.LocalRXLMerge(mViewerPage); });
+}
+void Resview::on_actionUndo_triggered() {
+    viewerAction([](EBoardView& v) { return v.undo(); });
+}
+void Resview::on_actionToggleMPNPkg_triggered() {
+    viewerAction([](EBoardView& v) { return v.toggleMPNPkg(); });
+}
+void Resview::on_actionEDA_Synchronize_Now_triggered() {
+    viewerAction([](EBoardView& v) { return v.EDASynchronize(); });
+}
 
 void Resview::on_actionReset_RXL_Package_triggered() {
     jov::guardSlot(
