@@ -2,20 +2,33 @@
 // descriptions, on the sample step through an opened window.
 #include "window_fixture.h"
 
+#include "answer_box.h"
+
 #include "EBoardView.h"
 #include "InternalException.h"
 #include "entry/jov_exports.h"
 #include "entry/jov_proxy.h"
 #include "gen.h"
 #include "tav.h"
+#include "vosk.h"
 #include "window/jov_catdesc.h"
+#include "window/jov_iwindowregistry.h"
+#include "window/jov_reportpoll.h"
 #include "window/jov_resview.h"
+#include "window/jov_runmenu.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -116,6 +129,15 @@ TEST_F(ResviewModesTest, AreaFilterReturnsToTheModeUnderneath) {
         EXPECT_EQ(rv->boardViewer()->mouseState(), c.state) << c.name;
         EXPECT_EQ(checkedModes(), QList<QAction*>{c.current}) << c.name;
     }
+}
+
+TEST_F(ResviewModesTest, AnAreaDrawnForTheFilterReturnsToTheMeasureMode) {
+    ui().menuMeasure_Mode->triggered(ui().actionMeasure_between_Points);
+    ui().actionAreaFilter->trigger();
+    rv->filterAreaSelected(0, 0, 1000, 1000);
+    EXPECT_FALSE(ui().actionAreaFilter->isChecked());
+    EXPECT_EQ(rv->boardViewer()->mouseState(), EBoardView::MeasurePoints);
+    EXPECT_EQ(checkedModes(), QList<QAction*>{measure()});
 }
 
 TEST_F(ResviewModesTest, AFailingHostCallEndsTheSlotInItsGuard) {
@@ -388,6 +410,258 @@ TEST(CategoryDescriptions, IconPathStaysUnderTheIconsFolder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(jov::categoryIconPath(install.path(), c.group, c.key), c.path) << c.group.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+class ResviewSetupDocksTest : public ResviewModesTest {
+protected:
+    QDockWidget* dock(const char* name) { return rv->findChild<QDockWidget*>(QLatin1String(name)); }
+};
+
+TEST_F(ResviewSetupDocksTest, EachDockAsksTheHostOnceAndShowsItsWidget) {
+    struct Case {
+        QAction* action;
+        const char* dock;
+        const char* hostCall;
+        const char* widget;
+    };
+    const Case cases[] = {
+        {ui().actionDesign_Preparation_Rule_Set, "designPreparationRuleSet", "kos__rset_open_editor", "ruleSetEditor"},
+        {ui().actionProduct_Summary_Setup, "productSummarySetup", "gen__line_get_response", "productSummarySetup"},
+        {ui().actionDrill_Tool_Manager_Setup, "drillToolManagerSetup", "vosk__proxy_get_vosk", "drillToolManager"},
+    };
+    for (const Case& c : cases) {
+        host::testing::clearJournal();
+        c.action->setVisible(true);
+        c.action->trigger();
+        QDockWidget* made = dock(c.dock);
+        ASSERT_NE(made, nullptr) << c.dock;
+        ASSERT_NE(made->widget(), nullptr) << c.dock;
+        EXPECT_EQ(made->widget()->objectName(), QLatin1String(c.widget));
+        EXPECT_EQ(host::testing::callCount(c.hostCall), 1) << c.dock;
+        c.action->trigger();
+        EXPECT_EQ(dock(c.dock), made);
+        EXPECT_EQ(host::testing::callCount(c.hostCall), 1) << c.dock << ": asked again";
+    }
+}
+
+TEST_F(ResviewSetupDocksTest, AFailedOpenShowsTheErrorAndLeavesNoDock) {
+    host::testing::failCall("kos__rset_open_editor", 1, 4711);
+    ui().actionDesign_Preparation_Rule_Set->trigger();
+    EXPECT_EQ(dock("designPreparationRuleSet"), nullptr);
+    // The product summary reports its own failure and shows an empty dock.
+    host::testing::failCall("gen__line_act", 1, 4711);
+    ui().actionProduct_Summary_Setup->trigger();
+    ASSERT_NE(dock("productSummarySetup"), nullptr);
+    EXPECT_EQ(dock("productSummarySetup")->widget(), nullptr);
+}
+
+TEST_F(ResviewSetupDocksTest, UnsavedDrillToolsKeepTheWindowOpen) {
+    ui().actionDrill_Tool_Manager_Setup->trigger();
+    QDockWidget* made = dock("drillToolManagerSetup");
+    ASSERT_NE(made, nullptr);
+    auto* vosk = qobject_cast<VoskViewer*>(made->widget());
+    ASSERT_NE(vosk, nullptr);
+    ASSERT_GT(vosk->table()->rowCount(), 0);
+    vosk->table()->item(0, 1)->setText(QStringLiteral("0.250"));
+    EXPECT_TRUE(made->windowTitle().endsWith(QLatin1String(" *")));
+    EXPECT_FALSE(rv->setupDocksCanClose());
+    host::testing::clearJournal();
+    vosk->save();
+    EXPECT_FALSE(made->windowTitle().endsWith(QLatin1String(" *")));
+    EXPECT_TRUE(rv->setupDocksCanClose());
+    EXPECT_EQ(host::testing::callCount("kos__rset_close_page"), 1);
+    const std::vector<std::string> calls = host::testing::callNames("gen__line_act");
+    EXPECT_EQ(calls.size(), 2u);  // the product summary's close and the drill tool manager's
+    EXPECT_NE(host::testing::lastArgs("gen__line_act").find("vosk_close,job="), std::string::npos);
+}
+
+TEST_F(ResviewSetupDocksTest, HostWidgetsOutliveTheirDocks) {
+    ui().actionDesign_Preparation_Rule_Set->trigger();
+    ASSERT_NE(dock("designPreparationRuleSet"), nullptr);
+    QPointer<QWidget> editor = dock("designPreparationRuleSet")->widget();
+    ASSERT_FALSE(editor.isNull());
+    // With the editor gone the window closes without the host's page: only the window is deleted.
+    rv->boardViewer()->setDeadKos(true);
+    QPointer<Resview> window = rv;
+    for (int i = 0; i < kJovInstanceCount; ++i) {
+        if (jov_instances[i].rv == rv) {
+            ASSERT_EQ(jov__proxy_close_jov(i, 0, nullptr), 0);
+        }
+    }
+    rv = nullptr;
+    destroyLater();
+    ASSERT_TRUE(window.isNull());
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->parent(), nullptr);
+    delete editor.data();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunMenu, ActionDataSelectsTheRun) {
+    struct Case {
+        const char* name;
+        QVariant data;
+        bool separator;
+        jov::RunMenuCode code;
+    };
+    const Case cases[] = {
+        {"step checklist", -777, false, jov::RunMenuCode::StepChecklist},
+        {"design centre copy", -888, false, jov::RunMenuCode::DesignCentreCopy},
+        {"library copy", -999, false, jov::RunMenuCode::LibraryCopy},
+        {"local supplier", -666, false, jov::RunMenuCode::LocalSupplier},
+        {"cloud supplier", -555, false, jov::RunMenuCode::CloudSupplier},
+        {"separator", -777, true, jov::RunMenuCode::None},
+        {"text data", QStringLiteral("-777"), false, jov::RunMenuCode::None},
+        {"no data", QVariant(), false, jov::RunMenuCode::None},
+        {"other int", -778, false, jov::RunMenuCode::None},
+        {"zero", 0, false, jov::RunMenuCode::None},
+    };
+    for (const Case& c : cases) {
+        QAction action(QStringLiteral("signal_checks"));
+        action.setData(c.data);
+        action.setSeparator(c.separator);
+        const jov::RunMenuRequest request = jov::runMenuRequest(&action);
+        EXPECT_EQ(request.code, c.code) << c.name;
+        EXPECT_EQ(request.name, c.code == jov::RunMenuCode::None ? QString() : QStringLiteral("signal_checks"))
+            << c.name;
+    }
+    EXPECT_EQ(jov::runMenuRequest(nullptr).code, jov::RunMenuCode::None);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResviewModesTest, ViewerActionsReachTheViewer) {
+    struct Case {
+        QAction* action;
+        const char* call;
+    };
+    const Case cases[] = {
+        {ui().actionHome, "zoomHome"},
+        {ui().actionPan_XY, "openPanXYDialog"},
+        {ui().actionSnap, "displaySnap"},
+        {ui().actionFeature_Info, "featureInfo"},
+        {ui().actionFeature_Find, "featureFind"},
+        {ui().actionDTM, "openDTM"},
+        {ui().actionOpen_BOM_Manager, "openBOMManager"},
+        {ui().actionComponent_Options, "openComponentOptionsDialog"},
+        {ui().actionNotes, "openNotesDialog"},
+        {ui().actionColors, "openColorsDialog"},
+        {ui().actionGraphic_Control, "openControlDialog"},
+        {ui().actionEdit_Components, "openEditComponentsPopup"},
+        {ui().actionDelete, "deleteComponent"},
+        {ui().actionLocal_RXL_Merge, "LocalRXLMerge"},
+        {ui().actionReset_RXL_Package, "ResetRXLPackage"},
+        {ui().actionUndo, "undo"},
+        {ui().actionToggleMPNPkg, "toggleMPNPkg"},
+        {ui().actionEDA_Synchronize_Now, "EDASynchronize"},
+        {ui().actionEDASyncAutomatic, "setEDASyncMode"},
+        {ui().actionMatrix, "openMatrix"},
+        {ui().actionHelp, "gui__util_help_show"},
+        {ui().actionConfiguration, "gen__line_act"},
+    };
+    for (const Case& c : cases) {
+        host::testing::clearJournal();
+        c.action->trigger();
+        EXPECT_EQ(host::testing::callCount(c.call), 1) << c.action->objectName().toStdString();
+    }
+    EXPECT_NE(host::testing::lastArgs("gen__line_act").find("show_config_param_popup,show=yes"), std::string::npos);
+    // A dialog the stand-in does not have says so.
+    ui().actionNotes->trigger();
+    EXPECT_TRUE(ui().statusBar->currentMessage().contains(QLatin1String("stand-in host has no")));
+
+    const double scale = rv->boardViewer()->scale();
+    ui().actionZoom_In->trigger();
+    EXPECT_DOUBLE_EQ(rv->boardViewer()->scale(), scale * 2);
+    ui().actionZoom_Out->trigger();
+    EXPECT_DOUBLE_EQ(rv->boardViewer()->scale(), scale);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResviewModesTest, PrintPdfAndScriptPagesAnswerVisibly) {
+    host::testing::clearLog();
+    ui().actionCreate_PDF->trigger();
+    const QString pdf = user.path() + "/" + host::world().jobs.back()->name + "_" + step->name + "_board.pdf";
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+    struct Case {
+        QAction* action;
+        const char* logText;
+    };
+    const Case cases[] = {{ui().actionPrint, "no printer"},
+                          {ui().actionRun, "no script run page"},
+                          {ui().actionRecord, "no script recorder"},
+                          {ui().actionHistory, "no command history"},
+                          {ui().actionBinding, "no key bindings page"},
+                          {ui().actionDebug, "no script debugger"},
+                          {ui().actionContinue, "no paused script"},
+                          {ui().actionMatch_RXL, "no RXL library"}};
+    for (const Case& c : cases) {
+        host::testing::clearLog();
+        c.action->trigger();
+        const std::vector<std::string> lines = host::testing::logLines("NONE");
+        ASSERT_EQ(lines.size(), 1u) << c.action->objectName().toStdString();
+        EXPECT_NE(lines[0].find(c.logText), std::string::npos) << lines[0];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportPoll, PdfNameIsTheFirstFreeNameBesideTheReport) {
+    struct Case {
+        const char* name;
+        QString report;
+        QSet<QString> existing;
+        QString pdf;
+    };
+    const Case cases[] = {
+        {"free", "/jobs/a/report.xml", {}, "/jobs/a/report.pdf"},
+        {"taken", "/jobs/a/report.xml", {"/jobs/a/report.pdf"}, "/jobs/a/report_1.pdf"},
+        {"two taken", "/jobs/a/report.xml", {"/jobs/a/report.pdf", "/jobs/a/report_1.pdf"}, "/jobs/a/report_2.pdf"},
+        {"folder with .xml", "/jobs/x.xml/report.xml", {}, "/jobs/x.xml/report.pdf"},
+        {"no suffix", "/jobs/a/report", {}, "/jobs/a/report.pdf"},
+    };
+    for (const Case& c : cases) {
+        const auto exists = [&c](const QString& path) { return c.existing.contains(path); };
+        EXPECT_EQ(jov::reportPdfName(c.report, exists), c.pdf) << c.name;
+    }
+    // Every name taken: the search ends.
+    EXPECT_EQ(jov::reportPdfName("/jobs/a/report.xml", [](const QString&) { return true; }), QString());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResviewModesTest, SyncClosesTheWindowBackToTheEditorOnceConfirmed) {
+    // Not confirmed (windows off: the question answers without Ok): the window stays.
+    ui().actionSync->trigger();
+    ASSERT_NE(jov::windowRegistry(), nullptr);
+    Resview* still = nullptr;
+    EXPECT_TRUE(jov::windowRegistry()->windowOfStep(step->id, &still));
+    EXPECT_EQ(still, rv);
+
+    const QString question = answerBox([&] { ui().actionSync->trigger(); });
+    EXPECT_FALSE(question.isEmpty());
+    destroyLater();
+    Resview* gone = nullptr;
+    EXPECT_FALSE(jov::windowRegistry()->windowOfStep(step->id, &gone) && gone);
+    rv = nullptr;
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ HOST_EXTERN_C {
     HOST_API int gui__x_plane2rrggbb(int plane, char* colour, int size);
     HOST_API int gui__util_help_show(QWidget * parent, const char* topic);
     HOST_API void gui__qt_show_about_window(QWidget * parent, const char* text);
+    // Prints a graphic page.
+    HOST_API int gui__page_print_new_2(int page, const char* owner);
 }
 
 // ---- Message page of the result windows ----

@@ -114,3 +114,20 @@ HOST_EXTERN_C {
     // The editor's highlight layer, -1 for none.
     HOST_API int kos__gdisp_get_highlight_layer(int kos_num);
 }
+
+// ---- The editor's design-preparation rule set editor ----
+HOST_EXTERN_C {
+    // The rule set editor of an editor's step, made on first use; the host keeps it.
+    HOST_API int kos__rset_open_editor(int kos_num, int a, int b, QWidget** widget);
+    HOST_API int kos__rset_close_page(int kos_num, int a, int b);
+    // Non-zero when the editor may close.
+    HOST_API int kos__rset_can_close(int kos_num);
+}
+
+// ---- The editor's menu services for viewer windows ----
+HOST_EXTERN_C {
+    // Writes the editor's board view as a PDF into the user's folder.
+    HOST_API int kos__menu_create_pdf(int page, int kos_num);
+    // Matches the step's packages against the RXL library.
+    HOST_API int kos__tpl_match_rxl(int kos_num, int page, const char* owner);
+}

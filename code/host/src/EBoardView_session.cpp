@@ -93,11 +93,19 @@ int EBoardView::setEDASyncMode(int mode) {
     return 0;
 }
 
-// Actions that open the editor's own dialogs: the stand-in records them only.
-#define BVIEW_RECORDED(name) \
-    int EBoardView::name() { \
-        HOST_ENTER();        \
-        return 0;            \
+// Actions that open the editor's own dialogs: the stand-in records them and tells its user, in
+// the window's status line, that it has no such dialog.
+namespace {
+void tellUnavailable(IBoardViewUser* user, const char* what) {
+    if (user) user->showStatusMessage(QStringLiteral("The stand-in host has no %1.").arg(QLatin1String(what)));
+}
+}  // namespace
+
+#define BVIEW_RECORDED(name)                     \
+    int EBoardView::name() {                     \
+        HOST_ENTER();                            \
+        tellUnavailable(mUser, #name " dialog"); \
+        return 0;                                \
     }
 BVIEW_RECORDED(EDASynchronize)
 BVIEW_RECORDED(featureInfo)
@@ -109,10 +117,11 @@ BVIEW_RECORDED(openDTM)
 BVIEW_RECORDED(openBOMManager)
 #undef BVIEW_RECORDED
 
-#define BVIEW_RECORDED_PAGE(name)       \
-    int EBoardView::name(int pageNum) { \
-        HOST_ENTER(pageNum);            \
-        return 0;                       \
+#define BVIEW_RECORDED_PAGE(name)                \
+    int EBoardView::name(int pageNum) {          \
+        HOST_ENTER(pageNum);                     \
+        tellUnavailable(mUser, #name " dialog"); \
+        return 0;                                \
     }
 BVIEW_RECORDED_PAGE(openPanXYDialog)
 BVIEW_RECORDED_PAGE(openColorsDialog)
@@ -129,5 +138,6 @@ int EBoardView::deleteComponent(int pageNum) {
 
 int EBoardView::ResetRXLPackage(int pageNum, const char* ownerName) {
     HOST_ENTER(pageNum, ownerName);
+    tellUnavailable(mUser, "RXL package library");
     return 0;
 }

@@ -1,6 +1,7 @@
 // Low-level library: line commands of the host's command language.
 #include "gen.h"
 #include "host_call.h"
+#include "setup_tools.h"
 #include "world/BridgeData.h"
 #include "world/SupplierConfig.h"
 
@@ -78,6 +79,12 @@ int gen__line_act(const char* text, int kos_num, int third, int a, int b, bool c
     HOST_ENTER(text, kos_num, third, a, b, c, d, e);
     if (!text || !text[0]) return failWith(kHostBadArgument);
     world().bridge.lineCommands.push_back({text, kos_num, third});
+    {
+        QString name;
+        auto pairs = splitCommand(QString::fromLocal8Bit(text), &name);
+        int status = 0;
+        if (performSetupToolCommand(name, pairs, kos_num, &status)) return status;
+    }
     return perform(QString::fromLocal8Bit(text));
 }
 

@@ -5,6 +5,7 @@
 #include "pim.h"
 #include "world/BridgeData.h"
 
+#include <QMessageBox>
 #include <QWidget>
 
 #include <cstdio>
@@ -38,10 +39,17 @@ int gui__x_plane2rrggbb(int plane, char* colour, int size) {
 
 int gui__util_help_show(QWidget* parent, const char* topic) {
     HOST_ENTER(parent, topic);
-    return topic ? 0 : failWith(kHostBadArgument);
+    if (!topic) return failWith(kHostBadArgument);
+    // The stand-in has no help pages: it says so in the log.
+    gen__log_write("NONE", "Help topic %s: the stand-in host has no help pages\n", topic);
+    return 0;
 }
 
-void gui__qt_show_about_window(QWidget* parent, const char* text) { HOST_RECORD(parent, text); }
+void gui__qt_show_about_window(QWidget* parent, const char* text) {
+    HOST_RECORD(parent, text);
+    if (world().windowsOff) return;
+    QMessageBox::about(parent, QStringLiteral("About"), QString::fromLocal8Bit(text ? text : ""));
+}
 
 int pim__ver_show_about_dialog(QWidget* parent, pim_show_about_fn show) {
     HOST_ENTER(parent);

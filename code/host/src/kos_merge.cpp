@@ -206,7 +206,10 @@ std::vector<Action> mergeReportActions(const Step& step) {
             auto category = std::find_if(action.categories.begin(), action.categories.end(),
                                          [&](const Category& cat) { return cat.name == f.category; });
             if (category == action.categories.end()) {
-                action.categories.push_back({f.category, f.categoryTitle, {}});
+                Category fresh;
+                fresh.name = f.category;
+                fresh.title = f.categoryTitle;
+                action.categories.push_back(std::move(fresh));
                 category = action.categories.end() - 1;
             }
             Measurement m;

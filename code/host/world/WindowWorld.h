@@ -60,6 +60,12 @@ struct WindowWorld {
 
     // The editor whose constraint screen (KEX) is open, -1 for none.
     int kexWindowEditor = -1;
+    // The host's set-up tools shown in viewer windows: the rule set editor per editor number, the
+    // product summary per editor number and the drill tool manager per step.
+    std::map<int, QPointer<QWidget>> ruleSetEditors;
+    std::map<int, QPointer<QWidget>> productSummaries;
+    std::map<int, QPointer<QWidget>> drillToolManagers;
+
     bool runningFromEe = true;  // gen__product_get_running_from_ee
     // Stable storage of texts handed out.
     std::string installPath;

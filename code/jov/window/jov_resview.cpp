@@ -23,6 +23,7 @@
 #include "wfl.h"
 #include "window/jov_iwindowregistry.h"
 #include "window/jov_resview_reportservices.h"
+#include "window/jov_reportpoll.h"
 #include "window/jov_resview_resources.h"
 #include "window/jov_resview_shortcuts.h"
 #include "window/jov_translator.h"
@@ -38,8 +39,6 @@
 #include <QToolBar>
 
 namespace {
-
-constexpr int kReportPollSeconds = 5;
 
 QString installFolder() { return QString::fromLocal8Bit(gen__kardo_get_epath()); }
 
@@ -138,10 +137,9 @@ void Resview::releaseOwned() {
     mChecklistFilterLabel = nullptr;
     delete mChecklistFilter;
     mChecklistFilter = nullptr;
-    for (QWidget** w : {&mRuleSetDock, &mProductSummaryDock, &mDrillToolManagerDock, &mRxlPackagesPage}) {
-        delete *w;
-        *w = nullptr;
-    }
+    for (QWidget** dock : {&mRuleSetDock, &mProductSummaryDock, &mDrillToolManagerDock}) releaseSetupDock(*dock);
+    delete mRxlPackagesPage;
+    mRxlPackagesPage = nullptr;
     for (QShortcut*& shortcut : mPanShortcuts) {
         delete shortcut;
         shortcut = nullptr;
@@ -154,7 +152,7 @@ QWidget* Resview::navigatorFrame() const { return mUi.boardNavigatorWidget->navi
 void Resview::init(int step) {
     mReportTimer = new QTimer(this);
     connect(mReportTimer, &QTimer::timeout, this, &Resview::checkReportGenerationStatus);
-    mReportTimer->setInterval(kReportPollSeconds * 1000);
+    mReportTimer->setInterval(jov::kReportPollIntervalSeconds * 1000);
     mChecklistEditor = nullptr;
 
     mDataManager = new JovDataManager(step);
@@ -286,7 +284,7 @@ bool Resview::closeWindow(const QString& question) {
         const Dfm2Proxy& table = resviewDfm2Proxy();
         // The host's constraint windows refuse with a non-zero status.
         if (!table.close || table.close(mBoardViewer ? mBoardViewer->getKosNum() : -1) != 0) return false;
-        // The set-up docks (rule set, product summary, drill-tool manager) have nothing open yet.
+        if (!setupDocksCanClose()) return false;
     }
     if (mCloseConfirmed) return true;
     QApplication::setOverrideCursor(Qt::ArrowCursor);

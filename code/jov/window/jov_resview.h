@@ -27,6 +27,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AdminLoginDialog;
@@ -40,6 +41,7 @@ class EBoardView;
 class FlagFilterMenu;
 class JovDataManager;
 class QActionGroup;
+class QDockWidget;
 class QLabel;
 class QFile;
 class QSettings;
@@ -367,6 +369,19 @@ public:
     void applySeverityAction(QAction* action);
     void resetSeverity();
     void localBoardMerge();
+    void showDesignPreparationRuleSet();
+    void showProductSummarySetup();
+    void showDrillToolManagerSetup();
+    QWidget* openRuleSetEditor();
+    QWidget* openProductSummarySetup();
+    QWidget* openDrillToolManager();
+    void closeRuleSetEditor(bool* canClose);
+    void closeProductSummarySetup(bool* canClose);
+    void closeDrillToolManager(bool* canClose);
+    // Asks the three set-up tools in turn; false when one refuses to close.
+    bool setupDocksCanClose();
+    void tabifyAndShowDock(QDockWidget* dock);
+    QDockWidget* createScrollDockWidget(QWidget* widget, const QString& title);
 
     // ---- Category descriptions and icons (jov_resview_descriptions.cpp) ----
     void loadCategoryDescriptions();
@@ -525,6 +540,53 @@ private slots:
     void on_actionSnapshot_triggered();
     void on_actionToggle_Units_triggered();
     void kex_unitsChanged(gen_units_enum units);
+    // The board viewer's actions, layer switches, matrix, configuration and help
+    // (jov_resview_viewer.cpp).
+    void on_actionZoom_In_triggered();
+    void on_actionZoom_Out_triggered();
+    void on_actionHome_triggered();
+    void on_actionPan_XY_triggered();
+    void on_actionSnap_triggered();
+    void on_actionFeature_Info_triggered();
+    void on_actionFeature_Find_triggered();
+    void on_actionDTM_triggered();
+    void on_actionOpen_BOM_Manager_triggered();
+    void on_actionComponent_Options_triggered();
+    void on_actionNotes_triggered();
+    void on_actionColors_triggered();
+    void on_actionGraphic_Control_triggered();
+    void on_actionEdit_Components_triggered();
+    void on_actionDelete_triggered();
+    void on_actionLocal_RXL_Merge_triggered();
+    void on_actionReset_RXL_Package_triggered();
+    void on_actionUndo_triggered();
+    void on_actionToggleMPNPkg_triggered();
+    void on_actionEDA_Synchronize_Now_triggered();
+    void on_EDASyncModeActionGroup_triggered(QAction* action);
+    void on_actionUnlock_all_layers_triggered();
+    void on_actionFilterOutAllLayers_triggered();
+    void on_actionFilterIncludeAllLayers_triggered();
+    void on_actionComponent_filter_triggered(bool checked);
+    void on_actionMatrix_triggered();
+    void on_actionConfiguration_triggered();
+    void on_actionConvert_Zones_to_Map_Areas_triggered();
+    void on_actionShow_Netlist_Compare_Report_triggered();
+    void on_actionHelp_triggered();
+    void on_actionAbout_triggered();
+    void on_actionView_Log_triggered();
+    void on_actionToggleCategoryDescription_triggered();
+    void on_actionShow_Histogram_Persistently_triggered();
+    void on_layerStackupWidget_showFeatureHistogram(DID lyrid, bool isCompLayer);
+    void on_actionSave_Report_triggered();
+    void on_actionPrint_triggered();
+    void on_actionCreate_PDF_triggered();
+    void on_actionMatch_RXL_triggered();
+    void on_actionRun_triggered();
+    void on_actionRecord_triggered();
+    void on_actionHistory_triggered();
+    void on_actionBinding_triggered();
+    void on_actionDebug_triggered();
+    void on_actionContinue_triggered();
     // Process directions and board merge (jov_resview_setupdocks.cpp).
     // Filters of the tool bar (jov_resview_filters.cpp).
     void on_menuSeverity_triggered(QAction* action);
@@ -564,6 +626,9 @@ private slots:
     void on_actionAdministrator_Logout_triggered();
     // Opens the checklist editor, made on first use (jov_resview_chkedit.cpp).
     void on_actionChecklist_Editor_triggered();
+    void on_actionProduct_Summary_Setup_triggered();
+    void on_actionDesign_Preparation_Rule_Set_triggered();
+    void on_actionDrill_Tool_Manager_Setup_triggered();
 
 private:
     AdminLoginDialog* adminLoginDialog();
@@ -617,6 +682,16 @@ private:
     int currentModeMouseState() const;
     // Connects the flag filter menu and sets the default severity (at construction).
     void setUpFilterActions();
+    // A board-viewer call under the guard.
+    void viewerAction(const std::function<int(EBoardView&)>& call);
+    void sendWindowLineCommand(const char* command);
+    void scriptPageAction(int (*call)());
+    // Shows a set-up dock, making it with the host's widget on first use.
+    void showSetupDock(QWidget*& dock, const char* objectName, const QString& title,
+                       const std::function<QWidget*()>& open);
+    int sendDrillToolCommand(const char* format);
+    // Deletes a set-up dock after handing its host widget back to the host.
+    static void releaseSetupDock(QWidget*& dock);
     // Tags.
     enum class Tag { Viewed, ToBeFixed, Ignored };
     void setTagOnNodeResults(Tag tag, bool on);
@@ -687,6 +762,8 @@ private:
     QWidget* mRuleSetDock = nullptr;
     QWidget* mProductSummaryDock = nullptr;
     QWidget* mDrillToolManagerDock = nullptr;
+    // The host's product summary widget while it lives.
+    QPointer<QWidget> mProductSummaryWidget;
     QWidget* mRxlPackagesPage = nullptr;
     AdminLoginDialog* mAdminLogin = nullptr;
     int mHistResolution = 0;

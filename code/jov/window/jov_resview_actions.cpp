@@ -101,7 +101,10 @@ void Resview::on_actionShow_All_triggered(bool checked) {
         mReportTimer);
 }
 
-void Resview::on_layerStackupWidget_layerToggled(DID lyrid) { toggleLayerDisplayed(lyrid); }
+void Resview::on_layerStackupWidget_layerToggled(DID lyrid) {
+    jov::guardSlot(
+        this, [&] { toggleLayerDisplayed(lyrid); }, mReportTimer);
+}
 
 void Resview::on_layerStackupWidget_affectedLayerToggled(DID lyrid) {
     jov::guardSlot(

@@ -125,7 +125,7 @@ void Resview::filterAreaSelected(int x1, int y1, int x2, int y2) {
         [&] {
             mUi.resultViewerWidget->setAreaFilter(x1, y1, x2, y2);
             mUi.actionAreaFilter->setChecked(false);
-            JOV_HOST_THROW(mBoardViewer->setMouseState(mCurrentMouseState));
+            JOV_HOST_THROW(mBoardViewer->setMouseState(currentModeMouseState()));
             if (mCurrentMouseAction) mCurrentMouseAction->setChecked(true);
             JOV_HOST_THROW(mBoardViewer->setDistributionMode(false, true));
         },
