@@ -313,9 +313,6 @@ private slots:
     void onResultsDockLocationChanged(Qt::DockWidgetArea area);
     // Filters of the tool bar (jov_resview_filters.cpp).
     void on_menuSeverity_triggered(QAction* action);
-    void on_FlagFilterMenu_flagsChanged(FlagFilterOptions viewed, FlagFilterOptions toBeFixed,
-                                        FlagFilterOptions reported, FlagFilterOptions ignored,
-                                        const QStringList& flagsText);
     void on_actionProcess_Direction_Right2Left_triggered();
     void on_actionProcess_Direction_Left2Right_triggered();
     void on_actionProcess_Direction_Bottom2Top_triggered();
@@ -363,6 +360,11 @@ private:
     void releaseLoadCollections();
     // Connects the flag filter menu and sets the default severity (at construction).
     void setUpFilterActions();
+    // Connected with a function pointer by setUpFilterActions (not a slot, so that the form does
+    // not connect it by name as well).
+    void on_FlagFilterMenu_flagsChanged(FlagFilterOptions viewed, FlagFilterOptions toBeFixed,
+                                        FlagFilterOptions reported, FlagFilterOptions ignored,
+                                        const QStringList& flagsText);
     // Tags.
     enum class Tag { Viewed, ToBeFixed, Ignored };
     void setTagOnNodeResults(Tag tag, bool on);
