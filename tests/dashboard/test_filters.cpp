@@ -353,26 +353,24 @@ TEST_F(FilterTest, ModelsOfAReInitStartFromTheToolBar) {
 }
 
 TEST_F(FilterTest, OrderSortsAlphabeticalAscendingAndWeightDescending) {
-    load();
-    ResultViewer* page = solder()->resultViewer();
+    load(QStringLiteral("Etch"));
+    ResultViewer* page = etch()->resultViewer();
     ResViewSortFilterProxyModel* proxy = page->proxy();
-    const auto topNames = [proxy] {
-        QStringList names;
-        for (int row = 0; row < proxy->rowCount(); ++row)
-            names << proxy->sourceDisplayText(proxy->index(row, 0)).toString();
-        return names;
+    const auto topRows = [proxy](int role) {
+        QStringList texts;
+        for (int row = 0; row < proxy->rowCount(); ++row) texts << proxy->index(row, 0).data(role).toString();
+        return texts;
     };
+    ASSERT_GE(proxy->rowCount(), 3);
     page->resultFilter_orderChanged(OrderAlphabetical);
-    QStringList names = topNames();
-    ASSERT_GE(names.size(), 2);
-    QStringList sorted = names;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
-    EXPECT_EQ(names, sorted);
+    const QStringList alphabetical = topRows(SortKeyRole);
+    EXPECT_TRUE(std::is_sorted(alphabetical.begin(), alphabetical.end())) << alphabetical.join(", ").toStdString();
     page->resultFilter_orderChanged(OrderByWeight);
-    QList<int> keys;
-    for (int row = 0; row < proxy->rowCount(); ++row) keys << proxy->index(row, 0).data(SortKeyRole).toInt();
-    EXPECT_TRUE(std::is_sorted(keys.rbegin(), keys.rend()));
+    // The weight-and-name keys descending: heavier first, equal weights in descending name order.
+    const QStringList byWeight = topRows(SortKeyRole);
+    EXPECT_TRUE(std::is_sorted(byWeight.rbegin(), byWeight.rend())) << byWeight.join(", ").toStdString();
+    EXPECT_NE(topRows(Qt::DisplayRole), (QStringList{}));
+    EXPECT_NE(byWeight, alphabetical);
 }
 
 // ---- Summary
