@@ -461,3 +461,32 @@ TEST(AreaSummaryItemTest, WeightedSumsNormalizeAndAnEmptyTotalGivesZero) {
     EXPECT_EQ(again.linkText(), QStringLiteral("Etch (1.0%)"));
     EXPECT_EQ(again.description(), item.description());
 }
+
+TEST_F(FilterTest, HistogramRangeLimitsTheNodeResultsAndMinusOneEndsIt) {
+    load();
+    ResultViewer* page = solder()->resultViewer();
+    ResViewSortFilterProxyModel* proxy = page->proxy();
+    QModelIndex node;
+    for (int row = 0; row < proxy->rowCount() && !node.isValid(); ++row)
+        if (proxy->visibleMeasurementCount(proxy->index(row, 0)) > 1) node = proxy->index(row, 0);
+    ASSERT_TRUE(node.isValid());
+    page->treeView()->setCurrentIndex(node);
+    page->selectIndex(node);
+    const int all = page->nodeResults().size();
+    ASSERT_GT(all, 1);
+    // A range that no value reaches leaves no result (and warns); (-1, -1) shows them all again.
+    page->histogram_histogramFilterChanged(1e30, 2e30, 0);
+    EXPECT_EQ(page->nodeResults().size(), 0);
+    page->histogram_histogramFilterChanged(-1, -1, 0);
+    EXPECT_EQ(page->nodeResults().size(), all);
+
+    // The histogram's signal is connected by name, and a source without it is an error.
+    QObject noHistogram;
+    bool refused = false;
+    try {
+        page->setHistogramSource(&noHistogram);
+    } catch (InternalException& e) {
+        refused = e.getErrNumber() == 824000;
+    }
+    EXPECT_TRUE(refused);
+}
