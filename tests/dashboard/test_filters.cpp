@@ -490,3 +490,14 @@ TEST_F(FilterTest, HistogramRangeLimitsTheNodeResultsAndMinusOneEndsIt) {
     }
     EXPECT_TRUE(refused);
 }
+
+TEST_F(FilterTest, FilterArrivingWhileTheTabSwitchesLeavesTheTreeDrawn) {
+    load(QStringLiteral("Summary"));
+    // The window answers a page change with filters of its own (the layer stack-up's), while the
+    // tab widget holds its updates off for the switch.
+    QObject::connect(dashboard.get(), &JovDashboard::tabChanged, [this] { services->signalSource.severityChanged(2); });
+    dashboard->selectTabByText(QStringLiteral("Etch"));
+    ASSERT_TRUE(etch()->resultViewer()->isVisible());
+    EXPECT_EQ(stateOf(etch()).severityThreshold, 2);
+    EXPECT_TRUE(etch()->resultViewer()->treeView()->updatesEnabled());
+}
