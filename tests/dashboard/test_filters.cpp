@@ -13,6 +13,7 @@
 #include "panes/jov_panetext.h"
 
 #include <QComboBox>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
@@ -500,4 +501,33 @@ TEST_F(FilterTest, FilterArrivingWhileTheTabSwitchesLeavesTheTreeDrawn) {
     ASSERT_TRUE(etch()->resultViewer()->isVisible());
     EXPECT_EQ(stateOf(etch()).severityThreshold, 2);
     EXPECT_TRUE(etch()->resultViewer()->treeView()->updatesEnabled());
+}
+
+TEST_F(FilterTest, ViewedResultsShowAsMarkersOnTheirAreasBar) {
+    load(QStringLiteral("Summary"));
+    AASelection* summary = dashboard->summary();
+    const auto lines = [](const AreaSummaryItem* row) {
+        int n = 0;
+        for (QGraphicsItem* item : row->view()->scene()->items()) n += item->type() == QGraphicsLineItem::Type;
+        return n;
+    };
+    const AreaSummaryItem* etchRow = summary->row(AssessmentArea::Etch);
+    ASSERT_EQ(lines(etchRow), 0);
+    // Every result of Etch's first category marked viewed, as the window's viewed tag does.
+    ResultViewer* page = etch()->resultViewer();
+    const QModelIndex node = page->proxy()->index(0, 0);
+    page->selectIndex(node);
+    ASSERT_FALSE(page->nodeResults().isEmpty());
+    for (meas_index_struc* m : page->nodeResults()) {
+        int severity = 0;
+        int layerId = -1;
+        ASSERT_EQ(view->getMeasSeverityAndLayerId(m, &severity, &layerId), 0);
+        page->setResultState(m, severity, layerId, true);
+    }
+    summary->refreshSummary();
+    EXPECT_GT(etchRow->viewedValue(0) + etchRow->viewedValue(1), 0.0);
+    EXPECT_LE(etchRow->viewedValue(0), etchRow->value(0));
+    // Each viewed part is a line along the bar's middle and one across it.
+    EXPECT_GE(lines(etchRow), 2);
+    EXPECT_EQ(lines(summary->row(AssessmentArea::Solder)), 0);
 }
