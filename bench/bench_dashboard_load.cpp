@@ -2,12 +2,14 @@
 // size (thousands of nets and components, so entity views spread over thousands of nodes), loaded
 // through the stand-in host's board viewer: the load to ready (time per measurement, the heap the
 // whole dashboard keeps per measurement, peak memory) beside building the same trees alone from
-// recorded load values in the same run, a click on the largest node, and a filter change on a
-// fully expanded page with its expansion restored.
+// recorded load values in the same run, a click on the largest node, each filter change that the
+// tool bar and the filter bar offer on a fully expanded page with its expansion restored, a view
+// change, and the Summary's refresh.
 #include "EBoardView.h"
 #include "IBoardViewUser.h"
 #include "InternalException.h"
 #include "dashboard/jov_aares.h"
+#include "dashboard/jov_aasel.h"
 #include "dashboard/jov_ipageservices.h"
 #include "dashboard/jov_jovdb.h"
 #include "dashboard/jov_res.h"
@@ -254,9 +256,12 @@ void BM_DashboardLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_DashboardLoad)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The Etch page fully expanded: a click on its largest node, and a severity change with the
-// expansion restored. Jobs of 268000 and 2680000 measurements put about 10^5 and 10^6 results
-// on that page.
+// The Etch page fully expanded: a click on its largest node, or one filter change with the
+// expansion restored, through the page's own slot as the tool bar or the filter bar sends it
+// (the severity also as the proxy's setter and a re-filter). Jobs of 268000 and 2680000
+// measurements put about 10^5 and 10^6 results on that page.
+enum PageStep { Click, Severity, SeveritySlot, FlagSlot, DirectionSlot, RevisionSlot, OrderSlot, EntitySlot, ViewSlot };
+
 void BM_ExpandedPage(benchmark::State& state) {
     Loaded loaded;
     if (!loaded.open(int(state.range(0)), true)) {
@@ -276,27 +281,72 @@ void BM_ExpandedPage(benchmark::State& state) {
         if (!largest.isValid() || proxy->visibleMeasurementCount(top) > proxy->visibleMeasurementCount(largest))
             largest = top;
     }
-    const bool click = state.range(1) == 0;
-    int severity = 1;
+    const auto kind = static_cast<PageStep>(state.range(1));
+    const QList<int> views = page->viewTypes();
+    if (kind == ViewSlot && views.size() < 2) {
+        state.SkipWithError("the page has one view");
+        return;
+    }
+    bool flip = false;
     for (auto _ : state) {
-        if (click) {
-            page->treeView()->setCurrentIndex(largest);
-            page->selectIndex(largest);
-        } else {
-            severity = severity == 1 ? 3 : 1;
-            proxy->setSeverity(severity);
-            page->refilter(false);
+        flip = !flip;
+        switch (kind) {
+            case Click:
+                page->treeView()->setCurrentIndex(largest);
+                page->selectIndex(largest);
+                break;
+            case Severity:
+                proxy->setSeverity(flip ? 3 : 1);
+                page->refilter(false);
+                break;
+            case SeveritySlot:
+                page->resultFilter_severityChanged(flip ? 3 : 1);
+                break;
+            case FlagSlot:
+                page->resultFilter_flagsChanged(flip ? FlagOff : FlagNoTest, FlagNoTest, FlagNoTest, FlagNoTest);
+                break;
+            case DirectionSlot:
+                page->resultFilter_processDirectionChanged(flip ? LeftToRight : 0);
+                break;
+            case RevisionSlot:
+                page->resultFilter_revCmpModeChanged(flip ? Unsolved : Current);
+                break;
+            case OrderSlot:
+                page->resultFilter_orderChanged(flip ? OrderAlphabetical : OrderByWeight);
+                break;
+            case EntitySlot:
+                page->resultFilter_entityFilterChanged(Net, flip ? QStringLiteral("N1*") : QString());
+                break;
+            case ViewSlot:
+                page->resultFilter_viewChanged(static_cast<ViewType>(views.at(flip ? 1 : 0)));
+                page->expandAll(true);
+                break;
         }
     }
-    state.counters["node_results"] = proxy->visibleMeasurementCount(largest);
+    state.counters["node_results"] = largest.isValid() ? proxy->visibleMeasurementCount(largest) : 0;
     state.counters["page_results"] = page->measurementCount();
 }
 BENCHMARK(BM_ExpandedPage)
-    ->Args({268000, 0})
-    ->Args({268000, 1})
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
-    ->Args({2680000, 1})
+    ->Args({268000, Click})
+    ->Args({268000, Severity})
+    ->Args({1000000, Click})
+    ->Args({1000000, Severity})
+    ->Args({2680000, Severity})
+    ->ArgsProduct({{268000, 2680000},
+                   {SeveritySlot, FlagSlot, DirectionSlot, RevisionSlot, OrderSlot, EntitySlot, ViewSlot}})
     ->Unit(benchmark::kMillisecond);
+
+// The Summary's refresh reads the category counters only: its time does not grow with the results.
+void BM_SummaryRefresh(benchmark::State& state) {
+    Loaded loaded;
+    if (!loaded.open(int(state.range(0)), true)) {
+        state.SkipWithError("job not loaded");
+        return;
+    }
+    AASelection* summary = loaded.dashboard->summary();
+    for (auto _ : state) summary->refreshSummary();
+    state.counters["measurements"] = loaded.measurements;
+}
+BENCHMARK(BM_SummaryRefresh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,10 +26,13 @@
 
 namespace {
 
-// Turns a widget's updates off for a scope and back on (with a repaint) on every exit.
+// Turns a widget's updates off for a scope and back on (with a repaint) on every exit, unless
+// they were turned off for the widget itself before. Updates that are off only because a parent
+// turned them off for a moment (a tab widget switching its page) come back with the parent's.
 class UpdatesOff {
 public:
-    explicit UpdatesOff(QWidget* widget) : mWidget(widget), mWasOn(widget->updatesEnabled()) {
+    explicit UpdatesOff(QWidget* widget)
+        : mWidget(widget), mWasOn(!widget->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
         mWidget->setUpdatesEnabled(false);
     }
     ~UpdatesOff() {

@@ -590,9 +590,6 @@ private slots:
     // Process directions and board merge (jov_resview_setupdocks.cpp).
     // Filters of the tool bar (jov_resview_filters.cpp).
     void on_menuSeverity_triggered(QAction* action);
-    void on_FlagFilterMenu_flagsChanged(FlagFilterOptions viewed, FlagFilterOptions toBeFixed,
-                                        FlagFilterOptions reported, FlagFilterOptions ignored,
-                                        const QStringList& flagsText);
     void on_actionProcess_Direction_Right2Left_triggered();
     void on_actionProcess_Direction_Left2Right_triggered();
     void on_actionProcess_Direction_Bottom2Top_triggered();
@@ -692,6 +689,11 @@ private:
     int sendDrillToolCommand(const char* format);
     // Deletes a set-up dock after handing its host widget back to the host.
     static void releaseSetupDock(QWidget*& dock);
+    // Connected with a function pointer by setUpFilterActions (not a slot, so that the form does
+    // not connect it by name as well).
+    void on_FlagFilterMenu_flagsChanged(FlagFilterOptions viewed, FlagFilterOptions toBeFixed,
+                                        FlagFilterOptions reported, FlagFilterOptions ignored,
+                                        const QStringList& flagsText);
     // Tags.
     enum class Tag { Viewed, ToBeFixed, Ignored };
     void setTagOnNodeResults(Tag tag, bool on);

@@ -34,7 +34,7 @@ WindowFilterSignals* Resview::filterSignals() {
 }
 
 void Resview::setUpFilterActions() {
-    // The menu is made after the form connected its slots by name: it is connected here.
+    // With a function pointer: the flags travel as a custom type.
     connect(mFlagFilterMenu, &FlagFilterMenu::flagsChanged, this, &Resview::on_FlagFilterMenu_flagsChanged);
     resetSeverity();
 }
