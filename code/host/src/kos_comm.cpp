@@ -13,12 +13,6 @@ using namespace host;
 
 namespace {
 
-const EditorParamValue* param(const EditorCommand& c, const char* name) {
-    for (const EditorParamValue& p : c.params)
-        if (p.name == name) return &p;
-    return nullptr;
-}
-
 // "a" for every action, else a 1-based action number; -1 for anything else.
 int actionSelector(const std::string& text, int actions) {
     if (text == "a") return 0;
@@ -29,9 +23,9 @@ int actionSelector(const std::string& text, int actions) {
 
 int runFromEditor(const EditorCommand& c, const char* key) {
     Step* step = stepOfEditor(c.kosNum);
-    const EditorParamValue* name = param(c, key);
-    const EditorParamValue* nact = param(c, "nact");
-    const EditorParamValue* area = param(c, "area");
+    const EditorParamValue* name = c.param(key);
+    const EditorParamValue* nact = c.param("nact");
+    const EditorParamValue* area = c.param("area");
     if (!step || !name || !nact || !area || name->type != KOS_PARAM_TEXT || nact->type != KOS_PARAM_TEXT)
         return failWith(kHostBadArgument);
     Checklist* chk = checklistByName(*step, QString::fromLocal8Bit(name->text.c_str()));
@@ -44,8 +38,8 @@ int runFromEditor(const EditorCommand& c, const char* key) {
 
 int selectLayerFeature(const EditorCommand& c) {
     Step* step = stepOfEditor(c.kosNum);
-    const EditorParamValue* layer = param(c, "layer");
-    const EditorParamValue* index = param(c, "index");
+    const EditorParamValue* layer = c.param("layer");
+    const EditorParamValue* index = c.param("index");
     if (!step || !layer || !index) return failWith(kHostBadArgument);
     for (const Layer& l : step->layers)
         if (l.name == QString::fromLocal8Bit(layer->text.c_str())) {

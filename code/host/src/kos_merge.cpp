@@ -12,24 +12,18 @@ using namespace host;
 
 namespace {
 
-const EditorParamValue* param(const EditorCommand& c, const char* name) {
-    for (const EditorParamValue& p : c.params)
-        if (p.name == name) return &p;
-    return nullptr;
-}
-
 bool flag(const EditorCommand& c, const char* name) {
-    const EditorParamValue* p = param(c, name);
+    const EditorParamValue* p = c.param(name);
     return p && p->value != 0;
 }
 
 int value(const EditorCommand& c, const char* name, int fallback) {
-    const EditorParamValue* p = param(c, name);
+    const EditorParamValue* p = c.param(name);
     return p ? p->value : fallback;
 }
 
 QString text(const EditorCommand& c, const char* name) {
-    const EditorParamValue* p = param(c, name);
+    const EditorParamValue* p = c.param(name);
     return p ? QString::fromLocal8Bit(p->text.c_str()) : QString();
 }
 

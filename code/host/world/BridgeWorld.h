@@ -35,6 +35,13 @@ struct EditorCommand {
     int kosNum = -1;
     std::string name;
     std::vector<EditorParamValue> params;
+
+    // The parameter of that name, or null.
+    const EditorParamValue* param(const char* wanted) const {
+        for (const EditorParamValue& p : params)
+            if (p.name == wanted) return &p;
+        return nullptr;
+    }
 };
 
 struct LineCommand {

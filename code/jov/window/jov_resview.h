@@ -436,6 +436,7 @@ public:
     void fillRunStatusTree(int chkid, const QString& label, QList<ActionTitle*>* titles);
     void addDesignFlagItems(QTreeWidgetItem* row, bool supplier);
     void filterRunStatusTree();
+    void showRunStatusRows(bool failedOnly);
 
     // ---- Suppliers and the constraint screen (jov_resview_supplier.cpp) ----
     void createDfm2SupplierMenu();

@@ -197,8 +197,8 @@ void Resview::filterRunStatusTree() {
 
 // ---- Slots of the panel ----
 
-void Resview::on_showFailedRadioButton_toggled(bool checked) {
-    if (!checked) return;
+// Failed shows only the failed actions and the checklists that hold one; All shows every row.
+void Resview::showRunStatusRows(bool failedOnly) {
     jov::guardSlot(
         this,
         [&] {
@@ -206,28 +206,20 @@ void Resview::on_showFailedRadioButton_toggled(bool checked) {
             for (int i = 0; i < tree->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* row = tree->topLevelItem(i);
                 for (int c = 0; c < row->childCount(); ++c)
-                    row->child(c)->setHidden(row->child(c)->data(0, Qt::UserRole).toInt() != kFailed);
-                row->setHidden(!hasVisibleChild(row));
+                    row->child(c)->setHidden(failedOnly && row->child(c)->data(0, Qt::UserRole).toInt() != kFailed);
+                row->setHidden(failedOnly && !hasVisibleChild(row));
             }
             filterRunStatusTree();
         },
         mReportTimer);
 }
 
+void Resview::on_showFailedRadioButton_toggled(bool checked) {
+    if (checked) showRunStatusRows(true);
+}
+
 void Resview::on_showAllRadioButton_toggled(bool checked) {
-    if (!checked) return;
-    jov::guardSlot(
-        this,
-        [&] {
-            QTreeWidget* tree = mUi.checklistRunStatusTreeWidget;
-            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* row = tree->topLevelItem(i);
-                row->setHidden(false);
-                for (int c = 0; c < row->childCount(); ++c) row->child(c)->setHidden(false);
-            }
-            filterRunStatusTree();
-        },
-        mReportTimer);
+    if (checked) showRunStatusRows(false);
 }
 
 void Resview::on_checklistRunStatusTreeWidget_itemClicked(QTreeWidgetItem* item, int /*column*/) {
