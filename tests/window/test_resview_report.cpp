@@ -8,10 +8,10 @@
 #include "base/jov_status.h"
 #include "entry/jov_exports.h"
 #include "reports/jov_reporthtml.h"
+#include "reports/jov_stepreport.h"
+#include "tav.h"
 #include "window/jov_resview.h"
 #include "world/HostWorld.h"
-#include "tav.h"
-#include "reports/jov_stepreport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -376,8 +376,8 @@ TEST_F(ReportGenerationTest, GenerationStoresTheReportEntityAloneNotTheJob) {
     // The open made the step's report entity; it owns the window's model.
     bool exists = false;
     int jvpid = -1;
-    ASSERT_EQ(tav__data_exists(TAV_ENT_TYPE_JVP, StepReport::fileName().toLocal8Bit().constData(), step->id, 0,
-                               &exists, &jvpid),
+    ASSERT_EQ(tav__data_exists(TAV_ENT_TYPE_JVP, StepReport::fileName().toLocal8Bit().constData(), step->id, 0, &exists,
+                               &jvpid),
               0);
     ASSERT_TRUE(exists);
     ASSERT_TRUE(rv->ownsReport(jvpid, rv->report()));
