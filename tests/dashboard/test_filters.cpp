@@ -10,8 +10,11 @@
 #include "model/jov_datamodel.h"
 #include "model/jov_diman.h"
 #include "model/jov_resviewfilterproxy.h"
+#include "panes/jov_hist.h"
 #include "panes/jov_panetext.h"
+#include "panes/jov_resdetail.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -480,16 +483,55 @@ TEST_F(FilterTest, HistogramRangeLimitsTheNodeResultsAndMinusOneEndsIt) {
     EXPECT_EQ(page->nodeResults().size(), 0);
     page->histogram_histogramFilterChanged(-1, -1, 0);
     EXPECT_EQ(page->nodeResults().size(), all);
+}
 
-    // The histogram's signal is connected by name, and a source without it is an error.
-    QObject noHistogram;
-    bool refused = false;
-    try {
-        page->setHistogramSource(&noHistogram);
-    } catch (InternalException& e) {
-        refused = e.getErrNumber() == 824000;
+// The page's own histogram drives its filter: a selected bar limits the node results and sets the
+// histogram's group actions by the kept results' reported count.
+TEST_F(FilterTest, TheDetailPanesHistogramFiltersThePageAndSetsItsGroupActions) {
+    load();
+    ResultViewer* page = solder()->resultViewer();
+    Histogram* histogram = solder()->detailPane()->histogram();
+    ResViewSortFilterProxyModel* proxy = page->proxy();
+    QModelIndex node;
+    for (int row = 0; row < proxy->rowCount() && !node.isValid(); ++row)
+        if (proxy->visibleMeasurementCount(proxy->index(row, 0)) > 1) node = proxy->index(row, 0);
+    ASSERT_TRUE(node.isValid());
+    page->treeView()->setCurrentIndex(node);
+    page->selectIndex(node);
+    const QList<meas_index_struc*> all = page->nodeResults();
+    ASSERT_GT(all.size(), 1);
+    ASSERT_NE(all.first(), nullptr);
+    QAction* reportGroup = histogram->findChild<QAction*>(QStringLiteral("actionReport_all"));
+    QAction* removeGroup = histogram->findChild<QAction*>(QStringLiteral("actionRemove_from_Report"));
+    ASSERT_NE(reportGroup, nullptr);
+    ASSERT_NE(removeGroup, nullptr);
+
+    // The whole value range at the first severity that has results: nothing reported, so Report Group.
+    const double low = -1e30, high = 1e30;
+    int severity = 0;
+    for (; severity < 4; ++severity) {
+        emit histogram->histogramFilterChanged(low, high, severity);
+        if (!page->nodeResults().isEmpty()) break;
     }
-    EXPECT_TRUE(refused);
+    ASSERT_LT(severity, 4);
+    const QList<meas_index_struc*> kept = page->nodeResults();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_LE(kept.size(), all.size());
+    EXPECT_TRUE(reportGroup->isEnabled());
+    EXPECT_FALSE(removeGroup->isEnabled());
+
+    // Every kept result reported: Remove Group.
+    for (meas_index_struc* m : kept) ASSERT_EQ(view->setReportedTag(m, true), 0);
+    emit histogram->histogramFilterChanged(low, high, severity);
+    EXPECT_FALSE(reportGroup->isEnabled());
+    EXPECT_TRUE(removeGroup->isEnabled());
+
+    // (-1, -1) ends the filter; a page without a histogram no longer hears it.
+    emit histogram->histogramFilterChanged(-1, -1, -1);
+    EXPECT_EQ(page->nodeResults().size(), all.size());
+    page->setHistogramSource(nullptr);
+    emit histogram->histogramFilterChanged(1e30, 2e30, severity);
+    EXPECT_EQ(page->nodeResults().size(), all.size());
 }
 
 TEST_F(FilterTest, FilterArrivingWhileTheTabSwitchesLeavesTheTreeDrawn) {

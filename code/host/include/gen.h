@@ -135,4 +135,6 @@ HOST_EXTERN_C {
     HOST_API int gen__fs_tempname(int a, int b, char* buffer, int size);
     // "Inch" or "MM" for a unit system (0 inch, 1 mm).
     HOST_API const char* gen__kardo_get_Units_str(int units);
+    // Opens a file in the system's viewer for its type; wait is not used by the stand-in.
+    HOST_API int gen__windows_activate_viewer(const char* path, bool wait);
 }

@@ -56,3 +56,15 @@ int gui__util_run_browser(const char* path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
     return 0;
 }
+
+int gen__windows_activate_viewer(const char* path, bool wait) {
+    HOST_ENTER(path, wait);
+    if (!path || !path[0]) return failWith(kHostBadArgument);
+    const QString file = QString::fromLocal8Bit(path);
+    if (!QFileInfo::exists(file)) return failWith(kHostBadArgument);
+    world().viewerOpened.push_back(file);
+    // As the browser: only a session with a display and windows has a viewer to show it.
+    if (!world().windowsOff && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    return 0;
+}

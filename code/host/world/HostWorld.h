@@ -230,6 +230,12 @@ struct World {
     QString htmlHeadingLogo;
     std::vector<QString> browserOpened;
     QString tempFolder;
+    // The report server's generation: whether it is done (the poll asks), how often it was asked,
+    // the files fetched from it and the files opened in the system's viewer.
+    bool reportServerDone = false;
+    int reportServerQueries = 0;
+    std::vector<QString> reportServerFetched;
+    std::vector<QString> viewerOpened;
 
     Callbacks callbacks;
     // What the host does after it reloaded checklists of a step on a line command: the demo host

@@ -68,10 +68,14 @@ void JovDashboard::setHistogramView(bool on, bool force) {
     if (ResultDetails* details = detailsOf(currentViewer())) details->setHistogramView(on, force);
 }
 
+// Every page's histogram keeps the units it draws in, so hidden pages follow too; the panes
+// themselves redraw only while shown.
 void JovDashboard::detailsUnitsChanged(gen_units_enum units) {
-    if (ResultDetails* details = detailsOf(currentViewer())) {
-        details->histogram()->resview_unitsChanged(units);
-        details->resview_unitsChanged(units);
+    for (AAResultViewer* page : mPages.values() + QList<AAResultViewer*>{mUi.aaResultViewerWidget}) {
+        if (ResultDetails* details = detailsOf(page)) {
+            details->histogram()->resview_unitsChanged(units);
+            details->resview_unitsChanged(units);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "model/jov_resviewfilterproxy.h"
 #include "model/jov_resviewitem.h"
 #include "model/jov_resviewitemdata.h"
+#include "panes/jov_hist.h"
 #include "panes/jov_lyrs.h"
 #include "panes/jov_panetext.h"
 
@@ -155,6 +156,10 @@ void ResultViewer::connectSignals() {
         keep(connect(window, &WindowFilterSignals::flagsChanged, this, &ResultViewer::resultFilter_flagsChanged),
              "the window's flagsChanged");
     }
+    if (mHistogram)
+        keep(connect(mHistogram, &Histogram::histogramFilterChanged, this,
+                     &ResultViewer::histogram_histogramFilterChanged),
+             "histogramFilterChanged");
     if (mResultFilter) {
         keep(connect(mResultFilter, &ResultFilter::viewChanged, this, &ResultViewer::resultFilter_viewChanged),
              "viewChanged");
@@ -171,18 +176,9 @@ void ResultViewer::connectSignals() {
     }
 }
 
-void ResultViewer::setHistogramSource(QObject* histogram) {
-    if (mHistogramConnection) disconnect(mHistogramConnection);
-    mHistogramConnection = QMetaObject::Connection();
-    if (!histogram) return;
-    // The histogram's class lives in the detail pane; its signal is reached by name, and a name
-    // that does not connect is an error.
-    mHistogramConnection = connect(histogram, SIGNAL(histogramFilterChanged(double, double, int)), this,
-                                   SLOT(histogram_histogramFilterChanged(double, double, int)));
-    if (!mHistogramConnection) {
-        gen__log_write("ERROR", "The result page could not connect histogramFilterChanged.\n");
-        throw InternalException(jov::kNotCreated);
-    }
+void ResultViewer::setHistogramSource(Histogram* histogram) {
+    mHistogram = histogram;
+    connectSignals();
 }
 
 void ResultViewer::setTreeModel(QAbstractItemModel* model) {
@@ -629,6 +625,10 @@ void ResultViewer::histogram_histogramFilterChanged(double low, double high, int
         if (!mProxy || !current.isValid()) return;
         mHistogramFilterOn = !(low == -1 && high == -1);
         collectNodeResults(current, true, false, low, high, severity, true);
+        // The histogram's group actions act on exactly the results the filter kept (none kept: the
+        // user was told to choose the category again).
+        if (mHistogram && !mNodeResults.isEmpty())
+            mHistogram->updateReportActions(static_cast<int>(mNodeResults.size()), countReported(mNodeResults));
     });
 }
 

@@ -93,9 +93,9 @@ public:
     // The filter bar refills its entity values and sends its current order.
     void refreshResultFilter();
     void setAreaFilter(int x1, int y1, int x2, int y2);
-    // The histogram whose selected bar limits the node results (its signal
-    // histogramFilterChanged(double, double, int)); null disconnects. A failed connection throws.
-    void setHistogramSource(QObject* histogram);
+    // The histogram whose selected bar limits the node results; null disconnects. A failed
+    // connection throws.
+    void setHistogramSource(Histogram* histogram);
 
     // --- Selection and stepping ---
     void selectIndex(const QModelIndex& index);
@@ -299,7 +299,6 @@ private:
     // The window-wide filters that are not the filter bar's, as the page last received them.
     ResultFilterState mWindowFilters;
     QList<QMetaObject::Connection> mConnections;
-    QMetaObject::Connection mHistogramConnection;
     // The page's Report Current, Report Group, Remove Current and Remove All: the form's own until
     // the window hands over its actions.
     QAction* mReportCurrent = nullptr;

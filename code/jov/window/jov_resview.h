@@ -111,6 +111,8 @@ public:
     int viewerPage() const { return mViewerPage; }
     int resultsDockArea() const { return mResultsDockArea; }
     RepModel* report() const { return mStepReport.model(); }
+    QTimer* reportTimer() const { return mReportTimer; }
+    int reportEntityId() const { return mStepReport.entityId(); }
     int stepId() const { return mStepId; }
     const ChecklistList& stepChecklists() const { return mStepChecklists; }
     const ChecklistList& supplierChecklists() const { return mSupplierChecklists; }
@@ -395,6 +397,8 @@ public:
     };
     CategoryDescription describeCategory(const QString& key, const QString& category,
                                          const QList<meas_index_struc*>& measurements);
+    // One tick of the report-generation poll (jov_resview_reportpoll.cpp); host failures throw.
+    void pollReportGeneration();
     // ---- Checklist runs, run menus and the checklist filter (jov_resview_runs.cpp) ----
     // Data of the run menus' actions, read by the Run menu's dispatcher.
     enum RunMenuTag {

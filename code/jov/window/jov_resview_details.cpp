@@ -42,13 +42,15 @@ IDetailServices* Resview::detailServices() {
         mDetailServices = std::make_unique<ResviewDetailServices>(*this);
         // Changed tags show in the current page's details.
         connect(this, &Resview::measurementChanged, mUi.resultViewerWidget, &JovDashboard::detailsMeasurementChanged);
+        connect(this, &Resview::unitsChanged, mUi.resultViewerWidget, &JovDashboard::detailsUnitsChanged);
     }
     return mDetailServices.get();
 }
 
-// The category descriptions and pictures of the install tree are not read yet: the pane shows
-// the category's title and the histogram of its results.
-void Resview::showCategoryDescription(const QString& /*nodeText*/, const QString& name,
-                                      const QList<meas_index_struc*>& measurements, bool /*withinCategory*/) {
-    mUi.resultViewerWidget->showCategory(name, QString(), QString(), QString(), measurements, true);
+// The key text's three lines select the description and picture; the histogram is filled only
+// when the caller's results are the whole category (a histogram filter keeps its bins).
+void Resview::showCategoryDescription(const QString& nodeText, const QString& name,
+                                      const QList<meas_index_struc*>& measurements, bool withinCategory) {
+    const CategoryDescription shown = describeCategory(nodeText, name, measurements);
+    mUi.resultViewerWidget->showCategory(name, shown.note, shown.description, shown.icon, measurements, withinCategory);
 }

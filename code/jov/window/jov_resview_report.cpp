@@ -94,8 +94,6 @@ void Resview::resetReport() {
     mUi.resultViewerWidget->refresh(true, false);
 }
 
-void Resview::checkReportGenerationStatus() {}
-
 // ---- Findings ----
 
 IReportServices* Resview::reportServices() {

@@ -1,0 +1,227 @@
+// The result window and its pages' detail panes: a clicked category's description and picture,
+// the units toggle, and the report-generation poll.
+#include "window_fixture.h"
+
+#include "dashboard/jov_aares.h"
+#include "dashboard/jov_jovdb.h"
+#include "dashboard/jov_res.h"
+#include "model/jov_aaman.h"
+#include "model/jov_datamodel.h"
+#include "model/jov_resviewfilterproxy.h"
+#include "panes/jov_hist.h"
+#include "panes/jov_resdetail.h"
+#include "window/jov_resview.h"
+#include "world/HostWorld.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+
+namespace {
+
+class ResviewPanesTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(jobDir.isValid());
+        // The report entity and the fetched PDF live in a scratch job folder, never in the samples.
+        host::world().jobs.back()->folder = jobDir.path();
+        int n = -2;
+        ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, "Etch"), 0);
+        ASSERT_GE(n, 0);
+        rv = jov_instances[n].rv;
+        ASSERT_NE(rv, nullptr);
+        dashboard = rv->form().resultViewerWidget;
+        viewer = dashboard->currentViewer();
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_NE(viewer->resultViewer()->proxy(), nullptr);
+        host::testing::setWindowsOff(true);
+    }
+
+    // The first node below parent (depth first) that pred accepts.
+    QModelIndex findNode(const std::function<bool(const QModelIndex&)>& pred,
+                         const QModelIndex& parent = QModelIndex()) const {
+        ResViewSortFilterProxyModel* proxy = viewer->resultViewer()->proxy();
+        for (int row = 0; row < proxy->rowCount(parent); ++row) {
+            const QModelIndex index = proxy->index(row, 0, parent);
+            if (pred(index)) return index;
+            const QModelIndex below = findNode(pred, index);
+            if (below.isValid()) return below;
+        }
+        return {};
+    }
+    // A category node of the signal layer checks with several results.
+    QModelIndex signalCategory() const {
+        ResViewSortFilterProxyModel* proxy = viewer->resultViewer()->proxy();
+        return findNode([proxy](const QModelIndex& index) {
+            const QStringList parts = index.data(CategoryInnerNameRole).toString().split('\n');
+            return parts.size() == 3 && parts[0] == QLatin1String("signal_layer_checks") &&
+                   proxy->isWithinCategory(index) && proxy->visibleMeasurementCount(index) > 1;
+        });
+    }
+    void select(const QModelIndex& index) const {
+        viewer->resultViewer()->treeView()->setCurrentIndex(index);
+        viewer->resultViewer()->selectIndex(index);
+    }
+    ResultDetails* pane() const { return viewer->detailPane(); }
+    static QString unitsText(Histogram* histogram) {
+        auto* label = histogram->findChild<QLabel*>(QStringLiteral("unitsLabel"));
+        return label ? label->text() : QStringLiteral("<no label>");
+    }
+
+    // Runs one poll tick with windows on; boxes are answered Ok and their texts kept.
+    void pollOnce() {
+        host::testing::setWindowsOff(false);
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes << box->windowTitle() + "|" + box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start();
+        ASSERT_TRUE(QMetaObject::invokeMethod(rv, "checkReportGenerationStatus"));
+        closer.stop();
+        host::testing::setWindowsOff(true);
+    }
+    QString reportFolder() const { return QFileInfo(host::reportEntityPath(rv->reportEntityId())).path(); }
+
+    QTemporaryDir jobDir;
+    Resview* rv = nullptr;
+    JovDashboard* dashboard = nullptr;
+    AAResultViewer* viewer = nullptr;
+    QStringList boxes;
+};
+
+}  // namespace
+
+TEST_F(ResviewPanesTest, AClickedCategoryShowsItsDescriptionPictureAndHistogram) {
+    const QModelIndex category = signalCategory();
+    ASSERT_TRUE(category.isValid());
+    select(category);
+    const QStringList parts = category.data(CategoryInnerNameRole).toString().split('\n');
+    const QString key = AssessmentAreaStore::extractKeyPart(parts[1]);
+    // The sample install's descriptions of the signal layer checks.
+    const QMap<QString, QString> described = {
+        {"p2p", "Spacing between pads"},  {"p2l", "Spacing between a pad"}, {"l2l", "Spacing between lines"},
+        {"ar", "Annular ring"},           {"line_width", "Width of lines"},
+    };
+    ASSERT_TRUE(described.contains(key)) << key.toStdString();
+    const QString description = pane()->form().detailsCategoryDescriptionPlainTextEdit->toPlainText();
+    EXPECT_TRUE(description.startsWith(described.value(key))) << description.toStdString();
+    // The category's picture from the install tree, and the histogram of its results.
+    QGraphicsScene* picture = pane()->form().detailsCategoryGraphicsView->scene();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->items().isEmpty());
+    EXPECT_FALSE(pane()->histogram()->bins().isEmpty());
+    EXPECT_EQ(pane()->measurementCount(), viewer->resultViewer()->nodeResults().size());
+    if (!parts[2].isEmpty()) {
+        EXPECT_TRUE(pane()->titleText().contains(parts[2])) << pane()->titleText().toStdString();
+    }
+
+    // A histogram range keeps the bars it was chosen from.
+    const int bins = static_cast<int>(pane()->histogram()->bins().size());
+    emit pane()->histogram()->histogramFilterChanged(-1e30, 1e30, 0);
+    EXPECT_EQ(static_cast<int>(pane()->histogram()->bins().size()), bins);
+}
+
+TEST_F(ResviewPanesTest, TheUnitsToggleReachesEveryPagesHistogramAndTheTree) {
+    const QModelIndex category = signalCategory();
+    ASSERT_TRUE(category.isValid());
+    select(category);
+    Histogram* shown = pane()->histogram();
+    AAResultViewer* hidden = nullptr;
+    for (int key = AssessmentArea::Etch + 1; key <= 8 && !hidden; ++key)
+        if (dashboard->page(key) && dashboard->page(key) != viewer) hidden = dashboard->page(key);
+    ASSERT_NE(hidden, nullptr);
+    const QString before = unitsText(shown);
+
+    rv->form().actionToggle_Units->trigger();
+    const QString after = unitsText(shown);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(unitsText(hidden->detailPane()->histogram()), after);
+    // The tree collected its node again: the category is shown anew, its histogram refilled.
+    EXPECT_EQ(viewer->resultViewer()->nodeResults().size(), pane()->measurementCount());
+    EXPECT_FALSE(shown->bins().isEmpty());
+
+    rv->form().actionToggle_Units->trigger();
+    EXPECT_EQ(unitsText(shown), before);
+    EXPECT_EQ(unitsText(hidden->detailPane()->histogram()), before);
+}
+
+TEST_F(ResviewPanesTest, TheReportPollFetchesTheFinishedReportBesideTheReportAndOpensIt) {
+    QTimer* timer = rv->reportTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 5000);
+    timer->start();
+    host::world().reportServerDone = false;
+    pollOnce();
+    pollOnce();
+    EXPECT_EQ(host::world().reportServerQueries, 2);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // An earlier report's PDF stays: the next free name is used.
+    ASSERT_TRUE(QDir().mkpath(reportFolder()));
+    const QString earlier = QDir(reportFolder()).filePath(QStringLiteral("jov_report.pdf"));
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("earlier");
+    file.close();
+    host::world().reportServerDone = true;
+    pollOnce();
+    const QString fetched = QDir(reportFolder()).filePath(QStringLiteral("jov_report_1.pdf"));
+    EXPECT_FALSE(timer->isActive());
+    ASSERT_EQ(host::world().reportServerFetched.size(), 1u);
+    EXPECT_EQ(host::world().reportServerFetched.front(), fetched);
+    EXPECT_TRUE(QFile(fetched).open(QIODevice::ReadOnly) && QFile(fetched).size() > 0);
+    QFile read(fetched);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(read.read(5) == "%PDF-");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.front(), "Generate JOV Report|Report file created in\n" + fetched);
+    ASSERT_EQ(host::world().viewerOpened.size(), 1u);
+    EXPECT_EQ(host::world().viewerOpened.front(), fetched);
+    QFile kept(earlier);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+}
+
+TEST_F(ResviewPanesTest, TheReportPollTimesOutOnceAndAFailureStopsIt) {
+    QTimer* timer = rv->reportTimer();
+    ASSERT_NE(timer, nullptr);
+    host::world().reportServerDone = false;
+    timer->start();
+    // 1200 seconds are still waited for; the tick after them gives up.
+    for (int tick = 0; tick < 240; ++tick) pollOnce();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(boxes.isEmpty());
+    pollOnce();
+    EXPECT_FALSE(timer->isActive());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().contains("Report generation timeout passed.")) << boxes.front().toStdString();
+
+    // A new poll starts from no time waited.
+    boxes.clear();
+    timer->start();
+    pollOnce();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // A failing report server stops the poll with an error box; nothing is fetched.
+    host::testing::failCall("hab__rep_is_report_generation_done", 1, 4711);
+    pollOnce();
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(host::world().reportServerFetched.empty());
+    EXPECT_TRUE(host::world().viewerOpened.empty());
+}
