@@ -615,6 +615,7 @@ TEST_F(RunsTest, RunMenuEntriesRunWhatTheirDataNames) {
         if (*c.checklist) {
             EXPECT_NE(run.find(std::string("\"chklist_run\", 3, chklist=\"") + c.checklist + "\""), std::string::npos)
                 << run;
+            EXPECT_EQ(host::testing::callCount("kos__comm_name_exec_params"), 1) << "run once";
             // Checked again in the filter, and listed for the Run Checklist menu.
             EXPECT_EQ(filterEntries().count(name), 1) << joined(filterEntries());
             EXPECT_TRUE(rv->isChecklistListed(name));
