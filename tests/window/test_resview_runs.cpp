@@ -691,6 +691,15 @@ TEST_F(RunsTest, EditorRunLeavesExactlyItsChecklistInTheFilter) {
     QPointer<QAction> watched(stale);
     emit editor->LibraryOrDcChanged();
     EXPECT_TRUE(watched.isNull());
+    // A host failure during that rebuild ends in the error box, not in a throw through the signal.
+    host::testing::clearJournal();
+    rv->refreshRunMenus();
+    const std::vector<std::string> calls = host::testing::callNames();
+    ASSERT_FALSE(calls.empty());
+    host::testing::failCall(calls.front(), 1, 4711);
+    ModalDriver driver;
+    emit editor->LibraryOrDcChanged();
+    EXPECT_EQ(driver.boxTexts.size(), 1) << calls.front();
 }
 
 }  // namespace

@@ -261,7 +261,11 @@ bool Resview::keepsConstraintRun(int chkid) const {
     return true;
 }
 
-void Resview::onChecklistEditor_LibraryOrDcChanged() { refreshRunMenus(); }
+// Guarded although it only rebuilds menus: a failed read of the lists must not leave the signal by a throw.
+void Resview::onChecklistEditor_LibraryOrDcChanged() {
+    jov::guardSlot(
+        this, [&] { refreshRunMenus(); }, mReportTimer);
+}
 
 // ---- Run menus ----
 
