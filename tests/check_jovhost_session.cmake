@@ -118,4 +118,18 @@ execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_use
 if(NOT rc EQUAL 0 OR NOT out MATCHES "200 results shown, 1 reported" OR out MATCHES "closing dialog")
   message(FATAL_ERROR "the saved report was not read back (${rc})\n${out}\n${err}")
 endif()
+# A Run menu entry, by its object name: the checklist reruns and the page keeps its results; with
+# the editor's run failing (its first command is the open's), the error box names the failure.
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+                        --page Etch --trigger actionBlueSeverity --trigger drill_checks
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "page Etch: 200 of 200 results shown" OR out MATCHES "closing dialog")
+  message(FATAL_ERROR "the Run menu entry drill_checks did not rerun cleanly (${rc})\n${out}\n${err}")
+endif()
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+                        --page Etch --trigger drill_checks --fail kos__comm_name_exec_params:2:5
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT out MATCHES "closing dialog \"\": Internal error 5\n")
+  message(FATAL_ERROR "the Run menu entry drill_checks did not reach the run (${rc})\n${out}\n${err}")
+endif()
 message(STATUS "${current}")

@@ -7,6 +7,9 @@
 #include "hostbridge/jov_dm.h"
 #include "model/jov_aaman.h"
 #include "pim.h"
+#include "setup/jov_asmmerge.h"
+#include "setup/jov_asmmergesetup.h"
+#include "setup/jov_chkedit.h"
 #include "window/jov_adminlogin.h"
 #include "window/jov_resview.h"
 
@@ -17,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -574,6 +578,128 @@ TEST_F(RunsTest, HostFailureDuringLoginLoginsNobody) {
     EXPECT_EQ(joined(driver.boxTexts), "Administrator password is incorrect; please retry.");
     EXPECT_FALSE(rv->isAdministratorLoggedIn());
     EXPECT_FALSE(rv->form().actionQuillet_KEX->isVisible());
+}
+
+// ---- The Run menu's dispatcher ----
+
+// The entry of a run menu (or one of its submenus) with that text and data.
+QAction* runMenuEntry(QMenu* menu, const QString& text, int tag) {
+    for (QAction* a : menu->findChildren<QAction*>())
+        if (a->text() == text && a->data() == QVariant(tag)) return a;
+    return nullptr;
+}
+
+TEST_F(RunsTest, RunMenuEntriesRunWhatTheirDataNames) {
+    struct Case {
+        const char* entry;
+        int tag;
+        const char* checklist;  // what the editor runs, "" for none
+        const char* statusRow;  // a run-status row that the entry makes or refreshes
+    };
+    const Case cases[] = {
+        {"drill_checks", Resview::RunChecklistTag, "drill_checks", "drill_checks"},
+        {"quick_checks", Resview::CopyLibraryTag, "quick_checks", "quick_checks"},
+        {"Fabrikon", Resview::SupplierTag, "", "Fabrikon::Standard Class 2"},
+        {"Nordlam", Resview::CloudSupplierTag, "", "Nordlam::Flex Basic"},
+    };
+    ModalDriver driver;  // a supplier's update question answered "Update and Run"
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const QString name = QString::fromLatin1(c.entry);
+        QAction* entry = runMenuEntry(rv->form().menuRun, name, c.tag);
+        ASSERT_NE(entry, nullptr);
+        if (*c.checklist) rv->selectChecklistInFilter(name, -1, false, false);
+        host::testing::clearJournal();
+        entry->trigger();
+        const std::string run = host::testing::lastArgs("kos__comm_name_exec_params");
+        if (*c.checklist) {
+            EXPECT_NE(run.find(std::string("\"chklist_run\", 3, chklist=\"") + c.checklist + "\""), std::string::npos)
+                << run;
+            EXPECT_EQ(host::testing::callCount("kos__comm_name_exec_params"), 1) << "run once";
+            // Checked again in the filter, and listed for the Run Checklist menu.
+            EXPECT_EQ(filterEntries().count(name), 1) << joined(filterEntries());
+            EXPECT_TRUE(rv->isChecklistListed(name));
+            EXPECT_NE(runMenuEntry(rv->form().menuRun_Checklist, name, Resview::RunChecklistTag), nullptr);
+        }
+        EXPECT_NE(statusRow(QString::fromLatin1(c.statusRow)), nullptr);
+    }
+    EXPECT_TRUE(driver.boxTexts.size() <= 1) << joined(driver.boxTexts);
+    // A copied checklist leaves the Copy and Run menu.
+    EXPECT_EQ(runMenuEntry(rv->form().menuRun, QStringLiteral("quick_checks"), Resview::CopyLibraryTag), nullptr);
+}
+
+TEST_F(RunsTest, RunMenuEntriesWithoutARunRunNothing) {
+    QAction other(QStringLiteral("drill_checks"), rv->form().menuRun_Checklist);
+    other.setData(QStringLiteral("-777"));  // not an int
+    rv->form().menuRun_Checklist->addAction(&other);
+    host::testing::clearJournal();
+    for (QAction* a : {&other, rv->form().runLocallyAction}) a->trigger();
+    for (QAction* a : rv->form().menuRun->actions())
+        if (a->isSeparator()) a->trigger();
+    EXPECT_EQ(host::testing::callCount("kos__comm_name_exec_params"), 0);
+    EXPECT_EQ(rv->runMode(), 1) << "the run-mode action still sets the mode";
+}
+
+TEST_F(RunsTest, AssemblyMergeEntryRunsTheMergeOnly) {
+    JovAssemblyMergeSetup* setup = rv->form().assemblyMergeWidget->setup();
+    ASSERT_NE(setup, nullptr);
+    QSignalSpy merged(setup, &JovAssemblyMergeSetup::assemblyMergeDone);
+    QAction entry(QStringLiteral("kardo_assembly_merge"), rv->form().menuRun_Checklist);
+    entry.setData(static_cast<int>(Resview::RunChecklistTag));
+    rv->form().menuRun_Checklist->addAction(&entry);
+    host::testing::clearJournal();
+    entry.trigger();
+    EXPECT_EQ(merged.count(), 1);
+    EXPECT_EQ(host::testing::lastArgs("kos__comm_name_exec_params").find("chklist_run"), std::string::npos)
+        << host::testing::lastArgs("kos__comm_name_exec_params");
+    EXPECT_EQ(host::testing::callCount("tav__act_get_chk_res_status"), 0) << "no run status";
+}
+
+TEST_F(RunsTest, AFailedCopyShowsTheErrorAndRunsNothing) {
+    ModalDriver driver;
+    QAction entry(QStringLiteral("no_such_checklist"), rv->form().menuRun_Checklist);
+    entry.setData(static_cast<int>(Resview::CopyDcTag));
+    rv->form().menuRun_Checklist->addAction(&entry);
+    const int checklists = rv->stepChecklists().size();
+    host::testing::clearJournal();
+    entry.trigger();
+    EXPECT_EQ(driver.boxTexts.size(), 1);
+    EXPECT_EQ(host::testing::callCount("kos__comm_name_exec_params"), 0);
+    EXPECT_EQ(rv->stepChecklists().size(), checklists);
+    EXPECT_FALSE(rv->isChecklistListed(QStringLiteral("no_such_checklist")));
+}
+
+// ---- Runs from the checklist editor ----
+
+TEST_F(RunsTest, EditorRunLeavesExactlyItsChecklistInTheFilter) {
+    rv->openChecklistInEditor(QStringLiteral("signal_checks"));
+    auto* editor = rv->findChild<ChecklistEditor*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->checklist().name, QStringLiteral("signal_checks"));
+    host::testing::clearJournal();
+    editor->runChecklist();
+    EXPECT_NE(host::testing::lastArgs("kos__comm_name_exec_params").find(editor->checklist().tmpName.toStdString()),
+              std::string::npos);
+    EXPECT_EQ(joined(filterEntries()), "signal_checks");
+    bool checked = false;
+    QVariant info;
+    ASSERT_TRUE(rv->checklistFilter()->itemInfo(1, checked, info));
+    EXPECT_EQ(info.toInt(), editor->checklist().id);
+    // A library or design-centre change in the editor rebuilds the run menus.
+    auto* stale = new QAction(QStringLiteral("stale"), rv->form().menuRun_Checklist);
+    rv->form().menuRun_Checklist->addAction(stale);
+    QPointer<QAction> watched(stale);
+    emit editor->LibraryOrDcChanged();
+    EXPECT_TRUE(watched.isNull());
+    // A host failure during that rebuild ends in the error box, not in a throw through the signal.
+    host::testing::clearJournal();
+    rv->refreshRunMenus();
+    const std::vector<std::string> calls = host::testing::callNames();
+    ASSERT_FALSE(calls.empty());
+    host::testing::failCall(calls.front(), 1, 4711);
+    ModalDriver driver;
+    emit editor->LibraryOrDcChanged();
+    EXPECT_EQ(driver.boxTexts.size(), 1) << calls.front();
 }
 
 }  // namespace

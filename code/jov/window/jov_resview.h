@@ -16,6 +16,7 @@
 #include "setup/jov_optionsservices.h"
 #include "window/jov_catdesc.h"
 #include "window/jov_resview_form.h"
+#include "window/jov_runmenu.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -433,6 +434,11 @@ public:
     void showAssemblyMergeInFilter(const QString& page);
     void applyChecklistFilter();
     VCheckBoxList* checklistFilter() const { return mChecklistFilter; }
+    // One Run menu entry: a supplier run, or a step checklist run (copied into the step first for the
+    // design-centre and library entries). Throws on a host failure.
+    void runMenuEntry(jov::RunMenuCode code, const QString& name);
+    // Whether a checklist runs through the constraint manager: a temporary supplier checklist does.
+    bool keepsConstraintRun(int chkid) const;
 
     // ---- Run status panel (jov_resview_runstatus.cpp) ----
     void updateRunStatus(int chkid, const QString& name, const QString& label, bool flag);
@@ -491,6 +497,9 @@ protected:
 
 private slots:
     void checkReportGenerationStatus();
+    // The Run menu's entries (and its submenus'), told apart by their data (RunMenuTag).
+    void on_menuRun_triggered(QAction* action);
+    void onChecklistEditor_LibraryOrDcChanged();
     void on_actionGenerate_Report_triggered();
     void on_actionReset_Report_triggered();
     void on_actionQuit_triggered();

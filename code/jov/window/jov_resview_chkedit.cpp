@@ -18,14 +18,9 @@ public:
 
     void runChecklistFromEditor(const QString& name, const QList<ChecklistInfo*>& checklists, int runArea,
                                 const char* nact) override {
-        const bool ran = jov::guardSlot(mWindow, [&] {
-            int kos_num = -1;
-            JOV_HOST_THROW(jov::editorOf(mWindow->stepId(), &kos_num));
-            JOV_CHECK_THROW(kos_num >= 0, jov::kInvalidState);
-            JOV_HOST_THROW(jov_proxy_run_checklist(kos_num, name.toLocal8Bit().constData(), runArea, nact));
-        });
-        // The pages show what the run made, before the editor reads the run statuses.
-        if (ran) jov::guardSlot(mWindow, [&] { mWindow->loadResults(checklists, {}, false); });
+        // The window runs it, reloads the results and makes its filter show exactly these checklists,
+        // before the editor reads the run statuses.
+        jov::guardSlot(mWindow, [&] { mWindow->runChecklistFromEditor(name, checklists, runArea, nact, false); });
     }
 
     void getEditorActionTitles(int chkid, QList<ActionTitle>& out) override {
@@ -58,6 +53,8 @@ void Resview::on_actionChecklist_Editor_triggered() {
             if (!L_VALID(mChecklistEditor)) {
                 mChecklistEditor = new ChecklistEditor(this, new EditorServices(this), mDataManager);
                 JOV_CHECK_L_PTR(this->mChecklistEditor, jov::kNotCreated);
+                connect(static_cast<ChecklistEditor*>(mChecklistEditor), &ChecklistEditor::LibraryOrDcChanged, this,
+                        &Resview::onChecklistEditor_LibraryOrDcChanged);
             }
             mChecklistEditor->show();
             mChecklistEditor->raise();

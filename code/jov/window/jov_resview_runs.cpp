@@ -12,12 +12,17 @@
 #include "hostbridge/jov_dm.h"
 #include "model/jov_aaman.h"
 #include "panes/jov_lyrs.h"
+#include "setup/jov_asmmerge.h"
+#include "tav.h"
 #include "window/jov_iwindowregistry.h"
+#include "window/jov_runmenu.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QPair>
 #include <QSet>
+
+#include <memory>
 
 namespace {
 
@@ -205,6 +210,61 @@ void Resview::on_runOnProfileAction_triggered() { setRunMode(mUi.runOnProfileAct
 void Resview::on_actionRun_Netlist_Analyzer_triggered() {
     jov::guardSlot(
         this, [&] { runNetlistAnalyzer(); }, mReportTimer);
+}
+
+// ---- Run menu dispatch ----
+
+void Resview::on_menuRun_triggered(QAction* action) {
+    const jov::RunMenuRequest request = jov::runMenuRequest(action);
+    if (request.code == jov::RunMenuCode::None) return;
+    jov::guardSlot(
+        this, [&] { runMenuEntry(request.code, request.name); }, mReportTimer);
+}
+
+void Resview::runMenuEntry(jov::RunMenuCode code, const QString& name) {
+    using jov::RunMenuCode;
+    if (code == RunMenuCode::LocalSupplier) {
+        runDfmAnalysis(name);
+        return;
+    }
+    if (code == RunMenuCode::CloudSupplier) {
+        runCloudSupplier(name);
+        return;
+    }
+    int chkid = -1;
+    if (code == RunMenuCode::DesignCentreCopy || code == RunMenuCode::LibraryCopy) {
+        auto record = std::make_unique<ChecklistInfo>();
+        const int status = code == RunMenuCode::DesignCentreCopy
+                               ? mDataManager->reopenDcChecklist(name, record.get(), false)
+                               : mDataManager->reopenLibraryChecklist(name, record.get(), false);
+        JOV_HOST_THROW(status);
+        chkid = record->id;
+        mStepChecklists << record.release();
+        refreshRunMenus();
+    }
+    if (name == QLatin1String(kAssemblyMergeChecklist)) {
+        // Without its dock (the pads mode) the window has no merge pane.
+        if (mUi.assemblyMergeDockWidget) mUi.assemblyMergeWidget->runMerge();
+        return;
+    }
+    selectChecklistInFilter(name, chkid, false, true);
+    runChecklist(name, mStepChecklists, mRunMode, "a", keepsConstraintRun(chkid));
+    updateRunStatus(chkid, name, name, false);
+}
+
+bool Resview::keepsConstraintRun(int chkid) const {
+    if (chkid == -1) return false;
+    bool temporary = false;
+    if (tav__act_is_temporary_dfm2_chk(chkid, &temporary) != 0 || !temporary) return false;
+    // The host keeps no "made temporary" mark for a checklist, so a temporary supplier checklist
+    // always runs through the constraint manager.
+    return true;
+}
+
+// Guarded although it only rebuilds menus: a failed read of the lists must not leave the signal by a throw.
+void Resview::onChecklistEditor_LibraryOrDcChanged() {
+    jov::guardSlot(
+        this, [&] { refreshRunMenus(); }, mReportTimer);
 }
 
 // ---- Run menus ----
