@@ -112,8 +112,8 @@ TEST_F(ResviewPanesTest, AClickedCategoryShowsItsDescriptionPictureAndHistogram)
     const QString key = AssessmentAreaStore::extractKeyPart(parts[1]);
     // The sample install's descriptions of the signal layer checks.
     const QMap<QString, QString> described = {
-        {"p2p", "Spacing between pads"},  {"p2l", "Spacing between a pad"}, {"l2l", "Spacing between lines"},
-        {"ar", "Annular ring"},           {"line_width", "Width of lines"},
+        {"p2p", "Spacing between pads"}, {"p2l", "Spacing between a pad"}, {"l2l", "Spacing between lines"},
+        {"ar", "Annular ring"},          {"line_width", "Width of lines"},
     };
     ASSERT_TRUE(described.contains(key)) << key.toStdString();
     const QString description = pane()->form().detailsCategoryDescriptionPlainTextEdit->toPlainText();
