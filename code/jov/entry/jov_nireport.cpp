@@ -74,19 +74,19 @@ RepItem* NiReportBuilder::addItem(RepItem* parent, const QString& name) {
 }
 
 void NiReportBuilder::runSections() {
-    for (const ReportSectionSpec& spec : mSections) {
-        if (spec.own)
-            spec.own(*this, mStepId, *mModel, mModel->findRepItem(spec.parentItem));
+    for (const ReportSection& section : mSections) {
+        if (section.own)
+            section.own(*this, mStepId, *mModel, mModel->findRepItem(section.parentItem));
         else
-            addHostSection(spec);
+            addHostSection(section);
     }
 }
 
-void NiReportBuilder::addHostSection(const ReportSectionSpec& spec) {
+void NiReportBuilder::addHostSection(const ReportSection& section) {
     try {
-        RepItem* parent = mModel->findRepItem(spec.parentItem);
-        if (!parent) parent = mModel->addRepItem(nullptr, spec.parentItem, QString(), QString());
-        RepItem* sectionHead = mModel->addRepItem(parent, spec.sectionItem, QString(), QString());
+        RepItem* parent = mModel->findRepItem(section.parentItem);
+        if (!parent) parent = mModel->addRepItem(nullptr, section.parentItem, QString(), QString());
+        RepItem* sectionHead = mModel->addRepItem(parent, section.sectionItem, QString(), QString());
         JOV_CHECK_L_PTR(sectionHead, jov::kNotCreated);
         int units = 0;
         if (tav__data_get_ent_units(mStepId, &units) != 0) {
@@ -97,10 +97,10 @@ void NiReportBuilder::addHostSection(const ReportSectionSpec& spec) {
         for (;;) {
             const char* name = nullptr;
             const char* value = nullptr;
-            JOV_HOST_THROW(spec.host(mStepId, units, &index, &name, &value));
+            JOV_HOST_THROW(section.host(mStepId, units, &index, &name, &value));
             if (index < 0) return;
             if (!name || !name[0]) continue;
-            RepItem* row = mModel->addRepItem(sectionHead, spec.rowElement, QStringLiteral("Name"), text(name));
+            RepItem* row = mModel->addRepItem(sectionHead, section.rowElement, QStringLiteral("Name"), text(name));
             if (row) row->addAttribute(QStringLiteral("value"), text(value));
         }
     } catch (...) {

@@ -19,7 +19,7 @@ class NiReportBuilder;
 using OwnSection = void (*)(NiReportBuilder& builder, int stepId, RepModel& model, RepItem* parent);
 using HostSection = int (*)(int stpid, int units, int* index, const char** name, const char** value);
 
-struct ReportSectionSpec {
+struct ReportSection {
     QString parentItem;
     QString sectionItem;
     QString rowElement;
@@ -38,7 +38,7 @@ public:
     void setUserName(const char* name);
     // A new item under parent (null: the main item) with no attribute.
     RepItem* addItem(RepItem* parent, const QString& name);
-    void setSections(const QList<ReportSectionSpec>& sections) { mSections = sections; }
+    void setSections(const QList<ReportSection>& sections) { mSections = sections; }
     void runSections();
     // The report and its ".sum" file; false when either cannot be written.
     bool save(const QString& path) const;
@@ -57,7 +57,7 @@ public:
     const area& boardLimits() const { return mBoardLimits; }
 
 private:
-    void addHostSection(const ReportSectionSpec& spec);
+    void addHostSection(const ReportSection& section);
 
     int mStepId;
     std::unique_ptr<RepModel> mModel;
@@ -67,7 +67,7 @@ private:
     int mMaxRowsPerCategory;
     int mMaxRowsPerLayer;
     int mMaxRows;
-    QList<ReportSectionSpec> mSections;
+    QList<ReportSection> mSections;
     int mRedCount = 0;
     int mYellowCount = 0;
     area mBoardLimits;
