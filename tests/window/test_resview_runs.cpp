@@ -690,6 +690,9 @@ TEST_F(RunsTest, EditorRunLeavesExactlyItsChecklistInTheFilter) {
     rv->form().menuRun_Checklist->addAction(stale);
     QPointer<QAction> watched(stale);
     emit editor->LibraryOrDcChanged();
+    EXPECT_FALSE(rv->form().menuRun_Checklist->actions().contains(stale));
+    // Entries go once the event loop runs: a triggered entry may be rebuilding its own menu.
+    destroyLater();
     EXPECT_TRUE(watched.isNull());
     // A host failure during that rebuild ends in the error box, not in a throw through the signal.
     host::testing::clearJournal();

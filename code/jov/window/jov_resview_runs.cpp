@@ -26,6 +26,30 @@
 
 namespace {
 
+// A Run menu entry rebuilds the run menus while it is being triggered: what goes is taken out at
+// once and deleted only when the trigger has returned.
+void dropActionLater(QAction* action) {
+    action->setParent(nullptr);
+    action->deleteLater();
+}
+
+void clearMenuLater(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        menu->removeAction(action);
+        if (action->parent() == menu) dropActionLater(action);
+    }
+}
+
+void dropMenuLater(QMenu*& menu, QMenu* container) {
+    if (!menu) return;
+    container->removeAction(menu->menuAction());
+    clearMenuLater(menu);
+    menu->setParent(nullptr);
+    menu->deleteLater();
+    menu = nullptr;
+}
+
+
 constexpr const char kNetlistChecklist[] = "kardo_netlist";
 constexpr const char kAssemblyMergeChecklist[] = "kardo_assembly_merge";
 
@@ -271,7 +295,7 @@ void Resview::onChecklistEditor_LibraryOrDcChanged() {
 
 void Resview::fillRunChecklistMenu() {
     // The menu owns its entries: clearing deletes them.
-    mUi.menuRun_Checklist->clear();
+    clearMenuLater(mUi.menuRun_Checklist);
     const QStringList& excluded = mAaManager->excludedChecklists();
     for (const ChecklistInfo* record : qAsConst(mStepChecklists)) {
         if (!record || !record->flag || excluded.contains(record->name, Qt::CaseSensitive) ||
@@ -298,7 +322,7 @@ void Resview::fillCopyAndRunChecklistMenu() {
     const QStringList dc = unlisted(dcNames);
     const QStringList lib = unlisted(libNames);
     if (dc.isEmpty() && lib.isEmpty()) return;
-    delete mCopyAndRunMenu;
+    dropMenuLater(mCopyAndRunMenu, mUi.menuRun);
     mCopyAndRunMenu = new QMenu(mUi.menuRun);
     mCopyAndRunMenu->setObjectName(QStringLiteral("availableChkMenu"));
     mCopyAndRunMenu->setTitle(jov::resviewText(7797, "Copy and Run Checklist"));
@@ -327,13 +351,10 @@ bool Resview::isChecklistListed(const QString& name) const {
 
 void Resview::refreshRunMenus() {
     // The menus of an earlier build go with their entries; separators belong to menuRun.
-    delete mCopyAndRunMenu;
-    mCopyAndRunMenu = nullptr;
-    delete mSupplierMenu;
-    mSupplierMenu = nullptr;
-    delete mStagesMenu;
-    mStagesMenu = nullptr;
-    mUi.menuRun->clear();
+    dropMenuLater(mCopyAndRunMenu, mUi.menuRun);
+    dropMenuLater(mSupplierMenu, mUi.menuRun);
+    dropMenuLater(mStagesMenu, mUi.menuRun);
+    clearMenuLater(mUi.menuRun);
     mUi.menuRun->addAction(mUi.menuRun_Checklist->menuAction());
     mUi.menuRun->addAction(mUi.runModeMenu->menuAction());
     fillRunChecklistMenu();
