@@ -49,7 +49,6 @@ void dropMenuLater(QMenu*& menu, QMenu* container) {
     menu = nullptr;
 }
 
-
 constexpr const char kNetlistChecklist[] = "kardo_netlist";
 constexpr const char kAssemblyMergeChecklist[] = "kardo_assembly_merge";
 
