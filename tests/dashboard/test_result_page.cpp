@@ -112,9 +112,10 @@ TEST_F(ResultPageTest, ViewsAreTheAreasActiveViewsReversedAndShareOnePayloadPerR
     click(node(kClearance));
     const meas_index_struc* record = page->nodeResults().first();
     for (int viewType : expected) {
-        const QList<ResViewItem*> nodes = page->model(viewType)->measurementNodes(*record);
-        ASSERT_FALSE(nodes.isEmpty()) << viewType;  // an entity view may list a result under both features
-        for (ResViewItem* node : nodes) EXPECT_EQ(node->itemData()->measInfo(), record) << viewType;
+        DataModel* model = page->model(viewType);
+        const QList<QModelIndex> rows = model->measurementIndexes(*record);
+        ASSERT_FALSE(rows.isEmpty()) << viewType;  // an entity view may list a result under both features
+        for (const QModelIndex& row : rows) EXPECT_EQ(model->measInfo(row), record) << viewType;
     }
 }
 
@@ -310,10 +311,10 @@ TEST_F(ResultPageTest, MarkingNodeResultsViewedCountsEachResultOnce) {
     // Every view counts the change: the other view's ancestors too.
     const int other = page->viewTypes().first() == 1 ? page->viewTypes().last() : page->viewTypes().first();
     DataModel* otherModel = page->model(other);
-    ResViewItem* node = otherModel->measurementNodes(*results.first()).first();
-    const int before = node->parent()->viewedCount();
+    const QModelIndex leaf = otherModel->measurementIndexes(*results.first()).first().parent();
+    const int before = otherModel->viewedCount(leaf);
     EXPECT_TRUE(page->setResultState(results.first(), 0, -1, true));
-    EXPECT_EQ(node->parent()->viewedCount(), before + 1);
+    EXPECT_EQ(otherModel->viewedCount(leaf), before + 1);
     // A record the page does not hold changes nothing.
     meas_index_struc unknown = *results.first();
     unknown.meas_layer_ind = 9999;

@@ -53,8 +53,8 @@ TEST_F(DataModelTest, PathsPerView) {
         QList<bool> shown;
         while (model->rowCount(index) > 0) {
             index = model->index(0, 0, index);
+            if (DataModel::isMeasurementRow(index)) break;
             ResViewItem* item = model->itemFromIndex(index);
-            if (item->isMeasurement()) break;
             names << model->data(index).toString();
             shown << item->itemData()->isClassificationShown();
             if (item->isCategoryNode() && !item->itemData()->isClassificationShown()) {
@@ -82,8 +82,8 @@ TEST_F(DataModelTest, ConsecutiveMeasurementsShareTheirPath) {
     add(model, ViewType::Default, l);
     ResViewItem* category = model->rootItem()->childAt(0)->childAt(0)->childAt(0);
     ASSERT_EQ(category->allChildCount(), 2);  // two layers
-    EXPECT_EQ(category->childAt(0)->childAt(0)->allChildCount(), 2);  // one feature group, two results
-    EXPECT_EQ(category->childCount(), 3);  // flat list of all three
+    EXPECT_EQ(category->childAt(0)->childAt(0)->measurementRowCount(), 2);  // one feature group, two results
+    EXPECT_EQ(model->rowCount(model->indexForItem(category)), 3);  // flat list of all three
     EXPECT_EQ(category->visibleMeasurementCount(), 3);
 
     // A path that returns after another branch finds its nodes again by key.
@@ -94,7 +94,7 @@ TEST_F(DataModelTest, ConsecutiveMeasurementsShareTheirPath) {
     l.measLayerIndex = 3;
     add(model, ViewType::Default, l);
     EXPECT_EQ(model->rowCount(), 2);
-    EXPECT_EQ(category->childAt(1)->childAt(0)->allChildCount(), 2);
+    EXPECT_EQ(category->childAt(1)->childAt(0)->measurementRowCount(), 2);
 }
 
 TEST_F(DataModelTest, EntityNamesOfTheTwoFeatures) {
@@ -376,15 +376,16 @@ TEST_F(DataModelTest, MeasurementLookUpFollowsLoading) {
     DataModel* model = newModel();
     Load l = load();
     add(model, ViewType::Package, l);  // listed under both packages
-    EXPECT_EQ(model->measurementNodes(l.key()).size(), 2);
+    EXPECT_EQ(model->measurementIndexes(l.key()).size(), 2);
     Load later = load();
     later.measLayerIndex = 7;
-    EXPECT_TRUE(model->measurementNodes(later.key()).isEmpty());
+    EXPECT_TRUE(model->measurementIndexes(later.key()).isEmpty());
     add(model, ViewType::Package, later);  // after the first look-up
-    ASSERT_EQ(model->measurementNodes(later.key()).size(), 2);
-    EXPECT_TRUE(sameMeasurement(*model->measurementNodes(later.key()).first()->measInfo(), later.key()));
+    const QList<QModelIndex> rows = model->measurementIndexes(later.key());
+    ASSERT_EQ(rows.size(), 2);
+    for (const QModelIndex& row : rows) EXPECT_TRUE(sameMeasurement(*model->measInfo(row), later.key()));
     model->clear();
-    EXPECT_TRUE(model->measurementNodes(l.key()).isEmpty());
+    EXPECT_TRUE(model->measurementIndexes(l.key()).isEmpty());
 }
 
 TEST_F(DataModelTest, ConstructionNeedsWindowAndNames) {
@@ -400,7 +401,7 @@ TEST_F(DataModelTest, NameConflictsLoseNoPayload) {
     l.layerName = "other";  // id 3 is "top": the layer level fails
     EXPECT_EQ(statusOf([&] { add(model, ViewType::Default, l); }), 824002);
     EXPECT_EQ(payloads.size(), 0);  // released by the model, which holds no reference to it
-    EXPECT_TRUE(model->measurementNodes(l.key()).isEmpty());
+    EXPECT_TRUE(model->measurementIndexes(l.key()).isEmpty());
 }
 
 // Every view in both category modes, through filter passes, toggles, sorting and resets.

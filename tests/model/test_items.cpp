@@ -162,13 +162,12 @@ struct HandTree {
             layers.push_back(layer);
         }
     }
-    ResViewItem* addMeasurement(int layer, int severity, int layerId = 0) {
+    // Answers the measurement's position in the category.
+    int addMeasurement(int layer, int severity, int layerId = 0) {
         meas.push_back(std::make_unique<MeasData>(1, 1, layer, layerId, 1, 0, -1, int(meas.size()), severity));
-        auto* node = new ResViewItem(meas.back().get(), layers[layer]);
-        layers[layer]->addChild(layers[layer]->allChildCount(), node);
-        category->addMeasurementChild(node);
-        return node;
+        return category->addMeasurementRow(meas.back().get(), layers[layer]);
     }
+    const meas_index_struc& key(int position) const { return category->measurementAt(position)->index(); }
     std::vector<std::unique_ptr<MeasData>> meas;  // outlives the nodes
     std::unique_ptr<ResViewItem> root;
     ResViewCategoryItem* category;
@@ -292,19 +291,19 @@ TEST_F(ItemsTest, FilterPassNeedsAMeasurementIndex) {
 
 TEST_F(ItemsTest, FilterPassSumsVisibleCountsUpTheTree) {
     HandTree tree(&diMan);
-    ResViewItem* a = tree.addMeasurement(0, 0);
-    ResViewItem* b = tree.addMeasurement(0, 2);
-    ResViewItem* c = tree.addMeasurement(1, 3);
+    const int a = tree.addMeasurement(0, 0);
+    const int b = tree.addMeasurement(0, 2);
+    const int c = tree.addMeasurement(1, 3);
     MeasFacts viewed;
     viewed.viewed = true;
     viewed.reported = true;
-    window.facts.insert(*a->measInfo(), viewed);
-    window.facts.insert(*b->measInfo(), viewed);
+    window.facts.insert(tree.key(a), viewed);
+    window.facts.insert(tree.key(b), viewed);
     ResultFilterState filter;  // threshold 1: only a passes
     tree.root->applyFilter(&window, &filter);
-    EXPECT_TRUE(a->isVisible());
-    EXPECT_FALSE(b->isVisible());
-    EXPECT_FALSE(c->isVisible());
+    EXPECT_TRUE(tree.category->isMeasurementShown(a));
+    EXPECT_FALSE(tree.category->isMeasurementShown(b));
+    EXPECT_FALSE(tree.category->isMeasurementShown(c));
     EXPECT_TRUE(tree.layers[0]->isVisible());
     EXPECT_FALSE(tree.layers[1]->isVisible());
     EXPECT_EQ(tree.layers[1]->viewedCount(), 0);
@@ -324,19 +323,24 @@ TEST_F(ItemsTest, FilterPassSumsVisibleCountsUpTheTree) {
 
 TEST_F(ItemsTest, CategoryRowsSwitchBetweenFlatAndClassified) {
     HandTree tree(&diMan);
-    ResViewItem* a = tree.addMeasurement(0, 0);
+    const int a = tree.addMeasurement(0, 0);
     tree.addMeasurement(1, 0);
-    tree.addMeasurement(1, 0);
-    EXPECT_EQ(tree.category->childCount(), 3);  // flat at first
-    EXPECT_EQ(tree.category->child(0), a);
+    const int c = tree.addMeasurement(1, 0);
+    // All three in the order they came, each with the leaf that lists it.
+    EXPECT_TRUE(tree.category->isFlat());
+    EXPECT_EQ(tree.category->measurementCount(), 3);
+    EXPECT_EQ(tree.category->leafAt(a), tree.layers[0]);
+    EXPECT_EQ(tree.category->leafAt(c), tree.layers[1]);
+    EXPECT_EQ(tree.layers[1]->measurementRowCount(), 2);
+    EXPECT_EQ(tree.layers[1]->categoryPositionAt(1), c);
     EXPECT_FALSE(tree.category->hasExpandableChildren());
     tree.category->toggleClassificationShown();
+    EXPECT_FALSE(tree.category->isFlat());
     EXPECT_EQ(tree.category->childCount(), 2);
     EXPECT_EQ(tree.category->child(1), tree.layers[1]);
     EXPECT_TRUE(tree.category->hasExpandableChildren());
     EXPECT_FALSE(tree.layers[0]->hasExpandableChildren());  // measurement rows
-    EXPECT_EQ(tree.category->allChildCount(), 2);
-    EXPECT_EQ(a->categoryAncestor(), tree.category);
+    EXPECT_EQ(tree.layers[0]->categoryAncestor(), tree.category);
 }
 
 TEST_F(ItemsTest, ChildrenByKey) {

@@ -956,9 +956,9 @@ bool ResultViewer::markViewed(const meas_index_struc* measurement, int level, in
     if (mViewTypes.isEmpty()) return false;
     // The page's own payload of that result: its record is the key of the viewed set.
     DataModel* first = checkedModel(mViewTypes.first());
-    const QList<ResViewItem*> nodes = first->measurementNodes(*measurement);
-    if (nodes.isEmpty()) return false;
-    const meas_index_struc* key = nodes.first()->itemData()->measInfo();
+    const QList<QModelIndex> rows = first->measurementIndexes(*measurement);
+    if (rows.isEmpty()) return false;
+    const meas_index_struc* key = first->measInfo(rows.first());
     if (mViewed.contains(key) == viewed) return false;  // no change, no count
     if (viewed)
         mViewed.insert(key);
@@ -973,8 +973,8 @@ bool ResultViewer::markViewed(const meas_index_struc* measurement, int level, in
         bool categoryCounted = false;
         for (int viewType : mViewTypes) {
             DataModel* dataModel = checkedModel(viewType);
-            for (ResViewItem* node : dataModel->measurementNodes(*measurement)) {
-                dataModel->setViewed(dataModel->indexForItem(node), level, categoryCounted ? -1 : itemKey, viewed);
+            for (const QModelIndex& row : dataModel->measurementIndexes(*measurement)) {
+                dataModel->setViewed(row, level, categoryCounted ? -1 : itemKey, viewed);
                 categoryCounted = true;
             }
         }

@@ -96,21 +96,12 @@ void ResultViewer::markLastLoadedReported() {
     const meas_index_struc key = mLastLoaded->index();
     for (int viewType : mViewTypes) {
         DataModel* dataModel = checkedModel(viewType);
-        for (ResViewItem* node : dataModel->measurementNodes(key))
-            dataModel->setReported(dataModel->indexForItem(node), true);
+        for (const QModelIndex& row : dataModel->measurementIndexes(key)) dataModel->setReported(row, true);
     }
 }
 
-namespace {
-void clearReportedBelow(ResViewItem* node) {
-    if (!node) return;
-    if (ResViewItemData* data = node->itemData()) data->resetReportedCount();
-    for (int i = 0; i < node->childCount(); ++i) clearReportedBelow(node->child(i));
-}
-}  // namespace
-
 void ResultViewer::clearReportedCounts() {
-    for (DataModel* dataModel : qAsConst(mModels)) clearReportedBelow(dataModel->rootItem());
+    for (DataModel* dataModel : qAsConst(mModels)) dataModel->clearReportedCounts();
     mUi.resultTreeView->viewport()->update();
 }
 

@@ -72,31 +72,35 @@ uint DataModel::MeasurementIndex::hashOf(const meas_index_struc& i) {
     return h ^ (h >> 16);
 }
 
-void DataModel::MeasurementIndex::insert(ResViewItem* node) {
+const meas_index_struc& DataModel::MeasurementIndex::keyOf(const MeasurementPlace& place) {
+    return place.category->measurementAt(place.position)->index();
+}
+
+void DataModel::MeasurementIndex::insert(const MeasurementPlace& place) {
     if ((mCount + 1) * 2 > mSlots.size()) {
-        std::vector<ResViewItem*> old(std::max<size_t>(64, mSlots.size() * 2), nullptr);
+        std::vector<MeasurementPlace> old(std::max<size_t>(64, mSlots.size() * 2), MeasurementPlace{nullptr, 0, 0});
         old.swap(mSlots);
         mCount = 0;
-        for (ResViewItem* n : old)
-            if (n) insert(n);
+        for (const MeasurementPlace& p : old)
+            if (p.category) insert(p);
     }
     const size_t mask = mSlots.size() - 1;
-    for (size_t slot = hashOf(*node->measInfo()) & mask;; slot = (slot + 1) & mask) {
-        if (!mSlots[slot]) {
-            mSlots[slot] = node;
+    for (size_t slot = hashOf(keyOf(place)) & mask;; slot = (slot + 1) & mask) {
+        if (!mSlots[slot].category) {
+            mSlots[slot] = place;
             ++mCount;
             return;
         }
     }
 }
 
-QList<ResViewItem*> DataModel::MeasurementIndex::find(const meas_index_struc& key) const {
-    QList<ResViewItem*> nodes;
-    if (mSlots.empty()) return nodes;
+QList<DataModel::MeasurementPlace> DataModel::MeasurementIndex::find(const meas_index_struc& key) const {
+    QList<MeasurementPlace> places;
+    if (mSlots.empty()) return places;
     const size_t mask = mSlots.size() - 1;
-    for (size_t slot = hashOf(key) & mask; mSlots[slot]; slot = (slot + 1) & mask)
-        if (sameMeasurement(*mSlots[slot]->measInfo(), key)) nodes.append(mSlots[slot]);
-    return nodes;
+    for (size_t slot = hashOf(key) & mask; mSlots[slot].category; slot = (slot + 1) & mask)
+        if (sameMeasurement(keyOf(mSlots[slot]), key)) places.append(mSlots[slot]);
+    return places;
 }
 
 void DataModel::MeasurementIndex::clear() {
@@ -140,47 +144,76 @@ void DataModel::clear() {
 // ---- Qt model
 
 ResViewItem* DataModel::itemFromIndex(const QModelIndex& index) const {
-    return index.isValid() ? static_cast<ResViewItem*>(index.internalPointer()) : mRoot;
+    if (!index.isValid()) return mRoot;
+    return isMeasurementRow(index) ? nullptr : static_cast<ResViewItem*>(index.internalPointer());
+}
+
+DataModel::MeasurementRow DataModel::measurementRow(const QModelIndex& index) const {
+    ResViewItem* owner = rowOwner(index);
+    JOV_CHECK_L_PTR(owner, jov::kMissingArgument);
+    if (owner->isCategoryNode() && static_cast<ResViewCategoryItem*>(owner)->isFlat())
+        return {static_cast<ResViewCategoryItem*>(owner), index.row()};
+    ResViewCategoryItem* category = owner->ownCategory();
+    JOV_CHECK_L_PTR(category, jov::kMissingArgument);
+    return {category, owner->categoryPositionAt(index.row())};
+}
+
+QModelIndex DataModel::indexOfPlace(const MeasurementPlace& place) const {
+    if (place.category->isFlat()) return measurementRowIndex(place.category, place.position);
+    return measurementRowIndex(place.category->leafAt(place.position), place.leafRow);
+}
+
+ResViewItemData* DataModel::payloadOf(const QModelIndex& index) const {
+    if (!isMeasurementRow(index)) return checkedItem(index)->itemData();
+    const MeasurementRow row = measurementRow(index);
+    return row.category->measurementAt(row.position);
+}
+
+ResViewItem* DataModel::upperNodeOf(const QModelIndex& index) const {
+    if (!isMeasurementRow(index)) return checkedItem(index)->parent();
+    const MeasurementRow row = measurementRow(index);
+    return row.category->leafAt(row.position);
 }
 
 QModelIndex DataModel::index(int row, int column, const QModelIndex& parent) const {
-    if (!hasIndex(row, column, parent)) return QModelIndex();
-    ResViewItem* child = itemFromIndex(parent)->child(row);
-    return child ? createIndex(row, 0, child) : QModelIndex();
+    if (!hasIndex(row, column, parent) || isMeasurementRow(parent)) return QModelIndex();
+    ResViewItem* node = itemFromIndex(parent);
+    const bool flat = node->isCategoryNode() && static_cast<ResViewCategoryItem*>(node)->isFlat();
+    if (flat || node->childCount() == 0) return measurementRowIndex(node, row);
+    return createIndex(row, 0, node->child(row));
 }
 
 QModelIndex DataModel::parent(const QModelIndex& index) const {
     if (!index.isValid()) return QModelIndex();
-    ResViewItem* item = itemFromIndex(index);
-    if (item->isMeasurement()) {
-        // A category shown flat lists its measurements directly.
-        ResViewItem* category = item->categoryAncestor();
-        if (category && !category->itemData()->isClassificationShown())
-            return createIndex(category->row(), 0, category);
-    }
-    ResViewItem* parent = item->parent();
+    ResViewItem* parent = isMeasurementRow(index) ? rowOwner(index) : itemFromIndex(index)->parent();
     if (!parent || parent == mRoot) return QModelIndex();
     return createIndex(parent->row(), 0, parent);
 }
 
 int DataModel::rowCount(const QModelIndex& parent) const {
-    if (parent.column() > 0) return 0;
+    if (parent.column() > 0 || isMeasurementRow(parent)) return 0;
     ResViewItem* item = itemFromIndex(parent);
-    return item == mCollapsing ? 0 : item->childCount();
+    return item == mCollapsing ? 0 : rowsBelow(item);
+}
+
+int DataModel::rowsBelow(ResViewItem* item) {
+    if (item->isCategoryNode() && static_cast<ResViewCategoryItem*>(item)->isFlat())
+        return static_cast<ResViewCategoryItem*>(item)->measurementCount();
+    return item->childCount() > 0 ? item->childCount() : item->measurementRowCount();
 }
 
 int DataModel::columnCount(const QModelIndex&) const { return 1; }
 
 QModelIndex DataModel::indexForItem(ResViewItem* item) const {
     if (!item || item == mRoot) return QModelIndex();
-    ResViewItem* category = item->categoryAncestor();
-    const bool flat = category && !category->itemData()->isClassificationShown();
-    if (item->isMeasurement()) return createIndex(flat ? item->mFlatRow : item->row(), 0, item);
+    ResViewCategoryItem* category = item->categoryAncestor();
+    const bool flat = category && category->isFlat();
     return flat ? QModelIndex() : createIndex(item->row(), 0, item);
 }
 
 QVariant DataModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return role == VisibleRole ? QVariant(kYes) : QVariant();
+    if (isMeasurementRow(index)) return measurementData(index, role);
     ResViewItem* item = checkedItem(index);
     switch (role) {
         case Qt::DisplayRole:
@@ -190,7 +223,7 @@ QVariant DataModel::data(const QModelIndex& index, int role) const {
         case VisibleRole:
             return item->isVisible() ? kYes : kNo;
         case SortKeyRole:
-            return sortKey(item);
+            return sortKey(item->name(mDiMan).toString(), item->weight());
         case ToolTipRole:
             return item->toolTip(mDiMan);
         case CategoryInnerNameRole:
@@ -206,6 +239,35 @@ QVariant DataModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+// A measurement row reads its payload; what it inherits (the inner name, the path) comes from the
+// leaf that lists it.
+QVariant DataModel::measurementData(const QModelIndex& index, int role) const {
+    const MeasurementRow row = measurementRow(index);
+    const MeasData* measurement = row.category->measurementAt(row.position);
+    switch (role) {
+        case Qt::DisplayRole:
+            return measurement->name(mDiMan);
+        case ItemRole:
+            return QVariant::fromValue<ResViewItem*>(nullptr);
+        case VisibleRole:
+            return row.category->isMeasurementShown(row.position) ? kYes : kNo;
+        case SortKeyRole:
+            return sortKey(measurement->name(mDiMan), measurement->weight());
+        case ToolTipRole:
+            return measurement->toolTip(mDiMan);
+        case CategoryInnerNameRole:
+            return categoryInnerName(row.category->leafAt(row.position));
+        case PathTextRole:
+            return pathText(row.category->leafAt(row.position));
+        case RepItemDataRole:
+            return QVariant::fromValue(measurement->createRepItemData(mDiMan));
+        case ItemTypeRole:
+            return QVariant::fromValue(Measurement);
+        default:
+            return QVariant();
+    }
+}
+
 QVariant DataModel::headerData(int, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return mRoot->name(mDiMan);
     return QVariant();
@@ -215,13 +277,11 @@ Qt::ItemFlags DataModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
-QString DataModel::sortKey(ResViewItem* item) const {
-    QString name = item->name(mDiMan).toString();
+QString DataModel::sortKey(const QString& name, int weight) const {
     switch (mOrderType) {
         case OrderByWeight: {
             // "%1 %2" of the weight right-aligned in 3 characters and the name, built directly: the
             // proxy asks for it at every comparison.
-            const int weight = item->weight();
             if (weight < 0 || weight > 999)
                 return QStringLiteral("%1 %2").arg(QStringLiteral("%1").arg(weight, 3), name);
             QString key(4 + name.size(), QLatin1Char(' '));
@@ -272,97 +332,122 @@ ResViewItem* DataModel::checkedItem(const QModelIndex& index) const {
 }
 
 bool DataModel::canShowResults(const QModelIndex& index) const {
-    return index.isValid() && checkedItem(index)->canShowResults();
+    return index.isValid() && payloadOf(index) && payloadOf(index)->canShowResults();
 }
 
 bool DataModel::isWithinCategory(const QModelIndex& index) const {
     if (!index.isValid()) return false;
+    if (isMeasurementRow(index)) return true;  // every measurement is listed below its category
     for (ResViewItem* node = checkedItem(index); node; node = node->parent())
         if (node->isCategoryLevel()) return true;
     return false;
 }
 
 bool DataModel::canToggleClassification(const QModelIndex& index) const {
-    return index.isValid() && checkedItem(index)->canToggleClassification();
+    return index.isValid() && !isMeasurementRow(index) && checkedItem(index)->canToggleClassification();
 }
 
 void DataModel::toggleClassificationShown(const QModelIndex& index) {
-    if (!index.isValid()) return;
+    if (!index.isValid() || isMeasurementRow(index)) return;
     ResViewItem* item = checkedItem(index);
     if (!item->isCategoryNode()) {
         item->toggleClassificationShown();
         return;
     }
     // The category's rows change from one list to the other: remove the old rows, insert the new.
-    const int oldCount = item->childCount();
+    const int oldCount = rowsBelow(item);
     if (oldCount > 0) beginRemoveRows(index, 0, oldCount - 1);
     mCollapsing = item;
     if (oldCount > 0) endRemoveRows();
     item->toggleClassificationShown();
-    const int newCount = item->childCount();
+    const int newCount = rowsBelow(item);
     if (newCount > 0) beginInsertRows(index, 0, newCount - 1);
     mCollapsing = nullptr;
     if (newCount > 0) endInsertRows();
 }
 
 int DataModel::serialNumber(const QModelIndex& index) const {
-    return index.isValid() ? checkedItem(index)->serialNumber() : 0;
+    if (!index.isValid()) return 0;
+    ResViewItemData* payload = payloadOf(index);
+    return payload ? payload->serialNumber() : 0;
 }
 
 meas_index_struc* DataModel::measInfo(const QModelIndex& index) const {
-    return index.isValid() ? checkedItem(index)->measInfo() : nullptr;
+    return index.isValid() && isMeasurementRow(index) ? payloadOf(index)->measInfo() : nullptr;
 }
 
 bool DataModel::valueInRange(const QModelIndex& index, double min, double max) const {
-    meas_index_struc* measInfo = index.isValid() ? checkedItem(index)->measInfo() : nullptr;
+    meas_index_struc* measInfo = this->measInfo(index);
     JOV_CHECK_L_PTR(measInfo, jov::kMissingArgument);
     const double value = mResview->getMeasValue(measInfo);
     return value >= min && value <= max;
 }
 
 void DataModel::collectWorstSeverityByLayer(const QModelIndex& index, QHash<int, int>& table) const {
-    if (index.isValid()) checkedItem(index)->collectWorstSeverityByLayer(table, mDiMan);
+    if (!index.isValid()) return;
+    if (isMeasurementRow(index))
+        payloadOf(index)->collectWorstSeverityByLayer(table, mDiMan);
+    else
+        checkedItem(index)->collectWorstSeverityByLayer(table, mDiMan);
 }
 
 int DataModel::viewedCount(const QModelIndex& index) const {
-    return index.isValid() ? checkedItem(index)->viewedCount() : 0;
+    return index.isValid() && payloadOf(index) ? payloadOf(index)->viewedCount() : 0;
 }
 
 int DataModel::reportedCount(const QModelIndex& index) const {
-    return index.isValid() ? checkedItem(index)->reportedCount() : 0;
+    return index.isValid() && payloadOf(index) ? payloadOf(index)->reportedCount() : 0;
 }
 
 int DataModel::severity(const QModelIndex& index) const {
-    return index.isValid() ? checkedItem(index)->severity() : -1;
+    return index.isValid() && payloadOf(index) ? payloadOf(index)->severity() : -1;
 }
 
 bool DataModel::isReportable(const QModelIndex& index) const {
-    return index.isValid() && checkedItem(index)->isReportable();
+    return index.isValid() && !isMeasurementRow(index) && checkedItem(index)->isReportable();
 }
+
+int DataModel::visibleMeasurementCount(const QModelIndex& index) const {
+    if (isMeasurementRow(index)) return 0;
+    return itemFromIndex(index)->visibleMeasurementCount();
+}
+
+bool DataModel::hasExpandableChildren(const QModelIndex& index) const {
+    return !isMeasurementRow(index) && itemFromIndex(index)->hasExpandableChildren();
+}
+
+namespace {
+void clearReportedBelow(ResViewItem* node) {
+    if (ResViewItemData* data = node->itemData()) data->resetReportedCount();
+    for (int i = 0; i < node->childCount(); ++i) clearReportedBelow(node->child(i));
+}
+}  // namespace
+
+void DataModel::clearReportedCounts() { clearReportedBelow(mRoot); }
 
 void DataModel::setViewed(const QModelIndex& index, int level, int itemKey, bool viewed) {
     if (!index.isValid()) return;
-    ResViewItem* item = checkedItem(index);
-    for (ResViewItem* node = item->parent(); node; node = node->parent()) {
+    ResViewItem* upper = upperNodeOf(index);
+    for (ResViewItem* node = upper; node; node = node->parent()) {
         node->addViewedCount(viewed ? 1 : -1);
         if (itemKey != -1 && node->innerNameId() >= 0)
             mDiMan->toggleCategoryFlag(node->innerNameId(), level, itemKey, viewed);
     }
-    emitCountsChanged(item);
+    emitCountsChanged(upper);
 }
 
 void DataModel::setReported(const QModelIndex& index, bool reported) {
     if (!index.isValid()) return;
-    ResViewItem* item = checkedItem(index);
-    for (ResViewItem* node = item->parent(); node; node = node->parent()) node->addReportedCount(reported ? 1 : -1);
-    emitCountsChanged(item);
+    ResViewItem* upper = upperNodeOf(index);
+    for (ResViewItem* node = upper; node; node = node->parent()) node->addReportedCount(reported ? 1 : -1);
+    emitCountsChanged(upper);
 }
 
-// The counts of the ancestors changed: their rows repaint. Neither the sort key nor the filter
+// The counts of a row's ancestors changed: their rows repaint. Neither the sort key nor the filter
 // role changes.
-void DataModel::emitCountsChanged(ResViewItem* measurement) {
+void DataModel::emitCountsChanged(ResViewItem* upper) {
     static const QVector<int> roles{Qt::DisplayRole, Qt::DecorationRole};
-    for (ResViewItem* node = measurement->parent(); node && node != mRoot; node = node->parent()) {
+    for (ResViewItem* node = upper; node && node != mRoot; node = node->parent()) {
         const QModelIndex index = indexForItem(node);
         if (index.isValid()) emit dataChanged(index, index, roles);
     }
@@ -662,7 +747,7 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
 void DataModel::insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable) {
     ResViewItem* parent = mRoot;
     JOV_CHECK_L_PTR(parent, jov::kMissingArgument);
-    ResViewItem* currentCategory = nullptr;
+    ResViewCategoryItem* currentCategory = nullptr;
     bool reuse = true;
     // Rows are announced only to listeners (views, proxies, testers).
     const bool signalled = hasRowListeners();
@@ -685,7 +770,7 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
                 if (same) {
                     if (!sameText) mChainTexts[size_t(i)] = text;
                     parent = node;
-                    if (isCategory) currentCategory = node;
+                    if (isCategory) currentCategory = node->ownCategory();
                     continue;
                 }
             }
@@ -712,39 +797,31 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
             }
         }
 
+        if (!isText) {
+            // The last entry: the measurement, listed as a row of its leaf.
+            auto* measurement = static_cast<MeasData*>(entry.payload);
+            JOV_CHECK_L_PTR(measurement, jov::kMissingArgument);
+            insertMeasurement(measurement, parent, currentCategory, signalled);
+            mChainGeneration = mDiMan->renameGeneration();
+            return;
+        }
         ResViewItem* node = parent->childById(key);
         if (!node) {
-            ResViewItemData* itemData = nullptr;
-            if (isText) {
-                itemData = ResViewItemData::create(entry.type, entry.id, mNextSerialNumber);
-                JOV_CHECK_THROW(itemData != NULL, jov::kUnknownException);
-                itemData->setClassificationShown(entry.showChildren);
-                ++mNextSerialNumber;
-                if (isCategory) {
-                    itemData->setWeight(categoryWeight);
-                    static_cast<CategoryData*>(itemData)->setInnerName(categoryInnerName, mDiMan);
-                }
-            } else {
-                itemData = entry.payload;
-                JOV_CHECK_L_PTR(itemData, jov::kMissingArgument);
+            ResViewItemData* itemData = ResViewItemData::create(entry.type, entry.id, mNextSerialNumber);
+            JOV_CHECK_THROW(itemData != NULL, jov::kUnknownException);
+            itemData->setClassificationShown(entry.showChildren);
+            ++mNextSerialNumber;
+            if (isCategory) {
+                itemData->setWeight(categoryWeight);
+                static_cast<CategoryData*>(itemData)->setInnerName(categoryInnerName, mDiMan);
             }
             node = isCategory ? new ResViewCategoryItem(itemData, parent) : new ResViewItem(itemData, parent);
-            const bool isMeasurement = itemData->type() == Measurement;
-            const RowInsertion insertion(this, parent, isMeasurement ? currentCategory : nullptr, signalled);
-            if (isMeasurement && currentCategory)
-                static_cast<ResViewCategoryItem*>(currentCategory)->addMeasurementChild(node);
+            const RowInsertion insertion(this, parent, nullptr, signalled);
             itemData->setReportable(reportable);
             parent->addChild(key >= 0 ? key : parent->allChildCount(), node);
             if (isCategory) raiseAncestorWeights(node, categoryWeight);
-            if (isMeasurement) {
-                ++mMeasurementCount;
-                if (mMeasurements.isBuilt()) mMeasurements.insert(node);
-                node->countNewMeasurement();
-                mChainGeneration = mDiMan->renameGeneration();
-                return;
-            }
         }
-        if (isCategory) currentCategory = node;
+        if (isCategory) currentCategory = node->ownCategory();
         if (isText && mInsertionChain[size_t(i)] == nullptr) mInsertionChain[size_t(i)] = node;
         parent = node;
     }
@@ -780,20 +857,22 @@ bool DataModel::hasRowListeners() {
 
 bool DataModel::rowsShown(ResViewItem* item) const {
     if (item == mRoot) return true;
-    if (item->isCategoryNode() && !item->itemData()->isClassificationShown()) return false;
+    if (item->isCategoryNode() && static_cast<ResViewCategoryItem*>(item)->isFlat()) return false;
     return indexForItem(item).isValid();
 }
 
-// Announces the one row that a new node adds to what the model shows, if it shows it: a
-// measurement of a flat category appears at the end of the category's rows, any other node at
+// Announces the one row that a new node or measurement adds to what the model shows, if it shows
+// it: a measurement of a flat category appears at the end of the category's rows, anything else at
 // the end of its parent's rows when those are shown.
-DataModel::RowInsertion::RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category, bool signalled)
+DataModel::RowInsertion::RowInsertion(DataModel* model, ResViewItem* parent, ResViewCategoryItem* category,
+                                      bool signalled)
     : mModel(model) {
     if (!signalled) return;
-    if (category && !category->itemData()->isClassificationShown()) {
-        model->beginInsertRows(model->indexForItem(category), category->childCount(), category->childCount());
+    if (category && category->isFlat()) {
+        model->beginInsertRows(model->indexForItem(category), category->measurementCount(),
+                               category->measurementCount());
     } else if (model->rowsShown(parent)) {
-        const int row = parent->allChildCount();
+        const int row = rowsBelow(parent);
         model->beginInsertRows(model->indexForItem(parent), row, row);
     } else {
         return;
@@ -803,6 +882,20 @@ DataModel::RowInsertion::RowInsertion(DataModel* model, ResViewItem* parent, Res
 
 DataModel::RowInsertion::~RowInsertion() {
     if (mActive) mModel->endInsertRows();
+}
+
+void DataModel::insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewCategoryItem* category,
+                                  bool signalled) {
+    // Every path runs through a category, which lists the measurements below it.
+    JOV_CHECK_L_PTR(category, jov::kMissingArgument);
+    {
+        const RowInsertion insertion(this, leaf, category, signalled);
+        const int position = category->addMeasurementRow(measurement, leaf);
+        ++mMeasurementCount;  // from here on the tree refers to the payload
+        if (mMeasurements.isBuilt())
+            mMeasurements.insert(MeasurementPlace{category, position, leaf->measurementRowCount() - 1});
+    }
+    leaf->countNewMeasurement();
 }
 
 void DataModel::raiseAncestorWeights(ResViewItem* newItem, int weight) {
@@ -829,19 +922,20 @@ void DataModel::addCategoryFlag(const QString& categoryInnerName, int level, int
     mDiMan->addCategoryFlag(catInnerNameIndex, level, itemKey, viewed);
 }
 
-QList<ResViewItem*> DataModel::measurementNodes(const meas_index_struc& index) const {
+QList<QModelIndex> DataModel::measurementIndexes(const meas_index_struc& index) const {
     if (!mMeasurements.isBuilt() && mMeasurementCount > 0) {
-        // Every measurement node once, from the category flat lists and the rows below the rest.
+        // Every measurement once, from the rows of the leaves.
         std::function<void(ResViewItem*)> add = [&](ResViewItem* node) {
-            for (int i = 0; i < node->allChildCount(); ++i) {
-                ResViewItem* child = node->childAt(i);
-                if (child->isMeasurement())
-                    mMeasurements.insert(child);
-                else
-                    add(child);
-            }
+            for (int i = 0; i < node->childCount(); ++i) add(node->child(i));
+            if (node->measurementRowCount() == 0) return;
+            ResViewCategoryItem* category = node->ownCategory();
+            JOV_CHECK_L_PTR(category, jov::kMissingArgument);
+            for (int row = 0; row < node->measurementRowCount(); ++row)
+                mMeasurements.insert(MeasurementPlace{category, node->categoryPositionAt(row), row});
         };
         add(mRoot);
     }
-    return mMeasurements.find(index);
+    QList<QModelIndex> indexes;
+    for (const MeasurementPlace& place : mMeasurements.find(index)) indexes.append(indexOfPlace(place));
+    return indexes;
 }

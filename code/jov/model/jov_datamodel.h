@@ -22,7 +22,7 @@ class MeasData;
 
 // Item roles beyond the display role.
 enum ResultItemRole {
-    ItemRole = Qt::UserRole + 1,  // 257 the node (ResViewItem*)
+    ItemRole = Qt::UserRole + 1,  // 257 the node (ResViewItem*; none for a measurement row)
     VisibleRole = Qt::UserRole + 2,  // 258 "Y" or "N"
     SortKeyRole = Qt::UserRole + 3,  // 259
     ToolTipRole = Qt::UserRole + 4,  // 260
@@ -113,11 +113,17 @@ public:
     // Counts one loaded result in the category counters of the item-name manager.
     void addCategoryFlag(const QString& categoryInnerName, int level, int itemKey, bool viewed);
 
-    // The node of an index (the root for an invalid one) and back.
+    // The node of an index (the root for an invalid one, none for a measurement row) and back.
     ResViewItem* itemFromIndex(const QModelIndex& index) const;
     QModelIndex indexForItem(ResViewItem* item) const;
-    // Every measurement node of the tree with this index, in insertion order.
-    QList<ResViewItem*> measurementNodes(const meas_index_struc& index) const;
+    static bool isMeasurementRow(const QModelIndex& index) { return (quintptr(index.internalPointer()) & 1) != 0; }
+    // Every row of the tree that shows the measurement with this index, as the tree lists it now.
+    QList<QModelIndex> measurementIndexes(const meas_index_struc& index) const;
+    // Visible measurements below an index (none for a measurement row).
+    int visibleMeasurementCount(const QModelIndex& index) const;
+    bool hasExpandableChildren(const QModelIndex& index) const;
+    // Every node's reported count back to zero.
+    void clearReportedCounts();
     ResViewItem* rootItem() const { return mRoot; }
     DiMan* itemNameManager() const { return mDiMan; }
 
@@ -126,26 +132,54 @@ protected:
     void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
-    // The measurement nodes by their six-int index: open addressing over node pointers, so a
-    // node costs one slot and no allocation of its own. Built on the first look-up, then kept.
+    // Where a measurement is listed: its category, its position there and its row in its leaf.
+    struct MeasurementPlace {
+        ResViewCategoryItem* category;
+        int position;
+        int leafRow;
+    };
+    // The places of the measurements by their six-int index: open addressing, built on the first
+    // look-up, then kept.
     class MeasurementIndex {
     public:
-        void insert(ResViewItem* node);
+        void insert(const MeasurementPlace& place);
         bool isBuilt() const { return !mSlots.empty(); }
-        QList<ResViewItem*> find(const meas_index_struc& key) const;
+        QList<MeasurementPlace> find(const meas_index_struc& key) const;
         void clear();
         size_t size() const { return mCount; }
 
     private:
         static uint hashOf(const meas_index_struc& i);
-        std::vector<ResViewItem*> mSlots;
+        static const meas_index_struc& keyOf(const MeasurementPlace& place);
+        std::vector<MeasurementPlace> mSlots;  // a free slot has no category
         size_t mCount = 0;
     };
 
-    // Row signals around the insertion of one node (none when nothing listens).
+    // A measurement row's category and position.
+    struct MeasurementRow {
+        ResViewCategoryItem* category;
+        int position;
+    };
+    static ResViewItem* rowOwner(const QModelIndex& index) {
+        return reinterpret_cast<ResViewItem*>(quintptr(index.internalPointer()) & ~quintptr(1));
+    }
+    QModelIndex measurementRowIndex(ResViewItem* owner, int row) const {
+        return createIndex(row, 0, reinterpret_cast<void*>(reinterpret_cast<quintptr>(owner) | 1));
+    }
+    MeasurementRow measurementRow(const QModelIndex& index) const;
+    QModelIndex indexOfPlace(const MeasurementPlace& place) const;
+    // The payload of any row: the node's, or the measurement.
+    ResViewItemData* payloadOf(const QModelIndex& index) const;
+    // The node a row hangs from: a node's parent, a measurement's leaf.
+    ResViewItem* upperNodeOf(const QModelIndex& index) const;
+    QVariant measurementData(const QModelIndex& index, int role) const;
+    // The rows the model lists below a node.
+    static int rowsBelow(ResViewItem* item);
+
+    // Row signals around the insertion of one row (none when nothing listens).
     class RowInsertion {
     public:
-        RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category, bool signalled);
+        RowInsertion(DataModel* model, ResViewItem* parent, ResViewCategoryItem* category, bool signalled);
         ~RowInsertion();
 
     private:
@@ -155,6 +189,7 @@ private:
     bool rowsShown(ResViewItem* item) const;
 
     void insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable);
+    void insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewCategoryItem* category, bool signalled);
     void raiseAncestorWeights(ResViewItem* newItem, int weight);
     void setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren);
     // The texts of feature records, converted once per distinct text.
@@ -163,10 +198,10 @@ private:
     const QString& actionText(const QString& actionName, const QString& innerName, bool innerNameFirst);
     int payloadInnerNameId(const QString& innerName);
     ResViewItem* checkedItem(const QModelIndex& index) const;
-    QString sortKey(ResViewItem* item) const;
+    QString sortKey(const QString& name, int weight) const;
     QString pathText(ResViewItem* item) const;
     QVariant categoryInnerName(ResViewItem* item) const;
-    void emitCountsChanged(ResViewItem* measurement);
+    void emitCountsChanged(ResViewItem* leaf);
 
     ResViewItem* mRoot;
     IResultWindow* mResview;

@@ -85,10 +85,6 @@ DataModel* ResViewSortFilterProxyModel::model() const {
     return dataModel;
 }
 
-ResViewItem* ResViewSortFilterProxyModel::itemAt(const QModelIndex& index) const {
-    return model()->itemFromIndex(mapToSource(index));
-}
-
 bool ResViewSortFilterProxyModel::sourceHasChildren(const QModelIndex& index) const {
     return model()->rowCount(mapToSource(index)) > 0;
 }
@@ -101,9 +97,7 @@ bool ResViewSortFilterProxyModel::hasChildren(const QModelIndex& parent) const {
     if (!parent.isValid()) return true;
     const QModelIndex source = mapToSource(parent);
     if (!sourceModel() || sourceModel()->rowCount(source) == 0) return false;
-    const QVariant parentItem = sourceModel()->data(source, ItemRole);
-    JOV_CHECK_THROW(parentItem != QVariant(), jov::kMissingArgument);
-    return parentItem.value<ResViewItem*>()->hasExpandableChildren();
+    return model()->hasExpandableChildren(source);
 }
 
 QVariant ResViewSortFilterProxyModel::data(const QModelIndex& index, int role) const {
@@ -216,7 +210,7 @@ void ResViewSortFilterProxyModel::copyFilterStateFrom(const ResultFilterState& s
 
 int ResViewSortFilterProxyModel::visibleMeasurementCount(const QModelIndex& index) const {
     // Counted by the filter pass (and loading) for every node.
-    return itemAt(index)->visibleMeasurementCount();
+    return model()->visibleMeasurementCount(mapToSource(index));
 }
 
 void ResViewSortFilterProxyModel::collect(const QModelIndex& index, const double* range, int severity,
@@ -249,10 +243,9 @@ void ResViewSortFilterProxyModel::collectMeasInfosInRange(const QModelIndex& ind
     collect(index, range, severity, measInfos);
 }
 
-bool ResViewSortFilterProxyModel::isBelow(ResViewItem* node, const QModelIndex& parentIndex) const {
+bool ResViewSortFilterProxyModel::isBelow(const QModelIndex& source, const QModelIndex& parentIndex) const {
     const QModelIndex parentSource = mapToSource(parentIndex);
-    DataModel* dataModel = model();
-    for (QModelIndex up = dataModel->indexForItem(node).parent(); up.isValid(); up = up.parent())
+    for (QModelIndex up = source.parent(); up.isValid(); up = up.parent())
         if (up == parentSource) return true;
     return false;
 }
@@ -270,14 +263,13 @@ QModelIndex ResViewSortFilterProxyModel::firstShownMeasurement(const meas_index_
 
 QModelIndex ResViewSortFilterProxyModel::firstShown(const meas_index_struc& measIndex,
                                                     const QModelIndex& parentIndex) const {
-    // The measurement's nodes come from the model's index by key; the first one that is shown
+    // The measurement's rows come from the model's index by key; the first one that is shown
     // (below the parent, when one is given), in displayed order, is the answer.
-    DataModel* dataModel = model();
     QModelIndex found;
     QList<int> foundPath;
-    for (ResViewItem* node : dataModel->measurementNodes(measIndex)) {
-        if (parentIndex.isValid() && !isBelow(node, parentIndex)) continue;
-        const QModelIndex proxyIndex = mapFromSource(dataModel->indexForItem(node));
+    for (const QModelIndex& source : model()->measurementIndexes(measIndex)) {
+        if (parentIndex.isValid() && !isBelow(source, parentIndex)) continue;
+        const QModelIndex proxyIndex = mapFromSource(source);
         if (!proxyIndex.isValid()) continue;
         if (!found.isValid()) {
             found = proxyIndex;
@@ -365,7 +357,6 @@ void ResViewSortFilterProxyModel::setReportedForKeys(const QModelIndex& parentIn
     JOV_CHECK_THROW(parentIndex.isValid() == true, jov::kIndexOutOfRange);
     // Every key is resolved before any is marked: a key that the filter hides is skipped, a key
     // that is not below the parent at all fails without a half-done marking.
-    DataModel* dataModel = model();
     QList<QPersistentModelIndex> rows;
     QList<const meas_index_struc*> keys;
     for (const meas_index_struc* measIndex : measIndexes) {
@@ -377,7 +368,8 @@ void ResViewSortFilterProxyModel::setReportedForKeys(const QModelIndex& parentIn
             continue;
         }
         bool hidden = false;
-        for (ResViewItem* node : dataModel->measurementNodes(*measIndex)) hidden = hidden || isBelow(node, parentIndex);
+        for (const QModelIndex& source : model()->measurementIndexes(*measIndex))
+            hidden = hidden || isBelow(source, parentIndex);
         if (!hidden) JOV_CHECK_THROW(measModelIndex.isValid() == true, jov::kMissingArgument);
     }
     for (int i = 0; i < rows.size(); ++i) setReportedIfMatches(rows.at(i), keys.at(i), reported);

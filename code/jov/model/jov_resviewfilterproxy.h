@@ -68,7 +68,6 @@ public:
 private:
     DataModel* model() const;
     void loadIcons() const;
-    ResViewItem* itemAt(const QModelIndex& index) const;
     bool sourceHasChildren(const QModelIndex& index) const;
     bool hasLeafChildren(const QModelIndex& index) const;
     // The n-th visible measurement row below index (n below its visible count).
@@ -76,8 +75,8 @@ private:
     void collect(const QModelIndex& index, const double* range, int severity,
                  QList<meas_index_struc*>& measInfos) const;
     QModelIndex firstShown(const meas_index_struc& measIndex, const QModelIndex& parentIndex) const;
-    // Whether a measurement node lies below the node of parentIndex in the model.
-    bool isBelow(ResViewItem* node, const QModelIndex& parentIndex) const;
+    // Whether a row of the model lies below the row of parentIndex.
+    bool isBelow(const QModelIndex& source, const QModelIndex& parentIndex) const;
 
     DataModel* mDataModel = nullptr;
     mutable QIcon mCheckAllIcon;

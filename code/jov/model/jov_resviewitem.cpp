@@ -14,24 +14,17 @@ constexpr int kScannedChildren = 8;
 
 }  // namespace
 
-ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent)
-    : mItemData(itemData), mParent(parent), mFlatRow(-1) {}
+ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent) : mItemData(itemData), mParent(parent) {}
 
 ResViewItem::~ResViewItem() {
     for (ResViewItem* child : mChildren) delete child;
     if (mItemData && mItemData->type() != Measurement) delete mItemData;
 }
 
-ResViewItem* ResViewItem::child(int row) const { return mChildren.at(row); }
-
-int ResViewItem::childCount() const { return mChildren.size(); }
-
 void ResViewItem::addChild(int itemDataId, ResViewItem* child) {
     JOV_CHECK_THROW(itemDataId >= 0, jov::kUnknownException);
     const int position = mChildren.size();
-    // A measurement's key is always its position (its union field holds its flat row), so only
-    // the children of a node of named children can have keys of their own.
-    if (!child->isMeasurement()) child->mKey = itemDataId;
+    child->mKey = itemDataId;
     if (itemDataId != position) mKeyedChildren = true;
     child->mRow = position;
     mChildren.append(child);
@@ -51,7 +44,6 @@ ResViewItem* ResViewItem::childById(int key) const {
         const auto it = mChildIndex.constFind(key);
         return it == mChildIndex.constEnd() ? nullptr : mChildren.at(*it);
     }
-    // Keys other than positions are those of named nodes, which keep their key.
     for (ResViewItem* child : mChildren)
         if (child->mKey == key) return child;
     return nullptr;
@@ -59,18 +51,23 @@ ResViewItem* ResViewItem::childById(int key) const {
 
 bool ResViewItem::hasExpandableChildren() const {
     JOV_CHECK_L_PTR(mItemData, jov::kMissingArgument);
-    if (!mChildren.isEmpty() && mChildren.first()->measInfo()) return false;
+    if (!mLeafRows.isEmpty()) return false;
     return mItemData->isClassificationShown();
 }
 
-ResViewItem* ResViewItem::categoryAncestor() const {
+ResViewCategoryItem* ResViewItem::categoryAncestor() const {
     for (ResViewItem* node = mParent; node; node = node->mParent)
-        if (node->isCategoryNode()) return node;
+        if (node->isCategoryNode()) return static_cast<ResViewCategoryItem*>(node);
     return nullptr;
 }
 
+ResViewCategoryItem* ResViewItem::ownCategory() const {
+    if (mCategoryNode) return static_cast<ResViewCategoryItem*>(const_cast<ResViewItem*>(this));
+    return categoryAncestor();
+}
+
 void ResViewItem::countNewMeasurement() {
-    for (ResViewItem* node = mParent; node; node = node->mParent) {
+    for (ResViewItem* node = this; node; node = node->mParent) {
         ++node->mVisibleCount;
         if (!node->mVisible) break;
     }
@@ -92,34 +89,39 @@ QVariant ResViewItem::innerName(DiMan* diMan) const { return mItemData ? mItemDa
 void ResViewItem::collectWorstSeverityByLayer(QHash<int, int>& table, DiMan* diMan) const {
     if (!mItemData || mItemData->collectWorstSeverityByLayer(table, diMan)) return;
     for (ResViewItem* child : mChildren) child->collectWorstSeverityByLayer(table, diMan);
+    if (mLeafRows.isEmpty()) return;
+    const ResViewCategoryItem* category = ownCategory();
+    JOV_CHECK_L_PTR(category, jov::kMissingArgument);
+    for (int position : mLeafRows) category->measurementAt(position)->collectWorstSeverityByLayer(table, diMan);
 }
 
-void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter) {
-    if (mChildren.isEmpty()) return;
+void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter, ResViewCategoryItem* category) {
+    if (mCategoryNode) category = static_cast<ResViewCategoryItem*>(this);
+    if (mChildren.isEmpty() && mLeafRows.isEmpty()) return;
     mVisible = false;
     mVisibleCount = 0;
     if (mItemData) {
         mItemData->resetViewedCount();
         mItemData->resetReportedCount();
     }
-    if (mChildren.first()->allChildCount() > 0) {
-        for (ResViewItem* child : mChildren) {
-            child->applyFilter(window, filter);
-            if (!child->mVisible) continue;
-            addViewedCount(child->viewedCount());
-            addReportedCount(child->reportedCount());
-            mVisibleCount += child->mVisibleCount;
-            mVisible = true;
-        }
-        return;
+    for (ResViewItem* child : mChildren) {
+        child->applyFilter(window, filter, category);
+        if (!child->mVisible) continue;
+        addViewedCount(child->viewedCount());
+        addReportedCount(child->reportedCount());
+        mVisibleCount += child->mVisibleCount;
+        mVisible = true;
     }
+    if (mLeafRows.isEmpty()) return;
+    JOV_CHECK_L_PTR(category, jov::kMissingArgument);
     int viewedCount = 0;
     int reportedCount = 0;
-    for (ResViewItem* child : mChildren) {
+    for (int position : mLeafRows) {
         bool viewed = false;
         bool reported = false;
-        child->mVisible = measurementPasses(window, child->mItemData, filter, viewed, reported);
-        if (!child->mVisible) continue;
+        const bool shown = measurementPasses(window, category->measurementAt(position), filter, viewed, reported);
+        category->setMeasurementShown(position, shown);
+        if (!shown) continue;
         viewedCount += viewed ? 1 : 0;
         reportedCount += reported ? 1 : 0;
         ++mVisibleCount;
@@ -213,17 +215,11 @@ void ResViewItem::rollUpWeight(const CategoryWeightFn& weightOf, DiMan* diMan) {
 
 // ---- categories
 
-ResViewItem* ResViewCategoryItem::child(int row) const {
-    JOV_CHECK_L_PTR(mItemData, jov::kMissingArgument);
-    return mItemData->isClassificationShown() ? mChildren.at(row) : mMeasurements.at(row);
-}
-
-int ResViewCategoryItem::childCount() const {
-    JOV_CHECK_L_PTR(mItemData, jov::kMissingArgument);
-    return mItemData->isClassificationShown() ? mChildren.size() : mMeasurements.size();
-}
-
-void ResViewCategoryItem::addMeasurementChild(ResViewItem* measurement) {
-    measurement->mFlatRow = mMeasurements.size();
-    mMeasurements.append(measurement);
+int ResViewCategoryItem::addMeasurementRow(MeasData* measurement, ResViewItem* leaf) {
+    JOV_CHECK_L_PTR(measurement, jov::kMissingArgument);
+    JOV_CHECK_L_PTR(leaf, jov::kMissingArgument);
+    const int position = mMeasurements.size();
+    mMeasurements.append(Entry{reinterpret_cast<quintptr>(measurement) | kShownBit, leaf});
+    leaf->mLeafRows.append(position);
+    return position;
 }

@@ -1,4 +1,7 @@
 // The nodes of a result tree: payload, children, the flag and counts of the last filter pass.
+// Measurements are rows, not nodes: a category keeps the measurements below it in the order they
+// came, with the flag of the last filter pass, and the node that lists them (their leaf) keeps
+// their positions in that list.
 #pragma once
 
 #include "model/jov_nodelist.h"
@@ -15,6 +18,8 @@
 
 class DiMan;
 class IResultWindow;
+class MeasData;
+class ResViewCategoryItem;
 
 // The weight of a category of an assessment area: (action, category) -> weight.
 using CategoryWeightFn = std::function<int(const QString& action, const QString& category)>;
@@ -29,10 +34,10 @@ public:
     ResViewItem(const ResViewItem&) = delete;
     ResViewItem& operator=(const ResViewItem&) = delete;
 
-    // The rows the model shows below the node.
-    virtual ResViewItem* child(int row) const;
-    virtual int childCount() const;
-    virtual bool isCategoryNode() const { return false; }
+    // The named child nodes; a leaf has none.
+    ResViewItem* child(int row) const { return mChildren.at(row); }
+    int childCount() const { return mChildren.size(); }
+    bool isCategoryNode() const { return mCategoryNode; }
 
     // Appends a child recorded under key (824002 for a negative key).
     void addChild(int itemDataId, ResViewItem* child);
@@ -42,16 +47,19 @@ public:
     int row() const { return mParent ? mRow : 0; }
     ResViewItem* parent() const { return mParent; }
     ResViewItemData* itemData() const { return mItemData; }
-    // Whether the node lists measurements directly or opens onto shown classification.
+    // Whether the node opens onto shown classification (a leaf of measurements does not).
     bool hasExpandableChildren() const;
+    // The measurements listed directly below the node, as positions in its category's list.
+    int measurementRowCount() const { return mLeafRows.size(); }
+    int categoryPositionAt(int row) const { return mLeafRows.at(row); }
 
     bool isVisible() const { return mVisible; }
     // Visible measurements below the node, as the last filter pass (or loading) left them.
     int visibleMeasurementCount() const { return mVisibleCount; }
     // The nearest category node above this one, or none.
-    ResViewItem* categoryAncestor() const;
-    // Whether the node has a measurement payload.
-    bool isMeasurement() const { return mItemData && mItemData->type() == Measurement; }
+    ResViewCategoryItem* categoryAncestor() const;
+    // The category node this one is or lies below, or none.
+    ResViewCategoryItem* ownCategory() const;
 
     QVariant name(DiMan* diMan) const;
     QVariant repItemData(DiMan* diMan) const;
@@ -85,7 +93,7 @@ public:
 
     void collectWorstSeverityByLayer(QHash<int, int>& table, DiMan* diMan) const;
     // One filter pass over the sub-tree: visibility and the viewed, reported and visible counts.
-    void applyFilter(IResultWindow* window, ResultFilterState* filter);
+    void applyFilter(IResultWindow* window, ResultFilterState* filter, ResViewCategoryItem* category = nullptr);
     static bool measurementPasses(IResultWindow* window, ResViewItemData* measurement, ResultFilterState* filter,
                                   bool& viewed, bool& reported);
     // Gives every node the largest category weight below it; categories take theirs from weightOf.
@@ -95,38 +103,57 @@ protected:
     friend class ResViewCategoryItem;
     friend class DataModel;
 
-    // A new visible measurement below: the counts of the ancestors that show it grow.
+    // A new visible measurement listed here: the counts of the node and its ancestors that show
+    // it grow.
     void countNewMeasurement();
 
     ResViewItemData* mItemData;
     ResViewItem* mParent;
     NodeList<ResViewItem> mChildren;
+    CompactList<int> mLeafRows;
     // Key -> position, only for a node of many children whose keys are not their positions; the
     // few children of most nodes are found by their own keys.
     QHash<int, int> mChildIndex;
     int mRow = 0;
-    union {
-        int mFlatRow;  // a measurement node: its position in the category's flat list
-        int mKey;  // any other node: the key its parent finds it by
-    };
+    int mKey = -1;  // the key its parent finds it by
     int mVisibleCount = 0;
     bool mVisible = true;
     bool mKeyedChildren = false;  // some child's key is not its position
+    bool mCategoryNode = false;
 };
 
 class ResViewCategoryItem : public ResViewItem {
 public:
-    using ResViewItem::ResViewItem;
+    ResViewCategoryItem(ResViewItemData* itemData, ResViewItem* parent) : ResViewItem(itemData, parent) {
+        mCategoryNode = true;
+    }
 
-    ResViewItem* child(int row) const override;
-    int childCount() const override;
-    bool isCategoryNode() const override { return true; }
-    void addMeasurementChild(ResViewItem* measurement);
+    // Whether the category lists its measurements directly instead of its classification.
+    bool isFlat() const { return mItemData && !mItemData->isClassificationShown(); }
+    // Lists a measurement below leaf (this node or one below it); answers its position here.
+    int addMeasurementRow(MeasData* measurement, ResViewItem* leaf);
     int measurementCount() const { return mMeasurements.size(); }
-    ResViewItem* measurementAt(int position) const { return mMeasurements.at(position); }
+    MeasData* measurementAt(int position) const {
+        return reinterpret_cast<MeasData*>(mMeasurements.at(position).measurement & ~kShownBit);
+    }
+    // The node that lists the measurement at position.
+    ResViewItem* leafAt(int position) const { return mMeasurements.at(position).leaf; }
+    bool isMeasurementShown(int position) const { return (mMeasurements.at(position).measurement & kShownBit) != 0; }
+    void setMeasurementShown(int position, bool shown) {
+        Entry entry = mMeasurements.at(position);
+        entry.measurement = shown ? entry.measurement | kShownBit : entry.measurement & ~kShownBit;
+        mMeasurements.set(position, entry);
+    }
 
 private:
-    NodeList<ResViewItem> mMeasurements;  // not owned
+    // A payload pointer (not owned) with the filter flag in its lowest bit (payloads are
+    // aligned), and the node that lists it.
+    struct Entry {
+        quintptr measurement;
+        ResViewItem* leaf;
+    };
+    static constexpr quintptr kShownBit = 1;
+    CompactList<Entry> mMeasurements;
 };
 
 Q_DECLARE_METATYPE(ResViewItem*)
