@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -34,6 +35,20 @@ protected:
         const int id = host::loadJob(folder, &error);
         EXPECT_GE(id, 1) << error.toStdString();
         return id;
+    }
+
+    // Copies a folder with everything below it: a test that writes into an install tree works on
+    // its own copy. False when anything was not copied.
+    static bool copyTree(const QString& from, const QString& to) {
+        if (!QDir().mkpath(to)) return false;
+        const QFileInfoList entries =
+            QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QFileInfo& entry : entries) {
+            const QString target = to + "/" + entry.fileName();
+            if (!(entry.isDir() ? copyTree(entry.filePath(), target) : QFile::copy(entry.filePath(), target)))
+                return false;
+        }
+        return true;
     }
 
     // The INTERNAL log lines without their trailing line break.

@@ -4,6 +4,8 @@
 // reported-count check at set-up.
 #include "window_fixture.h"
 
+#include "answer_box.h"
+
 #include "EBoardView.h"
 #include "InternalException.h"
 #include "RepTree.h"
@@ -12,6 +14,7 @@
 #include "dashboard/jov_repissue.h"
 #include "dashboard/jov_res.h"
 #include "model/jov_resviewfilterproxy.h"
+#include "pim.h"
 #include "reports/jov_cannedmessages.h"
 #include "window/jov_resview.h"
 
@@ -346,6 +349,27 @@ TEST_F(ReportActionsTest, GoToConstraintAsksForThePermissionWhenItRuns) {
     // no override cursor is left behind.
     EXPECT_EQ(host::testing::callCount("openKexWindow"), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ReportActionsTest, GoToConstraintOfTheWindowNeedsTheAdministrator) {
+    step->checklists.front().supplier = QStringLiteral("AB");
+    ASSERT_NE(stepTo(0), nullptr);
+    QAction* action = rv->form().actionGoto_KEX_Constraint;
+    action->setEnabled(true);
+    // Shown for a login that another window has ended since.
+    ASSERT_EQ(pim__login_admin("jov-admin"), 0);  // the sample install's password (README)
+    rv->updateAdministratorActions();
+    ASSERT_EQ(pim__login_logout_admin(), 0);
+    host::testing::clearJournal();
+    EXPECT_EQ(answerBox([&] { action->trigger(); }).toStdString(),
+              "This action needs the administrator to be logged in.");
+    EXPECT_EQ(host::testing::callCount("tav__act_check_permission"), 0);
+    EXPECT_EQ(host::testing::callCount("supplierNameFromChecklist"), 0);
+    EXPECT_FALSE(action->isVisible());
+    // Logged in, the page goes on to its checklist's supplier.
+    ASSERT_EQ(pim__login_admin("jov-admin"), 0);
+    action->trigger();
+    EXPECT_EQ(host::testing::callCount("supplierNameFromChecklist"), 1);
 }
 
 TEST_F(ReportActionsTest, AddCommentFilesTheCurrentResultOrTheNodeUnderTheTypedIssue) {

@@ -9,6 +9,7 @@
 #include "entry/jov_exports.h"
 #include "entry/jov_proxy.h"
 #include "gen.h"
+#include "pim.h"
 #include "tav.h"
 #include "vosk.h"
 #include "window/jov_catdesc.h"
@@ -416,10 +417,48 @@ TEST(CategoryDescriptions, IconPathStaysUnderTheIconsFolder) {
 
 namespace {
 
+// The set-up docks are the administrator's: these tests start logged in.
 class ResviewSetupDocksTest : public ResviewModesTest {
 protected:
+    void SetUp() override {
+        ResviewModesTest::SetUp();
+        ASSERT_EQ(pim__login_admin(kAdminPassword), 0);
+        host::testing::clearJournal();
+    }
     QDockWidget* dock(const char* name) { return rv->findChild<QDockWidget*>(QLatin1String(name)); }
+    static constexpr char kAdminPassword[] = "jov-admin";  // the sample install's (README)
 };
+
+TEST_F(ResviewSetupDocksTest, WithoutTheAdministratorEachDockOnlyWarns) {
+    struct Case {
+        QAction* action;
+        const char* dock;
+        const char* hostCall;
+    };
+    const Case cases[] = {
+        {ui().actionDesign_Preparation_Rule_Set, "designPreparationRuleSet", "kos__rset_open_editor"},
+        {ui().actionProduct_Summary_Setup, "productSummarySetup", "gen__line_get_response"},
+        {ui().actionDrill_Tool_Manager_Setup, "drillToolManagerSetup", "vosk__proxy_get_vosk"},
+    };
+    for (const Case& c : cases) {
+        // Logged out elsewhere while this window still shows the action.
+        ASSERT_EQ(pim__login_admin(kAdminPassword), 0);
+        rv->updateAdministratorActions();
+        ASSERT_EQ(pim__login_logout_admin(), 0);
+        ASSERT_TRUE(c.action->isVisible()) << c.dock;
+        host::testing::clearJournal();
+        EXPECT_EQ(answerBox([&] { c.action->trigger(); }).toStdString(),
+                  "This action needs the administrator to be logged in.");
+        EXPECT_EQ(dock(c.dock), nullptr) << c.dock;
+        EXPECT_EQ(host::testing::callCount(c.hostCall), 0) << c.dock;
+        EXPECT_FALSE(c.action->isVisible()) << c.dock << ": hidden once the logout is seen";
+    }
+    ASSERT_EQ(pim__login_admin(kAdminPassword), 0);
+    for (const Case& c : cases) {
+        c.action->trigger();
+        EXPECT_NE(dock(c.dock), nullptr) << c.dock;
+    }
+}
 
 TEST_F(ResviewSetupDocksTest, EachDockAsksTheHostOnceAndShowsItsWidget) {
     struct Case {

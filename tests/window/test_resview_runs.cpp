@@ -12,15 +12,20 @@
 #include "setup/jov_chkedit.h"
 #include "window/jov_adminlogin.h"
 #include "window/jov_resview.h"
+#include "world/HostInstall.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -461,6 +466,40 @@ TEST_F(RunsTest, ConstraintScreenBoundToAnotherStepIsNotOpened) {
     EXPECT_TRUE(permitted);
 }
 
+TEST_F(RunsTest, OnlyATemporarySupplierChecklistWithoutTheMarkRunsThroughTheConstraintManager) {
+    const int plain = chkid("signal_checks");
+    const int supplier = chkid("drill_checks");
+    ASSERT_NE(plain, -1);
+    ASSERT_NE(supplier, -1);
+    host::world().windows.temporarySupplier.insert(supplier);
+    struct Case {
+        const char* what;
+        int chkid;
+        bool marked;
+        const char* failing;  // a host call that fails, "" for none
+        bool keep;
+        int markAsked;
+    };
+    const Case cases[] = {
+        {"no checklist", -1, false, "", false, 0},
+        {"an ordinary checklist", plain, true, "", false, 0},
+        {"a supplier checklist", supplier, false, "", true, 1},
+        {"a supplier checklist made temporary", supplier, true, "", false, 1},
+        {"an unanswered mark", supplier, true, "tav__data_temporary_get", true, 1},
+        {"an unanswered supplier test", supplier, true, "tav__act_is_temporary_dfm2_chk", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::testing::clearJournal();
+        host::world().failures.clear();
+        host::world().windows.temporaryMarks.clear();
+        if (c.marked) host::world().windows.temporaryMarks.insert(c.chkid);
+        if (*c.failing) host::testing::failCall(c.failing, 1, 4711);
+        EXPECT_EQ(rv->keepsConstraintRun(c.chkid), c.keep);
+        EXPECT_EQ(host::testing::callCount("tav__data_temporary_get"), c.markAsked);
+    }
+}
+
 TEST_F(RunsTest, PackagePageIsDockedOnceAndClosedByTheHost) {
     rv->showRxlPackages();
     auto* dock = rv->findChild<QDockWidget*>(QStringLiteral("displayRXLPackages"));
@@ -538,7 +577,24 @@ TEST_F(RunsTest, PasswordDialogueValidatesBeforeAskingTheHost) {
     }
 }
 
-TEST_F(RunsTest, PasswordChangeKeepsOnlyANewHashAndClosingClearsTheFields) {
+// A password change writes the install tree: these tests work on a scratch copy of it.
+class PasswordChangeTest : public RunsTest {
+protected:
+    QString installTree() override {
+        EXPECT_TRUE(scratch.isValid());
+        const QString copy = scratch.filePath(QStringLiteral("install"));
+        EXPECT_TRUE(copyTree(QStringLiteral(JOV_INSTALL_DIR), copy));
+        return copy;
+    }
+    QString storedHash() const {
+        QSettings config(host::world().installFolder + "/" + host::kHostConfigFile, QSettings::IniFormat);
+        config.setIniCodec("UTF-8");
+        return config.value(QStringLiteral("admin_password_hash")).toString();
+    }
+    QTemporaryDir scratch;
+};
+
+TEST_F(PasswordChangeTest, PasswordChangeStoresOnlyANewHashAndClosingClearsTheFields) {
     const std::string before = host::world().config["admin_password_hash"];
     AdminLoginDialog* dialog = nullptr;
     {
@@ -558,6 +614,7 @@ TEST_F(RunsTest, PasswordChangeKeepsOnlyANewHashAndClosingClearsTheFields) {
     EXPECT_NE(after, before);
     EXPECT_EQ(after.rfind("$argon2", 0), 0u);
     EXPECT_EQ(after.find("n3w-secret"), std::string::npos);
+    EXPECT_EQ(storedHash().toStdString(), after) << "the install tree holds the new hash";
     EXPECT_NE(pim__login_admin(kAdminPassword), 0);
     EXPECT_EQ(pim__login_admin("n3w-secret"), 0);
     // Neither password reached the journal or the log.
@@ -569,6 +626,24 @@ TEST_F(RunsTest, PasswordChangeKeepsOnlyANewHashAndClosingClearsTheFields) {
         EXPECT_EQ(line.find("n3w-secret"), std::string::npos);
         EXPECT_EQ(line.find(kAdminPassword), std::string::npos);
     }
+}
+
+TEST_F(PasswordChangeTest, AChangeThatCannotBeStoredFailsAndTheOldPasswordStays) {
+    const QString before = storedHash();
+    ASSERT_FALSE(before.isEmpty());
+    // The configuration folder has become a file: the host cannot write its configuration.
+    const QString misc = host::world().installFolder + "/misc";
+    ASSERT_TRUE(QDir(misc).removeRecursively());
+    QFile blocker(misc);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ModalDriver driver(
+        {typeAndOk(QString::fromLatin1(kAdminPassword), QStringLiteral("n3w-secret"), QStringLiteral("n3w-secret"))});
+    rv->changeAdministratorPassword();
+    EXPECT_EQ(joined(driver.boxTexts), "Administrator password is incorrect; please retry.");
+    EXPECT_EQ(host::world().config["admin_password_hash"], before.toStdString());
+    EXPECT_NE(pim__login_admin("n3w-secret"), 0);
+    EXPECT_EQ(pim__login_admin(kAdminPassword), 0);
 }
 
 TEST_F(RunsTest, HostFailureDuringLoginLoginsNobody) {

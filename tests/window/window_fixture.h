@@ -19,7 +19,7 @@ protected:
         host::testing::setWindowsOff(false);
         ASSERT_TRUE(user.isValid());
         QString error;
-        ASSERT_TRUE(host::useInstallFolder(QStringLiteral(JOV_INSTALL_DIR), &error)) << error.toStdString();
+        ASSERT_TRUE(host::useInstallFolder(installTree(), &error)) << error.toStdString();
         host::world().productFolders[16] = user.path();
         // The checklist library, as a host has one: the Run menu lists what it could copy.
         loadSampleJob("library");
@@ -38,6 +38,9 @@ protected:
         destroyLater();
         HostTest::TearDown();
     }
+
+    // The install tree the host uses; a test that changes it gives its own copy.
+    virtual QString installTree() { return QStringLiteral(JOV_INSTALL_DIR); }
 
     // Runs the deletions that gui__qt_destroy asked for.
     static void destroyLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -246,6 +246,8 @@ HOST_EXTERN_C {
     HOST_API int tav__act_get_rout_mode(int chkid, int* rout_mode);
     HOST_API int tav__act_is_temporary_dfm2_chk(int chkid, bool* temporary);
     HOST_API int tav__act_is_temporary_for_kos(int chkid, bool* temporary);
+    // Whether the host marked the checklist as made temporary (a mark it keeps per checklist).
+    HOST_API int tav__data_temporary_get(int chkid, bool* mark);
     HOST_API int tav__act_get_type(int chkid, int* type);
     // undo 1 asks for undo, 0 for redo.
     HOST_API int tav__data_undo_redo_exist(int kos_num, int undo, bool* exists);

@@ -1,9 +1,10 @@
 // The administrator login service. The host configuration keeps only a salted hash of the
 // password ("admin_password_hash", libsodium's crypto_pwhash_str); a password is never journalled,
-// logged or kept.
+// logged or kept. A change is stored in the install tree's configuration file before it counts.
 #include "gen.h"
 #include "host_call.h"
 #include "pim.h"
+#include "world/HostInstall.h"
 
 #include <sodium.h>
 
@@ -47,6 +48,12 @@ int pim__login_change_admin_password(const char* password, const char* new_passw
     if (crypto_pwhash_str(hash, new_password, std::strlen(new_password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         return failWith(kRefused);
+    // Unless the file holds the new hash, the old password stays the valid one.
+    QString error;
+    if (!storeHostConfigValue(QLatin1String(kHashKey), QString::fromLatin1(hash), &error)) {
+        gen__log_write("WARNING", "The administrator password was not changed: %s", error.toLocal8Bit().constData());
+        return failWith(kHostFileError);
+    }
     world().config[kHashKey] = hash;
     return 0;
 }

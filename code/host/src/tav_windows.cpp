@@ -72,6 +72,13 @@ int tav__act_is_temporary_for_kos(int chkid, bool* temporary) {
     return 0;
 }
 
+int tav__data_temporary_get(int chkid, bool* mark) {
+    HOST_ENTER(chkid);
+    if (!mark || !isChecklist(chkid)) return failWith(kHostBadArgument);
+    *mark = windows().temporaryMarks.count(chkid) > 0;
+    return 0;
+}
+
 int tav__act_get_type(int chkid, int* type) {
     HOST_ENTER(chkid);
     if (!type || !isChecklist(chkid)) return failWith(kHostBadArgument);

@@ -35,4 +35,28 @@ bool useInstallFolder(const QString& folder, QString* error) {
     return true;
 }
 
+bool storeHostConfigValue(const QString& key, const QString& value, QString* error) {
+    const QString root = world().installFolder;
+    if (root.isEmpty()) {
+        if (error) *error = QStringLiteral("no install tree is in use");
+        return false;
+    }
+    const QString path = root + "/" + kHostConfigFile;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    // Through a temporary file that replaces the old one: a failed write leaves the old file whole.
+    settings.setAtomicSyncRequired(true);
+    if (settings.status() != QSettings::NoError) {
+        if (error) *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        if (error) *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace host

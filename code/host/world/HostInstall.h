@@ -13,4 +13,8 @@ inline constexpr const char kHostConfigFile[] = "misc/host_config.ini";
 // a reason when the configuration file cannot be read.
 bool useInstallFolder(const QString& folder, QString* error);
 
+// Writes one value into the host configuration file of the world's install tree, keeping its other
+// keys; the file is replaced whole or not at all. False with a reason when nothing was stored.
+bool storeHostConfigValue(const QString& key, const QString& value, QString* error);
+
 }  // namespace host

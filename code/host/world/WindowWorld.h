@@ -53,6 +53,7 @@ struct WindowWorld {
     std::map<int, int> checklistTypes;
     std::set<int> temporaryForEditor;
     std::set<int> temporarySupplier;  // besides checklists with supplier data
+    std::set<int> temporaryMarks;  // checklists marked as made temporary (tav__data_temporary_get)
     std::set<int> revisionCompareSteps;  // steps that carry iteration-compare data
     std::set<int> invalidReferenceData;  // iteration-compare reference entities not valid
     std::set<int> changedEntities;  // tav__data_change_update

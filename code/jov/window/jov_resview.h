@@ -437,7 +437,8 @@ public:
     // One Run menu entry: a supplier run, or a step checklist run (copied into the step first for the
     // design-centre and library entries). Throws on a host failure.
     void runMenuEntry(jov::RunMenuCode code, const QString& name);
-    // Whether a checklist runs through the constraint manager: a temporary supplier checklist does.
+    // Whether a checklist runs through the constraint manager: a temporary supplier checklist does,
+    // unless the host marked it as made temporary.
     bool keepsConstraintRun(int chkid) const;
 
     // ---- Run status panel (jov_resview_runstatus.cpp) ----

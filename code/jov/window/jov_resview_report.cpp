@@ -196,7 +196,12 @@ void Resview::on_actionRemove_from_Report_triggered() {
 
 void Resview::on_actionGoto_KEX_Constraint_triggered() {
     jov::guardSlot(
-        this, [&] { mUi.resultViewerWidget->gotoKexConstraint(); }, mReportTimer);
+        this,
+        [&] {
+            // Administrator only; the login may have ended in another window since it was shown.
+            if (requireAdministrator()) mUi.resultViewerWidget->gotoKexConstraint();
+        },
+        mReportTimer);
 }
 
 void Resview::on_actionShareList_triggered() {

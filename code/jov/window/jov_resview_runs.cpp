@@ -279,9 +279,10 @@ bool Resview::keepsConstraintRun(int chkid) const {
     if (chkid == -1) return false;
     bool temporary = false;
     if (tav__act_is_temporary_dfm2_chk(chkid, &temporary) != 0 || !temporary) return false;
-    // The host keeps no "made temporary" mark for a checklist, so a temporary supplier checklist
-    // always runs through the constraint manager.
-    return true;
+    // Only a checklist the host has marked as made temporary runs as a plain checklist; an
+    // unanswered question keeps the constraint manager's run.
+    bool mark = false;
+    return tav__data_temporary_get(chkid, &mark) != 0 || !mark;
 }
 
 // Guarded although it only rebuilds menus: a failed read of the lists must not leave the signal by a throw.

@@ -148,17 +148,31 @@ void Resview::showDrillToolManagerSetup() {
                   [this] { return openDrillToolManager(); });
 }
 
+// The set-up docks are the administrator's: each slot asks the host again when it runs, since
+// another window may have logged out while the action was still shown here.
 void Resview::on_actionDesign_Preparation_Rule_Set_triggered() {
     jov::guardSlot(
-        this, [&] { showDesignPreparationRuleSet(); }, mReportTimer);
+        this,
+        [&] {
+            if (requireAdministrator()) showDesignPreparationRuleSet();
+        },
+        mReportTimer);
 }
 void Resview::on_actionProduct_Summary_Setup_triggered() {
     jov::guardSlot(
-        this, [&] { showProductSummarySetup(); }, mReportTimer);
+        this,
+        [&] {
+            if (requireAdministrator()) showProductSummarySetup();
+        },
+        mReportTimer);
 }
 void Resview::on_actionDrill_Tool_Manager_Setup_triggered() {
     jov::guardSlot(
-        this, [&] { showDrillToolManagerSetup(); }, mReportTimer);
+        this,
+        [&] {
+            if (requireAdministrator()) showDrillToolManagerSetup();
+        },
+        mReportTimer);
 }
 
 void Resview::tabifyAndShowDock(QDockWidget* dock) {
