@@ -154,7 +154,7 @@ struct HandTree {
         root = std::make_unique<ResViewItem>(nullptr, nullptr);
         auto* categoryData = static_cast<CategoryData*>(ResViewItemData::create(Category, 0, 0));
         categoryData->setInnerName(QStringLiteral("Act\nCat"), diMan);
-        category = new ResViewCategoryItem(categoryData, root.get());
+        category = new ResViewItem(categoryData, root.get(), ResViewItem::CategoryNode);
         root->addChild(0, category);
         for (int l = 0; l < 2; ++l) {
             auto* layer = new ResViewItem(ResViewItemData::create(Layer, l, 1 + l), category);
@@ -170,7 +170,7 @@ struct HandTree {
     const meas_index_struc& key(int position) const { return category->measurementAt(position)->index(); }
     std::vector<std::unique_ptr<MeasData>> meas;  // outlives the nodes
     std::unique_ptr<ResViewItem> root;
-    ResViewCategoryItem* category;
+    ResViewItem* category;
     std::vector<ResViewItem*> layers;
 };
 
@@ -343,6 +343,29 @@ TEST_F(ItemsTest, CategoryRowsSwitchBetweenFlatAndClassified) {
     EXPECT_EQ(tree.layers[0]->categoryAncestor(), tree.category);
 }
 
+// A leaf's positions keep their values and order whether held in the word or in a block, before
+// and after giving back room; large positions and the point where the word spills included.
+TEST(RowListTest, KeepsItsValuesInAndOutOfTheWord) {
+    const std::vector<std::vector<int>> cases{
+        {}, {0}, {7, 0}, {5, 2147483647}, {1, 2, 3}, {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5}, {2147483647, 0, 1 << 30}};
+    for (const std::vector<int>& values : cases) {
+        SCOPED_TRACE(::testing::PrintToString(values));
+        RowList rows;
+        const auto expectValues = [&] {
+            ASSERT_EQ(rows.size(), int(values.size()));
+            EXPECT_EQ(rows.isEmpty(), values.empty());
+            for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(rows.at(int(i)), values[i]) << i;
+        };
+        for (int v : values) rows.append(v);
+        expectValues();
+        rows.squeeze();
+        expectValues();
+        rows.append(42);  // still grows after giving back room
+        ASSERT_EQ(rows.size(), int(values.size()) + 1);
+        EXPECT_EQ(rows.at(int(values.size())), 42);
+    }
+}
+
 TEST_F(ItemsTest, ChildrenByKey) {
     ResViewItem root(nullptr, nullptr);
     EXPECT_EQ(statusOf([&] { root.addChild(-1, new ResViewItem(nullptr, &root)); }), 824002);
@@ -396,7 +419,7 @@ TEST_F(ItemsTest, WeightRollUp) {
         auto* data = static_cast<CategoryData*>(ResViewItemData::create(Category, 0, 0));
         data->setInnerName(QString::fromLatin1(innerName), &diMan);
         data->setWeight(weight);
-        auto* node = new ResViewCategoryItem(data, &action);
+        auto* node = new ResViewItem(data, &action);
         action.addChild(action.allChildCount(), node);
         return node;
     };

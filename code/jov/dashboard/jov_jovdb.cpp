@@ -305,6 +305,7 @@ int JovDashboard::loadActionResults(const QList<ChecklistInfo*>& checklists, int
 
         for (auto it = mPages.constBegin(); it != mPages.constEnd(); ++it) {
             ResultViewer* viewer = it.value()->resultViewer();
+            viewer->squeezeModels();
             jov::guardSlot(this, [&] {
                 viewer->setView(it.value()->currentFilterView());
                 viewer->refreshResultFilter();

@@ -432,6 +432,10 @@ void ResultViewer::updateCategoryWeights(AssessmentAreaStore* store, int aaType)
     for (int viewType : mViewTypes) checkedModel(viewType)->rollUpWeights(store, aaType);
 }
 
+void ResultViewer::squeezeModels() {
+    for (DataModel* dataModel : qAsConst(mModels)) dataModel->squeeze();
+}
+
 void ResultViewer::clearCategoryFlags() {
     forgetWorstSeverities();
     if (!mNames) return;

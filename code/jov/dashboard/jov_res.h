@@ -76,6 +76,8 @@ public:
     void resumeView();
     void expandAll(bool expand);
     void updateCategoryWeights(AssessmentAreaStore* store, int aaType);
+    // Gives back the spare room of the trees once a load is done.
+    void squeezeModels();
     void clearCategoryFlags();
     void recountCategoryFlags();
     void setResviewActions(const QList<QAction*>& actions);

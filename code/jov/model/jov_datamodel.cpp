@@ -151,9 +151,8 @@ ResViewItem* DataModel::itemFromIndex(const QModelIndex& index) const {
 DataModel::MeasurementRow DataModel::measurementRow(const QModelIndex& index) const {
     ResViewItem* owner = rowOwner(index);
     JOV_CHECK_L_PTR(owner, jov::kMissingArgument);
-    if (owner->isCategoryNode() && static_cast<ResViewCategoryItem*>(owner)->isFlat())
-        return {static_cast<ResViewCategoryItem*>(owner), index.row()};
-    ResViewCategoryItem* category = owner->ownCategory();
+    if (owner->isCategoryNode() && owner->isFlat()) return {owner, index.row()};
+    ResViewItem* category = owner->ownCategory();
     JOV_CHECK_L_PTR(category, jov::kMissingArgument);
     return {category, owner->categoryPositionAt(index.row())};
 }
@@ -178,7 +177,7 @@ ResViewItem* DataModel::upperNodeOf(const QModelIndex& index) const {
 QModelIndex DataModel::index(int row, int column, const QModelIndex& parent) const {
     if (!hasIndex(row, column, parent) || isMeasurementRow(parent)) return QModelIndex();
     ResViewItem* node = itemFromIndex(parent);
-    const bool flat = node->isCategoryNode() && static_cast<ResViewCategoryItem*>(node)->isFlat();
+    const bool flat = node->isCategoryNode() && node->isFlat();
     if (flat || node->childCount() == 0) return measurementRowIndex(node, row);
     return createIndex(row, 0, node->child(row));
 }
@@ -197,8 +196,7 @@ int DataModel::rowCount(const QModelIndex& parent) const {
 }
 
 int DataModel::rowsBelow(ResViewItem* item) {
-    if (item->isCategoryNode() && static_cast<ResViewCategoryItem*>(item)->isFlat())
-        return static_cast<ResViewCategoryItem*>(item)->measurementCount();
+    if (item->isCategoryNode() && item->isFlat()) return item->measurementCount();
     return item->childCount() > 0 ? item->childCount() : item->measurementRowCount();
 }
 
@@ -206,7 +204,7 @@ int DataModel::columnCount(const QModelIndex&) const { return 1; }
 
 QModelIndex DataModel::indexForItem(ResViewItem* item) const {
     if (!item || item == mRoot) return QModelIndex();
-    ResViewCategoryItem* category = item->categoryAncestor();
+    ResViewItem* category = item->categoryAncestor();
     const bool flat = category && category->isFlat();
     return flat ? QModelIndex() : createIndex(item->row(), 0, item);
 }
@@ -747,7 +745,7 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
 void DataModel::insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable) {
     ResViewItem* parent = mRoot;
     JOV_CHECK_L_PTR(parent, jov::kMissingArgument);
-    ResViewCategoryItem* currentCategory = nullptr;
+    ResViewItem* currentCategory = nullptr;
     bool reuse = true;
     // Rows are announced only to listeners (views, proxies, testers).
     const bool signalled = hasRowListeners();
@@ -815,7 +813,8 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
                 itemData->setWeight(categoryWeight);
                 static_cast<CategoryData*>(itemData)->setInnerName(categoryInnerName, mDiMan);
             }
-            node = isCategory ? new ResViewCategoryItem(itemData, parent) : new ResViewItem(itemData, parent);
+            node = isCategory ? new ResViewItem(itemData, parent, ResViewItem::CategoryNode)
+                              : new ResViewItem(itemData, parent);
             const RowInsertion insertion(this, parent, nullptr, signalled);
             itemData->setReportable(reportable);
             parent->addChild(key >= 0 ? key : parent->allChildCount(), node);
@@ -857,15 +856,14 @@ bool DataModel::hasRowListeners() {
 
 bool DataModel::rowsShown(ResViewItem* item) const {
     if (item == mRoot) return true;
-    if (item->isCategoryNode() && static_cast<ResViewCategoryItem*>(item)->isFlat()) return false;
+    if (item->isCategoryNode() && item->isFlat()) return false;
     return indexForItem(item).isValid();
 }
 
 // Announces the one row that a new node or measurement adds to what the model shows, if it shows
 // it: a measurement of a flat category appears at the end of the category's rows, anything else at
 // the end of its parent's rows when those are shown.
-DataModel::RowInsertion::RowInsertion(DataModel* model, ResViewItem* parent, ResViewCategoryItem* category,
-                                      bool signalled)
+DataModel::RowInsertion::RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category, bool signalled)
     : mModel(model) {
     if (!signalled) return;
     if (category && category->isFlat()) {
@@ -884,8 +882,7 @@ DataModel::RowInsertion::~RowInsertion() {
     if (mActive) mModel->endInsertRows();
 }
 
-void DataModel::insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewCategoryItem* category,
-                                  bool signalled) {
+void DataModel::insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewItem* category, bool signalled) {
     // Every path runs through a category, which lists the measurements below it.
     JOV_CHECK_L_PTR(category, jov::kMissingArgument);
     {
@@ -912,6 +909,8 @@ void DataModel::rollUpWeights(const CategoryWeightFn& weightOf) {
     mRoot->rollUpWeight(weightOf, mDiMan);
 }
 
+void DataModel::squeeze() { mRoot->squeeze(); }
+
 void DataModel::addCategoryFlag(const QString& categoryInnerName, int level, int itemKey, bool viewed) {
     if (categoryInnerName != mLastInnerName || mLastInnerNameId == -1) {
         mLastInnerName = categoryInnerName;
@@ -928,7 +927,7 @@ QList<QModelIndex> DataModel::measurementIndexes(const meas_index_struc& index) 
         std::function<void(ResViewItem*)> add = [&](ResViewItem* node) {
             for (int i = 0; i < node->childCount(); ++i) add(node->child(i));
             if (node->measurementRowCount() == 0) return;
-            ResViewCategoryItem* category = node->ownCategory();
+            ResViewItem* category = node->ownCategory();
             JOV_CHECK_L_PTR(category, jov::kMissingArgument);
             for (int row = 0; row < node->measurementRowCount(); ++row)
                 mMeasurements.insert(MeasurementPlace{category, node->categoryPositionAt(row), row});

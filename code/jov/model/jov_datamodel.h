@@ -110,6 +110,8 @@ public:
         });
     }
     void rollUpWeights(const CategoryWeightFn& weightOf);
+    // Gives back the spare room of the tree's lists once a load is done; later loads still append.
+    void squeeze();
     // Counts one loaded result in the category counters of the item-name manager.
     void addCategoryFlag(const QString& categoryInnerName, int level, int itemKey, bool viewed);
 
@@ -134,7 +136,7 @@ protected:
 private:
     // Where a measurement is listed: its category, its position there and its row in its leaf.
     struct MeasurementPlace {
-        ResViewCategoryItem* category;
+        ResViewItem* category;
         int position;
         int leafRow;
     };
@@ -157,7 +159,7 @@ private:
 
     // A measurement row's category and position.
     struct MeasurementRow {
-        ResViewCategoryItem* category;
+        ResViewItem* category;
         int position;
     };
     static ResViewItem* rowOwner(const QModelIndex& index) {
@@ -179,7 +181,7 @@ private:
     // Row signals around the insertion of one row (none when nothing listens).
     class RowInsertion {
     public:
-        RowInsertion(DataModel* model, ResViewItem* parent, ResViewCategoryItem* category, bool signalled);
+        RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category, bool signalled);
         ~RowInsertion();
 
     private:
@@ -189,7 +191,7 @@ private:
     bool rowsShown(ResViewItem* item) const;
 
     void insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable);
-    void insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewCategoryItem* category, bool signalled);
+    void insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewItem* category, bool signalled);
     void raiseAncestorWeights(ResViewItem* newItem, int weight);
     void setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren);
     // The texts of feature records, converted once per distinct text.

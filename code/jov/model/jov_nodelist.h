@@ -2,6 +2,7 @@
 // Appending stays inline and the block doubles, so filling a large tree costs few allocations.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <type_traits>
@@ -27,6 +28,19 @@ public:
         if (!mBlock || mBlock->size == mBlock->capacity) grow();
         mBlock->items[mBlock->size++] = item;
     }
+    // Gives back the room beyond the items (once a tree is loaded).
+    void squeeze() {
+        if (!mBlock || mBlock->size == mBlock->capacity) return;
+        if (mBlock->size == 0) {
+            std::free(mBlock);
+            mBlock = nullptr;
+            return;
+        }
+        void* block = std::realloc(mBlock, sizeof(Block) + sizeof(E) * size_t(mBlock->size - 1));
+        if (!block) return;  // the larger block stays
+        mBlock = static_cast<Block*>(block);
+        mBlock->capacity = mBlock->size;
+    }
 
 private:
     struct Block {
@@ -50,3 +64,95 @@ private:
 // The child nodes of a node.
 template <class T>
 using NodeList = CompactList<T*>;
+
+// The positions of a leaf's measurement rows. Most leaves list one or two: those are held in the
+// word itself (low bit set, bit 1 for a second value, 31 bits each), more in a block.
+class RowList {
+public:
+    RowList() = default;
+    ~RowList() {
+        if (!isInline()) std::free(block());
+    }
+    RowList(const RowList&) = delete;
+    RowList& operator=(const RowList&) = delete;
+
+    int size() const {
+        if (mWord == 0) return 0;
+        if (isInline()) return (mWord & 2) ? 2 : 1;
+        return block()->size;
+    }
+    bool isEmpty() const { return mWord == 0; }
+    int at(int i) const {
+        if (isInline()) return int((mWord >> (i == 0 ? 2 : 33)) & kValueMask);
+        return block()->items[i];
+    }
+    void append(int value) {
+        const std::uint64_t v = std::uint64_t(value) & kValueMask;
+        if (value >= 0 && std::uint64_t(value) == v) {
+            if (mWord == 0) {
+                mWord = (v << 2) | 1;
+                return;
+            }
+            if (isInline() && !(mWord & 2)) {
+                mWord |= (v << 33) | 2;
+                return;
+            }
+        }
+        if (mWord == 0 || isInline()) spill();
+        Block* b = block();
+        if (b->size == b->capacity) {
+            b = grow(b, b->capacity * 2);
+            mWord = reinterpret_cast<std::uint64_t>(b);
+        }
+        b->items[b->size++] = value;
+    }
+    // Gives back the room beyond the values (once a tree is loaded).
+    void squeeze() {
+        if (mWord == 0 || isInline()) return;
+        Block* b = block();
+        if (b->size == b->capacity) return;
+        if (b->size <= 2) {
+            const int n = b->size;
+            const int first = n > 0 ? b->items[0] : 0;
+            const int second = n > 1 ? b->items[1] : 0;
+            std::free(b);
+            mWord = 0;
+            if (n > 0) append(first);
+            if (n > 1) append(second);
+            return;
+        }
+        if (Block* smaller = static_cast<Block*>(std::realloc(b, sizeof(Block) + sizeof(int) * size_t(b->size - 1)))) {
+            smaller->capacity = smaller->size;
+            mWord = reinterpret_cast<std::uint64_t>(smaller);
+        }
+    }
+
+private:
+    static constexpr std::uint64_t kValueMask = 0x7fffffffull;
+    struct Block {
+        int size;
+        int capacity;
+        int items[1];
+    };
+    bool isInline() const { return (mWord & 1) != 0; }
+    Block* block() const { return reinterpret_cast<Block*>(mWord); }
+    static Block* grow(Block* old, int capacity) {
+        void* b = std::realloc(old, sizeof(Block) + sizeof(int) * size_t(capacity - 1));
+        if (!b) throw std::bad_alloc();
+        auto* block = static_cast<Block*>(b);
+        block->capacity = capacity;
+        return block;
+    }
+    // Moves the inline values (if any) into a block of four.
+    void spill() {
+        const int n = size();
+        const int first = n > 0 ? at(0) : 0;
+        const int second = n > 1 ? at(1) : 0;
+        Block* b = grow(nullptr, 4);
+        b->size = n;
+        if (n > 0) b->items[0] = first;
+        if (n > 1) b->items[1] = second;
+        mWord = reinterpret_cast<std::uint64_t>(b);
+    }
+    std::uint64_t mWord = 0;
+};

@@ -7,6 +7,8 @@
 
 #include <QPoint>
 
+#include <cstdlib>
+
 namespace {
 
 // Up to this many children with keys of their own are found by a scan; beyond, through an index.
@@ -14,12 +16,29 @@ constexpr int kScannedChildren = 8;
 
 }  // namespace
 
-ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent) : mItemData(itemData), mParent(parent) {}
+ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent, Kind kind)
+    : mItemData(itemData), mParent(parent), mCategoryNode(kind == CategoryNode) {
+    if (mCategoryNode)
+        new (&mEntries) CompactList<Entry>();
+    else
+        new (&mLeafRows) RowList();
+}
 
 ResViewItem::~ResViewItem() {
     for (ResViewItem* child : mChildren) delete child;
     if (mItemData && mItemData->type() != Measurement) delete mItemData;
+    if (mCategoryNode)
+        mEntries.~CompactList<Entry>();
+    else
+        mLeafRows.~RowList();
+    std::free(mChildIndex);
 }
+
+namespace {
+
+uint keyHash(int key) { return uint(key) * 2654435761u; }
+
+}  // namespace
 
 void ResViewItem::addChild(int itemDataId, ResViewItem* child) {
     JOV_CHECK_THROW(itemDataId >= 0, jov::kUnknownException);
@@ -29,21 +48,41 @@ void ResViewItem::addChild(int itemDataId, ResViewItem* child) {
     child->mRow = position;
     mChildren.append(child);
     if (!mKeyedChildren || mChildren.size() <= kScannedChildren) return;
-    if (mChildIndex.isEmpty()) {
-        mChildIndex.reserve(mChildren.size() * 2);
-        for (int i = 0; i < mChildren.size(); ++i) mChildIndex.insert(mChildren.at(i)->mKey, i);
-    } else {
-        mChildIndex.insert(itemDataId, position);
+    if (mChildIndex && (mChildIndex->count + 1) * 2 <= mChildIndex->capacity) {
+        indexChild(position);
+        return;
     }
+    // A new table twice the size, filled again from the children.
+    int capacity = 64;
+    while (capacity < mChildren.size() * 4) capacity *= 2;
+    std::free(mChildIndex);
+    mChildIndex = static_cast<ChildIndex*>(std::calloc(1, sizeof(ChildIndex) + sizeof(int) * size_t(capacity - 1)));
+    if (!mChildIndex) throw std::bad_alloc();
+    mChildIndex->capacity = capacity;
+    for (int i = 0; i < mChildren.size(); ++i) indexChild(i);
+}
+
+void ResViewItem::indexChild(int position) {
+    const uint mask = uint(mChildIndex->capacity - 1);
+    uint slot = keyHash(mChildren.at(position)->mKey) & mask;
+    while (mChildIndex->positions[slot] != 0) slot = (slot + 1) & mask;
+    mChildIndex->positions[slot] = position + 1;
+    ++mChildIndex->count;
 }
 
 ResViewItem* ResViewItem::childById(int key) const {
     if (key < 0) return nullptr;
     if (!mKeyedChildren) return key < mChildren.size() ? mChildren.at(key) : nullptr;
-    if (!mChildIndex.isEmpty()) {
-        const auto it = mChildIndex.constFind(key);
-        return it == mChildIndex.constEnd() ? nullptr : mChildren.at(*it);
+    if (!mChildIndex) return scanChildren(key);
+    const uint mask = uint(mChildIndex->capacity - 1);
+    for (uint slot = keyHash(key) & mask; mChildIndex->positions[slot] != 0; slot = (slot + 1) & mask) {
+        ResViewItem* child = mChildren.at(mChildIndex->positions[slot] - 1);
+        if (child->mKey == key) return child;
     }
+    return nullptr;
+}
+
+ResViewItem* ResViewItem::scanChildren(int key) const {
     for (ResViewItem* child : mChildren)
         if (child->mKey == key) return child;
     return nullptr;
@@ -51,19 +90,18 @@ ResViewItem* ResViewItem::childById(int key) const {
 
 bool ResViewItem::hasExpandableChildren() const {
     JOV_CHECK_L_PTR(mItemData, jov::kMissingArgument);
-    if (!mLeafRows.isEmpty()) return false;
+    if (measurementRowCount() > 0) return false;
     return mItemData->isClassificationShown();
 }
 
-ResViewCategoryItem* ResViewItem::categoryAncestor() const {
+ResViewItem* ResViewItem::categoryAncestor() const {
     for (ResViewItem* node = mParent; node; node = node->mParent)
-        if (node->isCategoryNode()) return static_cast<ResViewCategoryItem*>(node);
+        if (node->isCategoryNode()) return node;
     return nullptr;
 }
 
-ResViewCategoryItem* ResViewItem::ownCategory() const {
-    if (mCategoryNode) return static_cast<ResViewCategoryItem*>(const_cast<ResViewItem*>(this));
-    return categoryAncestor();
+ResViewItem* ResViewItem::ownCategory() const {
+    return mCategoryNode ? const_cast<ResViewItem*>(this) : categoryAncestor();
 }
 
 void ResViewItem::countNewMeasurement() {
@@ -89,15 +127,18 @@ QVariant ResViewItem::innerName(DiMan* diMan) const { return mItemData ? mItemDa
 void ResViewItem::collectWorstSeverityByLayer(QHash<int, int>& table, DiMan* diMan) const {
     if (!mItemData || mItemData->collectWorstSeverityByLayer(table, diMan)) return;
     for (ResViewItem* child : mChildren) child->collectWorstSeverityByLayer(table, diMan);
-    if (mLeafRows.isEmpty()) return;
-    const ResViewCategoryItem* category = ownCategory();
+    const int rows = measurementRowCount();
+    if (rows == 0) return;
+    const ResViewItem* category = ownCategory();
     JOV_CHECK_L_PTR(category, jov::kMissingArgument);
-    for (int position : mLeafRows) category->measurementAt(position)->collectWorstSeverityByLayer(table, diMan);
+    for (int row = 0; row < rows; ++row)
+        category->measurementAt(mLeafRows.at(row))->collectWorstSeverityByLayer(table, diMan);
 }
 
-void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter, ResViewCategoryItem* category) {
-    if (mCategoryNode) category = static_cast<ResViewCategoryItem*>(this);
-    if (mChildren.isEmpty() && mLeafRows.isEmpty()) return;
+void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter, ResViewItem* category) {
+    if (mCategoryNode) category = this;
+    const int rows = measurementRowCount();
+    if (mChildren.isEmpty() && rows == 0) return;
     mVisible = false;
     mVisibleCount = 0;
     if (mItemData) {
@@ -112,11 +153,12 @@ void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter, 
         mVisibleCount += child->mVisibleCount;
         mVisible = true;
     }
-    if (mLeafRows.isEmpty()) return;
+    if (rows == 0) return;
     JOV_CHECK_L_PTR(category, jov::kMissingArgument);
     int viewedCount = 0;
     int reportedCount = 0;
-    for (int position : mLeafRows) {
+    for (int row = 0; row < rows; ++row) {
+        const int position = mLeafRows.at(row);
         bool viewed = false;
         bool reported = false;
         const bool shown = measurementPasses(window, category->measurementAt(position), filter, viewed, reported);
@@ -213,13 +255,24 @@ void ResViewItem::rollUpWeight(const CategoryWeightFn& weightOf, DiMan* diMan) {
     if (lines.size() >= 2) setWeight(weightOf(lines.at(0), lines.at(1)));
 }
 
+void ResViewItem::squeeze() {
+    mChildren.squeeze();
+    if (mCategoryNode)
+        mEntries.squeeze();
+    else
+        mLeafRows.squeeze();
+    for (ResViewItem* child : mChildren) child->squeeze();
+}
+
 // ---- categories
 
-int ResViewCategoryItem::addMeasurementRow(MeasData* measurement, ResViewItem* leaf) {
+int ResViewItem::addMeasurementRow(MeasData* measurement, ResViewItem* leaf) {
     JOV_CHECK_L_PTR(measurement, jov::kMissingArgument);
     JOV_CHECK_L_PTR(leaf, jov::kMissingArgument);
-    const int position = mMeasurements.size();
-    mMeasurements.append(Entry{reinterpret_cast<quintptr>(measurement) | kShownBit, leaf});
+    // Only a category lists measurements, and only a node below it lists their positions.
+    JOV_CHECK_THROW(mCategoryNode && !leaf->mCategoryNode, jov::kUnknownException);
+    const int position = mEntries.size();
+    mEntries.append(Entry{reinterpret_cast<quintptr>(measurement) | kShownBit, leaf});
     leaf->mLeafRows.append(position);
     return position;
 }

@@ -19,7 +19,6 @@
 class DiMan;
 class IResultWindow;
 class MeasData;
-class ResViewCategoryItem;
 
 // The weight of a category of an assessment area: (action, category) -> weight.
 using CategoryWeightFn = std::function<int(const QString& action, const QString& category)>;
@@ -28,9 +27,10 @@ class ResViewItem {
     JOV_POOLED(ResViewItem)
 
 public:
-    ResViewItem(ResViewItemData* itemData, ResViewItem* parent);
+    enum Kind { PlainNode, CategoryNode };
+    ResViewItem(ResViewItemData* itemData, ResViewItem* parent, Kind kind = PlainNode);
     // Deletes the sub-tree and the named payload; measurement payloads belong to the page.
-    virtual ~ResViewItem();
+    ~ResViewItem();
     ResViewItem(const ResViewItem&) = delete;
     ResViewItem& operator=(const ResViewItem&) = delete;
 
@@ -50,16 +50,34 @@ public:
     // Whether the node opens onto shown classification (a leaf of measurements does not).
     bool hasExpandableChildren() const;
     // The measurements listed directly below the node, as positions in its category's list.
-    int measurementRowCount() const { return mLeafRows.size(); }
+    int measurementRowCount() const { return mCategoryNode ? 0 : mLeafRows.size(); }
     int categoryPositionAt(int row) const { return mLeafRows.at(row); }
 
     bool isVisible() const { return mVisible; }
     // Visible measurements below the node, as the last filter pass (or loading) left them.
     int visibleMeasurementCount() const { return mVisibleCount; }
     // The nearest category node above this one, or none.
-    ResViewCategoryItem* categoryAncestor() const;
+    ResViewItem* categoryAncestor() const;
     // The category node this one is or lies below, or none.
-    ResViewCategoryItem* ownCategory() const;
+    ResViewItem* ownCategory() const;
+
+    // A category node's measurements, in the order they came.
+    // Whether the category lists its measurements directly instead of its classification.
+    bool isFlat() const { return mCategoryNode && mItemData && !mItemData->isClassificationShown(); }
+    // Lists a measurement below leaf (a node below this category); answers its position here.
+    int addMeasurementRow(MeasData* measurement, ResViewItem* leaf);
+    int measurementCount() const { return mCategoryNode ? mEntries.size() : 0; }
+    MeasData* measurementAt(int position) const {
+        return reinterpret_cast<MeasData*>(mEntries.at(position).measurement & ~kShownBit);
+    }
+    // The node that lists the measurement at position.
+    ResViewItem* leafAt(int position) const { return mEntries.at(position).leaf; }
+    bool isMeasurementShown(int position) const { return (mEntries.at(position).measurement & kShownBit) != 0; }
+    void setMeasurementShown(int position, bool shown) {
+        Entry entry = mEntries.at(position);
+        entry.measurement = shown ? entry.measurement | kShownBit : entry.measurement & ~kShownBit;
+        mEntries.set(position, entry);
+    }
 
     QVariant name(DiMan* diMan) const;
     QVariant repItemData(DiMan* diMan) const;
@@ -93,67 +111,54 @@ public:
 
     void collectWorstSeverityByLayer(QHash<int, int>& table, DiMan* diMan) const;
     // One filter pass over the sub-tree: visibility and the viewed, reported and visible counts.
-    void applyFilter(IResultWindow* window, ResultFilterState* filter, ResViewCategoryItem* category = nullptr);
+    void applyFilter(IResultWindow* window, ResultFilterState* filter, ResViewItem* category = nullptr);
     static bool measurementPasses(IResultWindow* window, ResViewItemData* measurement, ResultFilterState* filter,
                                   bool& viewed, bool& reported);
+    // Gives back the spare room of the sub-tree's lists (once it is loaded).
+    void squeeze();
     // Gives every node the largest category weight below it; categories take theirs from weightOf.
     void rollUpWeight(const CategoryWeightFn& weightOf, DiMan* diMan);
 
-protected:
-    friend class ResViewCategoryItem;
+private:
     friend class DataModel;
 
     // A new visible measurement listed here: the counts of the node and its ancestors that show
     // it grow.
     void countNewMeasurement();
+    ResViewItem* scanChildren(int key) const;
+    void indexChild(int position);
+
+    // A category's measurement: a payload pointer (not owned) with the filter flag in its lowest
+    // bit (payloads are aligned), and the node that lists it.
+    struct Entry {
+        quintptr measurement;
+        ResViewItem* leaf;
+    };
+    static constexpr quintptr kShownBit = 1;
+    // Key -> position + 1 by open addressing, for a node of many children whose keys are not
+    // their positions; the few children of most nodes are found by their own keys.
+    struct ChildIndex {
+        int capacity;
+        int count;
+        int positions[1];
+    };
 
     ResViewItemData* mItemData;
     ResViewItem* mParent;
     NodeList<ResViewItem> mChildren;
-    CompactList<int> mLeafRows;
-    // Key -> position, only for a node of many children whose keys are not their positions; the
-    // few children of most nodes are found by their own keys.
-    QHash<int, int> mChildIndex;
+    // A category lists its measurements, a leaf their positions there (never both: every path has
+    // nodes below its category).
+    union {
+        CompactList<Entry> mEntries;
+        RowList mLeafRows;
+    };
+    ChildIndex* mChildIndex = nullptr;
     int mRow = 0;
     int mKey = -1;  // the key its parent finds it by
     int mVisibleCount = 0;
     bool mVisible = true;
     bool mKeyedChildren = false;  // some child's key is not its position
     bool mCategoryNode = false;
-};
-
-class ResViewCategoryItem : public ResViewItem {
-public:
-    ResViewCategoryItem(ResViewItemData* itemData, ResViewItem* parent) : ResViewItem(itemData, parent) {
-        mCategoryNode = true;
-    }
-
-    // Whether the category lists its measurements directly instead of its classification.
-    bool isFlat() const { return mItemData && !mItemData->isClassificationShown(); }
-    // Lists a measurement below leaf (this node or one below it); answers its position here.
-    int addMeasurementRow(MeasData* measurement, ResViewItem* leaf);
-    int measurementCount() const { return mMeasurements.size(); }
-    MeasData* measurementAt(int position) const {
-        return reinterpret_cast<MeasData*>(mMeasurements.at(position).measurement & ~kShownBit);
-    }
-    // The node that lists the measurement at position.
-    ResViewItem* leafAt(int position) const { return mMeasurements.at(position).leaf; }
-    bool isMeasurementShown(int position) const { return (mMeasurements.at(position).measurement & kShownBit) != 0; }
-    void setMeasurementShown(int position, bool shown) {
-        Entry entry = mMeasurements.at(position);
-        entry.measurement = shown ? entry.measurement | kShownBit : entry.measurement & ~kShownBit;
-        mMeasurements.set(position, entry);
-    }
-
-private:
-    // A payload pointer (not owned) with the filter flag in its lowest bit (payloads are
-    // aligned), and the node that lists it.
-    struct Entry {
-        quintptr measurement;
-        ResViewItem* leaf;
-    };
-    static constexpr quintptr kShownBit = 1;
-    CompactList<Entry> mMeasurements;
 };
 
 Q_DECLARE_METATYPE(ResViewItem*)
