@@ -34,31 +34,36 @@ void registerMetaTypes() {
 
 bool present(const sres_meas_feature_info_struc* info) { return info && info->valid != 0; }
 
-QString fixedText(const char* text, size_t size) {
-    return QString::fromLocal8Bit(text, int(qstrnlen(text, uint(size))));
-}
-
-QString pointerText(const char* text) { return text ? QString::fromLocal8Bit(text) : QString(); }
-
-// The feature text an entity view lists a measurement under; empty for a missing record.
-QString entityText(const sres_meas_feature_info_struc* info, ItemDataType type) {
-    if (!present(info)) return QString();
+// The bytes of the feature text an entity view lists a measurement under; none for a missing
+// record or an empty text.
+const char* entityBytes(const sres_meas_feature_info_struc* info, ItemDataType type, size_t* length) {
+    *length = 0;
+    if (!present(info)) return nullptr;
+    const char* text = nullptr;
     switch (type) {
         case Padstack:
-            return fixedText(info->symbol_name, sizeof info->symbol_name);
-        case Package:
-            return pointerText(info->package_name);
-        case RefDes:
-            return pointerText(info->refdes);
+            *length = qstrnlen(info->symbol_name, sizeof info->symbol_name);
+            return *length ? info->symbol_name : nullptr;
         case Net:
-            return fixedText(info->net_name, sizeof info->net_name);
+            *length = qstrnlen(info->net_name, sizeof info->net_name);
+            return *length ? info->net_name : nullptr;
+        case Package:
+            text = info->package_name;
+            break;
+        case RefDes:
+            text = info->refdes;
+            break;
         case Partnumber:
-            return pointerText(info->part_number);
+            text = info->part_number;
+            break;
         case CompType:
-            return pointerText(info->comp_type);
+            text = info->comp_type;
+            break;
         default:
-            return QString();
+            return nullptr;
     }
+    *length = text ? std::strlen(text) : 0;
+    return *length ? text : nullptr;
 }
 
 QString lastLine(const QString& text) { return text.mid(text.lastIndexOf(QLatin1Char('\n')) + 1); }
@@ -604,12 +609,21 @@ const QString& DataModel::featureLabel(const sres_meas_feature_info_struc* first
               : QString::fromLocal8Bit(a, int(na));
         entry = mTexts.insert(a, na, b, nb, text);
     }
-    *registeredId = &entry->featuresId;
+    *registeredId = &entry->registeredId;
     return entry->text;
 }
 
 // "%1 (%2)" of the action name and the inner name's last line, in the order the view wants; kept
 // while consecutive measurements repeat it.
+DataModel::TextCache::Entry* DataModel::entityEntry(const sres_meas_feature_info_struc* info, ItemDataType type) {
+    size_t length = 0;
+    const char* bytes = entityBytes(info, type, &length);
+    if (!bytes) return nullptr;
+    TextCache::Entry* entry = mEntityTexts.find(bytes, length, nullptr, 0);
+    if (!entry) entry = mEntityTexts.insert(bytes, length, nullptr, 0, QString::fromLocal8Bit(bytes, int(length)));
+    return entry;
+}
+
 const QString& DataModel::actionText(const QString& actionName, const QString& innerName, bool innerNameFirst) {
     const bool same = (actionName.isSharedWith(mActionName) || actionName == mActionName) &&
                       (innerName.isSharedWith(mActionInnerName) || innerName == mActionInnerName) &&
@@ -688,12 +702,15 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
                 finish(4);
                 break;
             case ViewType::NetlistCategory: {
-                QString net;
-                if (present(featureInfo1)) net = entityText(featureInfo1, Net);
-                if (net.isEmpty() && present(featureInfo2)) net = entityText(featureInfo2, Net);
-                // net is a local copy: it lives until the path is inserted.
+                TextCache::Entry* net = entityEntry(featureInfo1, Net);
+                if (!net) net = entityEntry(featureInfo2, Net);
                 setEntry(0, Category, -1, categoryName, true);
-                setEntry(1, Net, -1, net, false);
+                if (net) {
+                    setEntry(1, Net, -1, net->text, false);
+                    mPathEntries[1].registeredId = &net->registeredId;
+                } else {
+                    setEntry(1, Net, -1, mEmptyText, false);
+                }
                 setEntry(2, Layer, layerId, layerName, true);
                 labelEntry(3, featureLabel());
                 finish(4);
@@ -707,14 +724,16 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
             case ViewType::PartNum: {
                 static const ItemDataType entityTypes[] = {Package, RefDes, Padstack, Net, CompType, Partnumber};
                 const ItemDataType entityType = entityTypes[int(viewType) - int(ViewType::Package)];
-                QString names[2] = {entityText(featureInfo1, entityType), entityText(featureInfo2, entityType)};
-                if (names[0].isEmpty() && names[1].isEmpty()) names[0] = mNoneText;
+                TextCache::Entry* names[2] = {entityEntry(featureInfo1, entityType),
+                                              entityEntry(featureInfo2, entityType)};
                 const bool showEntityChildren =
                     !(viewType == ViewType::Net && categoryName == QLatin1String("All CAD Nets"));
                 const QString& label = viewType == ViewType::Padstack ? mNoneText : featureLabel();
-                for (const QString& entityName : names) {
-                    if (entityName.isEmpty()) continue;
-                    setEntry(0, entityType, -1, entityName, showEntityChildren);
+                for (int i = 0; i < 2; ++i) {
+                    const bool none = i == 0 && !names[0] && !names[1];
+                    if (!names[i] && !none) continue;
+                    setEntry(0, entityType, -1, none ? mNoneText : names[i]->text, showEntityChildren);
+                    mPathEntries[0].registeredId = none ? &mNoneEntityId : &names[i]->registeredId;
                     setEntry(1, Category, -1, categoryName, false);
                     setEntry(2, Layer, layerId, layerName, true);
                     if (viewType == ViewType::Padstack) {

@@ -233,7 +233,7 @@ private:
         struct Entry {
             std::string key;
             QString text;
-            int featuresId = -1;
+            int registeredId = -1;  // its id in the item-name manager once registered
         };
         // The entry of a (first, second) pair of host texts; second may be null.
         Entry* find(const char* first, size_t firstLength, const char* second, size_t secondLength);
@@ -249,6 +249,11 @@ private:
     };
     TextCache mTexts;
     int mNoneFeaturesId = -1;
+    TextCache::Entry* entityEntry(const sres_meas_feature_info_struc* info, ItemDataType type);
+    // Entity names by their bytes (a view lists one kind of entity), converted once, with their id.
+    TextCache mEntityTexts;
+    int mNoneEntityId = -1;
+    QString mEmptyText;
     QString mActionName, mActionInnerName, mActionText;
     bool mActionInnerNameFirst = false;
     QString mPayloadInnerName;

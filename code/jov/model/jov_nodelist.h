@@ -2,8 +2,10 @@
 // Appending stays inline and the block doubles, so filling a large tree costs few allocations.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -61,9 +63,131 @@ private:
     Block* mBlock = nullptr;
 };
 
-// The child nodes of a node.
+// The child nodes of a node with the keys their parent finds them by. The keys sit together after
+// the pointers, so a look-up reads one block instead of every child; a list of many children whose
+// keys are not their positions also keeps an open-addressed table of positions.
 template <class T>
-using NodeList = CompactList<T*>;
+class ChildList {
+public:
+    ChildList() = default;
+    ~ChildList() {
+        if (mBlock) std::free(mBlock->index);
+        std::free(mBlock);
+    }
+    ChildList(const ChildList&) = delete;
+    ChildList& operator=(const ChildList&) = delete;
+
+    int size() const { return mBlock ? mBlock->size : 0; }
+    bool isEmpty() const { return size() == 0; }
+    T* at(int i) const { return mBlock->items[i]; }
+    int keyAt(int i) const { return keys()[i]; }
+    T* const* begin() const { return mBlock ? mBlock->items : nullptr; }
+    T* const* end() const { return mBlock ? mBlock->items + mBlock->size : nullptr; }
+
+    void append(T* item, int key) {
+        if (!mBlock || mBlock->size == mBlock->capacity) resize(mBlock ? mBlock->capacity * 2 : 2);
+        const int position = mBlock->size++;
+        mBlock->items[position] = item;
+        keys()[position] = key;
+        if (!mBlock->keyed && key == position) return;  // positional so far
+        mBlock->keyed = true;
+        if (mBlock->size > kScanned) index(position);
+    }
+    // The child recorded under key, or none.
+    T* find(int key) const {
+        if (!mBlock || key < 0) return nullptr;
+        if (!mBlock->keyed) return key < mBlock->size ? mBlock->items[key] : nullptr;
+        const int* k = keys();
+        if (!mBlock->index) {
+            for (int i = 0; i < mBlock->size; ++i)
+                if (k[i] == key) return mBlock->items[i];
+            return nullptr;
+        }
+        const Index* table = mBlock->index;
+        const unsigned mask = unsigned(table->capacity - 1);
+        for (unsigned slot = hashOf(key) & mask; table->positions[slot] != 0; slot = (slot + 1) & mask) {
+            const int position = table->positions[slot] - 1;
+            if (k[position] == key) return mBlock->items[position];
+        }
+        return nullptr;
+    }
+    // Gives back the room beyond the children (once a tree is loaded).
+    void squeeze() {
+        if (mBlock && mBlock->size < mBlock->capacity) resize(mBlock->size);
+    }
+
+private:
+    // Up to this many keyed children are found by a scan of the keys.
+    static constexpr int kScanned = 8;
+    struct Index {
+        int capacity;
+        int count;
+        int positions[1];  // position + 1, 0 for free
+    };
+    struct Block {
+        int size;
+        int capacity;
+        Index* index;
+        bool keyed;  // some child's key is not its position
+        T* items[1];  // capacity pointers, then capacity keys
+    };
+    static size_t bytesFor(int capacity) {
+        return offsetof(Block, items) + sizeof(T*) * size_t(capacity) + sizeof(int) * size_t(capacity);
+    }
+    static unsigned hashOf(int key) { return unsigned(key) * 2654435761u; }
+    int* keys() const { return reinterpret_cast<int*>(mBlock->items + mBlock->capacity); }
+
+    void resize(int capacity) {
+        if (capacity < 1) capacity = 1;
+        const int oldCapacity = mBlock ? mBlock->capacity : 0;
+        const int size = this->size();
+        if (capacity < oldCapacity) {
+            // Keys move down first, while the block still holds them.
+            std::memmove(mBlock->items + capacity, keys(), sizeof(int) * size_t(size));
+        }
+        void* block = std::realloc(mBlock, bytesFor(capacity));
+        if (!block) {
+            if (capacity < oldCapacity) std::memmove(keys(), mBlock->items + capacity, sizeof(int) * size_t(size));
+            throw std::bad_alloc();
+        }
+        const bool fresh = !mBlock;
+        mBlock = static_cast<Block*>(block);
+        if (fresh) {
+            mBlock->size = 0;
+            mBlock->index = nullptr;
+            mBlock->keyed = false;
+        } else if (capacity > oldCapacity) {
+            std::memmove(mBlock->items + capacity, mBlock->items + oldCapacity, sizeof(int) * size_t(size));
+        }
+        mBlock->capacity = capacity;
+    }
+    // Records position in the table, which grows (and is filled again) at half load.
+    void index(int position) {
+        Index* table = mBlock->index;
+        if (!table || (table->count + 1) * 2 > table->capacity) {
+            int capacity = 16;
+            while (capacity < mBlock->size * 4) capacity *= 2;
+            auto* fresh =
+                static_cast<Index*>(std::calloc(1, offsetof(Index, positions) + sizeof(int) * size_t(capacity)));
+            if (!fresh) throw std::bad_alloc();
+            fresh->capacity = capacity;
+            std::free(table);
+            mBlock->index = fresh;
+            for (int i = 0; i < mBlock->size; ++i) place(i);
+            return;
+        }
+        place(position);
+    }
+    void place(int position) {
+        Index* table = mBlock->index;
+        const unsigned mask = unsigned(table->capacity - 1);
+        unsigned slot = hashOf(keys()[position]) & mask;
+        while (table->positions[slot] != 0) slot = (slot + 1) & mask;
+        table->positions[slot] = position + 1;
+        ++table->count;
+    }
+    Block* mBlock = nullptr;
+};
 
 // The positions of a leaf's measurement rows. Most leaves list one or two: those are held in the
 // word itself (low bit set, bit 1 for a second value, 31 bits each), more in a block.

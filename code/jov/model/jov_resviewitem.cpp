@@ -9,13 +9,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-// Up to this many children with keys of their own are found by a scan; beyond, through an index.
-constexpr int kScannedChildren = 8;
-
-}  // namespace
-
 ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent, Kind kind)
     : mItemData(itemData), mParent(parent), mCategoryNode(kind == CategoryNode) {
     if (mCategoryNode)
@@ -31,62 +24,15 @@ ResViewItem::~ResViewItem() {
         mEntries.~CompactList<Entry>();
     else
         mLeafRows.~RowList();
-    std::free(mChildIndex);
 }
-
-namespace {
-
-uint keyHash(int key) { return uint(key) * 2654435761u; }
-
-}  // namespace
 
 void ResViewItem::addChild(int itemDataId, ResViewItem* child) {
     JOV_CHECK_THROW(itemDataId >= 0, jov::kUnknownException);
-    const int position = mChildren.size();
-    child->mKey = itemDataId;
-    if (itemDataId != position) mKeyedChildren = true;
-    child->mRow = position;
-    mChildren.append(child);
-    if (!mKeyedChildren || mChildren.size() <= kScannedChildren) return;
-    if (mChildIndex && (mChildIndex->count + 1) * 2 <= mChildIndex->capacity) {
-        indexChild(position);
-        return;
-    }
-    // A new table twice the size, filled again from the children.
-    int capacity = 64;
-    while (capacity < mChildren.size() * 4) capacity *= 2;
-    std::free(mChildIndex);
-    mChildIndex = static_cast<ChildIndex*>(std::calloc(1, sizeof(ChildIndex) + sizeof(int) * size_t(capacity - 1)));
-    if (!mChildIndex) throw std::bad_alloc();
-    mChildIndex->capacity = capacity;
-    for (int i = 0; i < mChildren.size(); ++i) indexChild(i);
+    child->mRow = mChildren.size();
+    mChildren.append(child, itemDataId);
 }
 
-void ResViewItem::indexChild(int position) {
-    const uint mask = uint(mChildIndex->capacity - 1);
-    uint slot = keyHash(mChildren.at(position)->mKey) & mask;
-    while (mChildIndex->positions[slot] != 0) slot = (slot + 1) & mask;
-    mChildIndex->positions[slot] = position + 1;
-    ++mChildIndex->count;
-}
-
-ResViewItem* ResViewItem::childById(int key) const {
-    if (key < 0) return nullptr;
-    if (!mKeyedChildren) return key < mChildren.size() ? mChildren.at(key) : nullptr;
-    if (!mChildIndex) return scanChildren(key);
-    const uint mask = uint(mChildIndex->capacity - 1);
-    for (uint slot = keyHash(key) & mask; mChildIndex->positions[slot] != 0; slot = (slot + 1) & mask) {
-        ResViewItem* child = mChildren.at(mChildIndex->positions[slot] - 1);
-        if (child->mKey == key) return child;
-    }
-    return nullptr;
-}
-
-ResViewItem* ResViewItem::scanChildren(int key) const {
-    for (ResViewItem* child : mChildren)
-        if (child->mKey == key) return child;
-    return nullptr;
-}
+ResViewItem* ResViewItem::childById(int key) const { return mChildren.find(key); }
 
 bool ResViewItem::hasExpandableChildren() const {
     JOV_CHECK_L_PTR(mItemData, jov::kMissingArgument);

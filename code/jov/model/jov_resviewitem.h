@@ -125,8 +125,6 @@ private:
     // A new visible measurement listed here: the counts of the node and its ancestors that show
     // it grow.
     void countNewMeasurement();
-    ResViewItem* scanChildren(int key) const;
-    void indexChild(int position);
 
     // A category's measurement: a payload pointer (not owned) with the filter flag in its lowest
     // bit (payloads are aligned), and the node that lists it.
@@ -135,29 +133,18 @@ private:
         ResViewItem* leaf;
     };
     static constexpr quintptr kShownBit = 1;
-    // Key -> position + 1 by open addressing, for a node of many children whose keys are not
-    // their positions; the few children of most nodes are found by their own keys.
-    struct ChildIndex {
-        int capacity;
-        int count;
-        int positions[1];
-    };
-
     ResViewItemData* mItemData;
     ResViewItem* mParent;
-    NodeList<ResViewItem> mChildren;
+    ChildList<ResViewItem> mChildren;
     // A category lists its measurements, a leaf their positions there (never both: every path has
     // nodes below its category).
     union {
         CompactList<Entry> mEntries;
         RowList mLeafRows;
     };
-    ChildIndex* mChildIndex = nullptr;
     int mRow = 0;
-    int mKey = -1;  // the key its parent finds it by
     int mVisibleCount = 0;
     bool mVisible = true;
-    bool mKeyedChildren = false;  // some child's key is not its position
     bool mCategoryNode = false;
 };
 
