@@ -28,6 +28,10 @@ public:
     void getEditorActionTitles(int, QList<ActionTitle>& out) override { out = titles; }
     void getDisplayedLayerNames(QStringList& out) override { out = layers; }
     int viewLog() override { return ++logViews, 0; }
+    std::unique_ptr<QSettings> openSettings(bool) override {
+        if (settingsPath.isEmpty()) return nullptr;
+        return std::make_unique<QSettings>(settingsPath, QSettings::IniFormat);
+    }
 
     struct Run {
         QString name;
@@ -40,6 +44,7 @@ public:
     QList<ActionTitle> titles;
     QStringList layers;
     int logViews = 0;
+    QString settingsPath;  // empty: the window keeps no settings
 };
 
 class SetupTest : public HostTest {

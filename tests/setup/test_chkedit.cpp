@@ -2,16 +2,20 @@
 #include "setup_fixture.h"
 
 #include "ERFData.h"
+#include "gen_units.h"
 #include "setup/jov_chkedit_actions.h"
 #include "setup/jov_chkedit_tree.h"
 #include "setup/jov_erfview.h"
 #include "world/BridgeData.h"
 
 #include "InternalException.h"
+#include "answer_box.h"
 
 #include <QDataStream>
 #include <QDateTime>
 #include <QMimeData>
+#include <QSettings>
+#include <QSplitter>
 #include <QTreeWidget>
 
 namespace {
@@ -442,6 +446,123 @@ TEST_F(ActionTableTest, RunModeShowsTheChosenMode) {
     e.runChecklist();
     ASSERT_EQ(window.runs.size(), 1u);
     EXPECT_EQ(window.runs[0].area, 0);
+}
+
+// ---- Lengths of the rule model in the editor page's units ----
+
+class ChecklistEditorUnitsTest : public SetupTest {
+protected:
+    void SetUp() override {
+        SetupTest::SetUp();
+        host::world().bridge.editorUnits[kEditor] = GEN_UNITS_MICRON;
+        makeEditor().openChecklist("signal_checks");
+        params = editor->form().erfContentsWidget->paramModel();
+        for (int r = 0; r < params->rowCount(); ++r)
+            if (params->param(r)->getName() == "pp_min_spacing") row = r;
+        ASSERT_GE(row, 0);
+    }
+    ERFParam* spacing() const { return params->param(row); }
+    QString stored() {
+        for (const auto& [name, value] : copy()->actions.front().params)
+            if (name == "pp_min_spacing") return value;
+        return QStringLiteral("<none>");
+    }
+    ErfParamTableModel* params = nullptr;
+    int row = -1;
+};
+
+TEST_F(ChecklistEditorUnitsTest, LengthsAreShownInThePagesUnitsAndEditsStoredInTheModels) {
+    ERFViewer* viewer = editor->form().erfContentsWidget;
+    EXPECT_EQ(viewer->units(), GEN_UNITS_MICRON);
+    EXPECT_EQ(spacing()->getText(), "Minimum spacing (um)");
+    EXPECT_EQ(spacing()->getCurrentValue(), "101.6");  // 4 mil
+    EXPECT_EQ(viewer->rangeModel()->index(0, ErfRangeTableModel::Value).data().toString(), "< 63.5 um");
+
+    EXPECT_TRUE(params->setData(params->index(row, 2), "127", Qt::EditRole));
+    EXPECT_EQ(stored(), "5");  // the model keeps mil
+
+    // The page now shows mil: the model is read again in them.
+    host::world().bridge.editorUnits[kEditor] = GEN_UNITS_MIL;
+    editor->showInCurrentUnits();
+    params = viewer->paramModel();
+    EXPECT_EQ(viewer->units(), GEN_UNITS_MIL);
+    EXPECT_EQ(spacing()->getText(), "Minimum spacing (mil)");
+    EXPECT_EQ(spacing()->getCurrentValue(), "5");
+    EXPECT_TRUE(params->setData(params->index(row, 2), "4.5", Qt::EditRole));
+    EXPECT_EQ(stored(), "4.5");
+}
+
+TEST_F(ChecklistEditorUnitsTest, AnEditInUnitsThatAreNoLongerThePagesIsNotStored) {
+    host::world().bridge.editorUnits[kEditor] = GEN_UNITS_MIL;  // changed behind the viewer's back
+    QString message;
+    message = answerBox([&] { EXPECT_FALSE(params->setData(params->index(row, 2), "127", Qt::EditRole)); });
+    EXPECT_TRUE(message.startsWith("The units changed since the rule model was shown")) << message.toStdString();
+    EXPECT_EQ(stored(), "<none>");  // neither 127 mil nor anything else
+    EXPECT_EQ(spacing()->getCurrentValue(), "101.6");
+    EXPECT_EQ(editor->checklist().state, EditorChecklist::Loaded);
+    // Once the edit has returned, the model is shown again in the page's units.
+    QCoreApplication::processEvents();
+    ERFViewer* viewer = editor->form().erfContentsWidget;
+    EXPECT_EQ(viewer->units(), GEN_UNITS_MIL);
+    params = viewer->paramModel();
+    EXPECT_EQ(spacing()->getCurrentValue(), "4");
+}
+
+// ---- The editor's layout ----
+
+class ChecklistEditorLayoutTest : public SetupTest {
+protected:
+    void SetUp() override {
+        SetupTest::SetUp();
+        window.settingsPath = mTemp.filePath("settings.ini");
+    }
+    QSettings settings() const { return QSettings(window.settingsPath, QSettings::IniFormat); }
+    static QList<int> sizes(QSplitter* s) { return s->sizes(); }
+};
+
+TEST_F(ChecklistEditorLayoutTest, ANewEditorRestoresTheSplitterPositionsOfTheLastOneClosed) {
+    ChecklistEditor& first = makeEditor();
+    first.show();
+    const QList<int> own = sizes(first.form().horizontalSplitter);
+    first.form().horizontalSplitter->setSizes({250, 580});
+    first.form().verticalSplitter->setSizes({200, 400});
+    const QList<int> horizontal = sizes(first.form().horizontalSplitter);
+    const QList<int> vertical = sizes(first.form().verticalSplitter);
+    ASSERT_NE(horizontal, own);
+    EXPECT_TRUE(first.close());
+    EXPECT_EQ(settings().value("checklistEditor/horizontalSplitter").toStringList().size(), 2);
+
+    ChecklistEditor& second = makeEditor();
+    second.show();
+    EXPECT_EQ(sizes(second.form().horizontalSplitter), horizontal);
+    EXPECT_EQ(sizes(second.form().verticalSplitter), vertical);
+}
+
+TEST_F(ChecklistEditorLayoutTest, AnEditorTakenDownWhileShownSavesToo) {
+    makeEditor().show();
+    editor->form().horizontalSplitter->setSizes({300, 530});
+    const QList<int> horizontal = sizes(editor->form().horizontalSplitter);
+    editor.reset();
+    makeEditor().show();
+    EXPECT_EQ(sizes(editor->form().horizontalSplitter), horizontal);
+}
+
+TEST_F(ChecklistEditorLayoutTest, StoredSizesThatDoNotFitLeaveTheFormsSplit) {
+    makeEditor().show();
+    const QList<int> own = sizes(editor->form().horizontalSplitter);
+    editor.reset();
+    const char* values[] = {"100", "100, 200, 300", "100, -5", "100, wide", "0, 0", "100, 9999999"};
+    for (const char* value : values) {
+        {
+            QSettings s = settings();
+            s.setValue("checklistEditor/horizontalSplitter", QString::fromLatin1(value).split(", "));
+            s.remove("checklistEditor/verticalSplitter");
+        }
+        makeEditor().show();
+        EXPECT_EQ(sizes(editor->form().horizontalSplitter), own) << value;
+        editor->hide();  // no save: the next case reads its own value
+        editor.reset();
+    }
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // kept for the window's life and gone before the window's data manager.
 #include "../window/window_fixture.h"
 
+#include "ERFData.h"
+#include "gen_units.h"
 #include "setup/jov_chkedit.h"
+#include "setup/jov_erfview.h"
 #include "window/jov_resview.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QSettings>
+#include <QSplitter>
 
 namespace {
 
@@ -57,6 +62,47 @@ TEST_F(EditorWindowTest, TheWindowsActionMakesTheEditorOnce) {
     EXPECT_EQ(editor->checklist().id, -1);
     rv->form().actionChecklist_Editor->trigger();
     EXPECT_EQ(rv->findChildren<ChecklistEditor*>().size(), 1);
+}
+
+TEST_F(EditorWindowTest, TheWindowsUnitsToggleShowsTheRuleModelInTheNewUnits) {
+    int n = -1;
+    ASSERT_EQ(jov__proxy_open_jov_chked(step->id, &n, "signal_checks", 0, 0), 0);
+    ChecklistEditor* editor = shownEditor();
+    ASSERT_TRUE(editor);
+    ERFViewer* viewer = editor->form().erfContentsWidget;
+    const auto spacing = [&] {
+        ErfParamTableModel* params = viewer->paramModel();
+        for (int r = 0; r < params->rowCount(); ++r)
+            if (params->param(r)->getName() == "pp_min_spacing") return params->param(r)->getCurrentValue();
+        return QString();
+    };
+    // The page starts in micron, as the window does.
+    EXPECT_EQ(viewer->units(), GEN_UNITS_MICRON);
+    EXPECT_EQ(spacing(), "101.6");
+    jov_instances[n].rv->form().actionToggle_Units->trigger();
+    EXPECT_EQ(viewer->units(), GEN_UNITS_MIL);
+    EXPECT_EQ(spacing(), "4");
+    jov_instances[n].rv->form().actionToggle_Units->trigger();
+    EXPECT_EQ(viewer->units(), GEN_UNITS_MICRON);
+    EXPECT_EQ(spacing(), "101.6");
+}
+
+TEST_F(EditorWindowTest, TheEditorKeepsItsSplitInTheWindowsSettingsFile) {
+    int n = -1;
+    ASSERT_EQ(jov__proxy_open_jov_chked(step->id, &n, "signal_checks", 0, 0), 0);
+    ChecklistEditor* editor = shownEditor();
+    ASSERT_TRUE(editor);
+    editor->form().horizontalSplitter->setSizes({260, 570});
+    const QList<int> horizontal = editor->form().horizontalSplitter->sizes();
+    ASSERT_TRUE(editor->close());
+    QSettings file(jov_instances[n].rv->settingsFilePath(), QSettings::IniFormat);
+    EXPECT_EQ(file.value("checklistEditor/horizontalSplitter").toStringList().size(), 2);
+    // Another window's editor starts from it.
+    ASSERT_EQ(jov__proxy_close_jov(n, 0, nullptr), 0);
+    destroyLater();
+    ASSERT_EQ(jov__proxy_open_jov_chked(step->id, &n, "signal_checks", 0, 0), 0);
+    ASSERT_TRUE(shownEditor());
+    EXPECT_EQ(shownEditor()->form().horizontalSplitter->sizes(), horizontal);
 }
 
 }  // namespace

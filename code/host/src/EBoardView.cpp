@@ -71,7 +71,13 @@ EBoardView::EBoardView(QWidget* parent, QWidget* navigator, int stpid, int mouse
     HOST_RECORD(parent, navigator, stpid, mouseState, user);
     // The viewer answers for its step's editor; a step without an editor page uses its own id.
     const auto& editors = world().bridge.stepEditors;
-    if (auto it = editors.find(stpid); it != editors.end()) mKosNum = it->second;
+    if (auto it = editors.find(stpid); it != editors.end()) {
+        mKosNum = it->second;
+        // The viewer shows its editor page's lengths in that page's units.
+        const auto& units = world().bridge.editorUnits;
+        if (auto u = units.find(mKosNum); u != units.end())
+            mUnits = u->second == GEN_UNITS_MIL ? GEN_UNITS_MIL : GEN_UNITS_MICRON;
+    }
 
     setMouseTracking(true);
     setMinimumSize(100, 80);
@@ -428,6 +434,8 @@ int EBoardView::toggleUnits(gen_units_enum* units) {
     if (!units) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
     mUnits = mUnits == GEN_UNITS_MIL ? GEN_UNITS_MICRON : GEN_UNITS_MIL;
     *units = mUnits;
+    // The page's units are the viewer's: what else reads them (rule models) follows the toggle.
+    if (world().bridge.stepEditors.count(mStepId)) world().bridge.editorUnits[mKosNum] = mUnits;
     return 0;
 }
 

@@ -12,7 +12,8 @@ using namespace host;
 int EBoardView::readErfData(int checklistId, int actionIndex, const char* modelName, ERFData** out,
                             gen_units_enum units) {
     HOST_ENTER(checklistId, actionIndex, modelName, static_cast<int>(units));
-    if (!out || !modelName) return failWith(KOS_BVIEW_BAD_ARGUMENT);
+    const int shownUnits = lengthUnits(units);
+    if (!out || !modelName || shownUnits < 0) return failWith(KOS_BVIEW_BAD_ARGUMENT);
     *out = nullptr;
     Checklist* chk = checklistOf(checklistId);
     if (!chk || actionIndex < 0 || actionIndex >= static_cast<int>(chk->actions.size()))
@@ -34,15 +35,8 @@ int EBoardView::readErfData(int checklistId, int actionIndex, const char* modelN
         gen__log_write("ERROR", "%s has no model %s\n", path.toLocal8Bit().constData(), modelName);
         return failWith(KOS_BVIEW_NO_ERF_MODEL);
     }
-    // A copy for the caller, whose parameters hold the action's values in use.
-    auto* copy = new ERFData(model->getName());
-    for (const ERFParam* p : model->getParams()) {
-        ERFParam* param = copy->addParam(*p);
-        for (const auto& [name, value] : action.params)
-            if (name == param->getName()) param->setCurrentValue(value);
-    }
-    for (const ERFVar* v : model->getVars()) copy->addVar(*v);
-    for (const ERFRange* r : model->getRanges()) copy->addRange(*r);
-    *out = copy;
+    // A copy for the caller, whose parameters hold the action's values in use, lengths in the
+    // caller's units.
+    *out = modelInUnits(*model, action.params, shownUnits).release();
     return 0;
 }

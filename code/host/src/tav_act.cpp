@@ -335,7 +335,13 @@ int tav__act_upd_act_params(int chkid, int action, const char* params, int a, in
     HOST_ENTER(chkid, action, params, a, b, units);
     Action* act = actionOf(chkid, action);
     std::vector<std::pair<QString, QString>> parsed;
-    if (!act || !params || !parseParams(QString::fromLocal8Bit(params), &parsed)) return failWith(kHostBadArgument);
+    const int shownUnits = lengthUnits(units);
+    if (!act || !params || shownUnits < 0 || !parseParams(QString::fromLocal8Bit(params), &parsed))
+        return failWith(kHostBadArgument);
+    // The action keeps its lengths in its model's units; the caller wrote them in its own.
+    ErfFile file;
+    if (const ERFData* model = currentErfModel(*act, &file))
+        for (auto& p : parsed) p.second = storedParamValue(*model, p.first, p.second, shownUnits);
     for (const auto& p : parsed) {
         auto it =
             std::find_if(act->params.begin(), act->params.end(), [&](const auto& q) { return q.first == p.first; });
@@ -351,13 +357,17 @@ int tav__act_get_param(int chkid, int action, const char* name, int a, int units
                        int size, void* /*d*/, bool* found) {
     HOST_ENTER(chkid, action, name, a, units, b, size);
     Action* act = actionOf(chkid, action);
-    if (!act || !name || !found || !value || size <= 0) return failWith(kHostBadArgument);
+    const int shownUnits = lengthUnits(units);
+    if (!act || !name || !found || !value || size <= 0 || shownUnits < 0) return failWith(kHostBadArgument);
     *found = false;
     value[0] = '\0';
     for (const auto& p : act->params) {
         if (p.first != QString::fromLocal8Bit(name)) continue;
         *found = true;
-        return copyOut(p.second.toLocal8Bit(), value, size);
+        ErfFile file;
+        const ERFData* model = currentErfModel(*act, &file);
+        return copyOut((model ? shownParamValue(*model, p.first, p.second, shownUnits) : p.second).toLocal8Bit(), value,
+                       size);
     }
     return 0;
 }

@@ -18,6 +18,12 @@ QString erfFileOf(const Action& action) {
     return QString();
 }
 
+const ERFData* currentErfModel(const Action& action, ErfFile* file) {
+    const QString path = erfFileOf(action);
+    if (path.isEmpty() || !readErfFile(path, file, nullptr)) return nullptr;
+    return file->model(action.erfModel);
+}
+
 void loadInstalledActions(const QString& installFolder) {
     auto& actions = world().bridge.externalActions;
     actions.clear();

@@ -14,6 +14,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QSettings>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,10 +80,13 @@ ChecklistEditor::ChecklistEditor(QWidget* parent, IChecklistEditorWindow* window
     // The rule model gets the larger part of the window.
     mUi.horizontalSplitter->setStretchFactor(0, 1);
     mUi.horizontalSplitter->setStretchFactor(1, 2);
+    restoreLayout();
     init();
 }
 
 ChecklistEditor::~ChecklistEditor() {
+    // Taken down with its window while shown: the close that saves the layout never came.
+    if (isVisible()) saveLayout();
     closeTemporaryCopy();
     // The viewer's rows point into its model: it empties them while the editor still stands.
     mUi.erfContentsWidget->clear();
@@ -378,10 +385,66 @@ void ChecklistEditor::deleteChecklist() {
 }
 
 void ChecklistEditor::closeEvent(QCloseEvent* event) {
-    if (confirmDiscardChanges(QString()))
+    if (confirmDiscardChanges(QString())) {
+        saveLayout();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
+}
+
+namespace {
+
+// Far beyond any screen; a larger stored size is damage, and sizes this small cannot overflow
+// when the splitter adds them up.
+constexpr int kMaxSectionSize = 100000;
+
+// The stored sizes of a splitter's sections, or an empty list when they do not fit it.
+QList<int> storedSizes(const QVariant& value, int sections) {
+    QList<int> sizes;
+    for (const QString& text : value.toStringList()) {
+        bool ok = false;
+        const int size = text.trimmed().toInt(&ok);
+        if (!ok || size < 0 || size > kMaxSectionSize) return {};
+        sizes << size;
+    }
+    if (sizes.size() != sections || std::all_of(sizes.begin(), sizes.end(), [](int s) { return s == 0; })) return {};
+    return sizes;
+}
+
+QVariantList sizesValue(const QSplitter* splitter) {
+    QVariantList value;
+    for (int size : splitter->sizes()) value << size;
+    return value;
+}
+
+}  // namespace
+
+void ChecklistEditor::restoreLayout() {
+    if (!mWindow) return;
+    std::unique_ptr<QSettings> settings = mWindow->openSettings(false);
+    if (!settings) return;
+    settings->beginGroup(QLatin1String(kSettingsGroup));
+    for (const auto& [key, splitter] : {std::make_pair(kHorizontalSplitterKey, mUi.horizontalSplitter),
+                                        std::make_pair(kVerticalSplitterKey, mUi.verticalSplitter)}) {
+        const QList<int> sizes = storedSizes(settings->value(QLatin1String(key)), splitter->count());
+        // Sizes that do not fit (another form, a damaged file) leave the form's own split.
+        if (!sizes.isEmpty()) splitter->setSizes(sizes);
+    }
+}
+
+void ChecklistEditor::saveLayout() {
+    if (!mWindow) return;
+    std::unique_ptr<QSettings> settings = mWindow->openSettings(true);
+    if (!settings) return;
+    settings->beginGroup(QLatin1String(kSettingsGroup));
+    settings->setValue(QLatin1String(kHorizontalSplitterKey), sizesValue(mUi.horizontalSplitter));
+    settings->setValue(QLatin1String(kVerticalSplitterKey), sizesValue(mUi.verticalSplitter));
+    settings->endGroup();
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
+        gen__log_write("WARNING", "The checklist editor's layout could not be saved to '%s'\n",
+                       settings->fileName().toLocal8Bit().constData());
 }
 
 void ChecklistEditor::on_actionNew_triggered() { newChecklist(); }
@@ -430,6 +493,11 @@ void ChecklistEditor::showActionErfModel(int row, const QString& model) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     mUi.erfContentsWidget->setErfModel(mDataManager->getStepID(), mChecklist->id, row, model.toLocal8Bit().constData());
     QGuiApplication::restoreOverrideCursor();
+}
+
+void ChecklistEditor::showInCurrentUnits() {
+    if (!isOpen() || mCurrentRow < 0 || mCurrentRow >= mChecklist->actions.size()) return;
+    showActionErfModel(mCurrentRow, mCurrentModel);
 }
 
 void ChecklistEditor::actionErfModelNames(int row, QStringList& names) {
@@ -521,6 +589,21 @@ bool ChecklistEditor::commitParamValue(const QString& name, const QString& value
         warn(QString::fromLatin1(kTitle),
              text(905, "The value '%1' of parameter '%2' is refused:\nit may not hold '(', ')' or '='.")
                  .arg(value, name));
+        return false;
+    }
+    // The value is in the units the model was shown in, and the host takes it in the page's units
+    // of now: when they differ it would store another length.
+    int units = -1;
+    if (!jov::guardSlot(this, [&] { JOV_HOST_THROW(jov_proxy_get_units(mDataManager->getStepID(), &units)); }))
+        return false;
+    if (units != mUi.erfContentsWidget->units()) {
+        warn(QString::fromLatin1(kTitle),
+             text(906,
+                  "The units changed since the rule model was shown: the value '%1' of parameter '%2' is not "
+                  "stored.\nThe model is shown again in the current units.")
+                 .arg(value, name));
+        // Not now: the viewer's rows are in use by the edit that called us.
+        QTimer::singleShot(0, this, &ChecklistEditor::showInCurrentUnits);
         return false;
     }
     return jov::guardSlot(this, [&] {

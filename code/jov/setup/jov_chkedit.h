@@ -78,6 +78,16 @@ public:
     // A checklist name after trimming, or an empty text (with a message) when it cannot be one.
     static QString checkedChecklistName(QWidget* parent, const QString& entered);
 
+    // Settings of the editor's layout: the section sizes of each splitter, left to right or top
+    // to bottom, in pixels.
+    static constexpr const char* kSettingsGroup = "checklistEditor";
+    static constexpr const char* kHorizontalSplitterKey = "horizontalSplitter";
+    static constexpr const char* kVerticalSplitterKey = "verticalSplitter";
+
+public slots:
+    // Shows the current action's rule model again, now in the units of the step's editor page.
+    void showInCurrentUnits();
+
 signals:
     void LibraryOrDcChanged();
 
@@ -105,6 +115,10 @@ private slots:
 
 private:
     void init();
+    // Splitter positions: restored when the editor is made, saved when it closes (or goes while
+    // shown).
+    void restoreLayout();
+    void saveLayout();
     bool isOpen() const { return mChecklist->id != -1; }
     bool confirmDiscardChanges(const QString& name);
     bool checkModifiedInDatabase(const QString& dcName, const QString& name, qint64 timestamp);

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QList>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 struct ChecklistInfo;
 
@@ -24,4 +27,10 @@ public:
     virtual void getEditorActionTitles(int chkid, QList<ActionTitle>& out) = 0;
     virtual void getDisplayedLayerNames(QStringList& out) = 0;
     virtual int viewLog() = 0;
+    // The per-user settings file, where the editor keeps its layout; null when it cannot be used
+    // (the reason is logged) or the window keeps none.
+    virtual std::unique_ptr<QSettings> openSettings(bool forWrite) {
+        (void)forWrite;
+        return nullptr;
+    }
 };

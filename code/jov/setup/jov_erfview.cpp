@@ -101,6 +101,7 @@ void ERFViewer::emptyTables() {
     selectionChanged(0, QString());
     delete mErfData;
     mErfData = nullptr;
+    mUnits = -1;
 }
 
 void ERFViewer::clear() {
@@ -116,6 +117,7 @@ bool ERFViewer::readErfModel() {
         if (mStepId != -1) JOV_HOST_THROW(jov_proxy_get_units(mStepId, &units));
         JOV_HOST_THROW(EBoardView::readErfData(mChecklistId, mActionIndex, mModelName.toLocal8Bit().constData(),
                                                &mErfData, static_cast<gen_units_enum>(units)));
+        mUnits = units;
     });
 }
 

@@ -27,6 +27,8 @@ public:
     int checklistId() const { return mChecklistId; }
     int actionIndex() const { return mActionIndex; }
     QString modelName() const { return mModelName; }
+    // The units the model shown was read in (gen_units_enum); -1 when none is shown.
+    int units() const { return mUnits; }
     ErfParamTableModel* paramModel() const { return mParamModel; }
     ErfVarTableModel* varModel() const { return mVarModel; }
     ErfRangeTableModel* rangeModel() const { return mRangeModel; }
@@ -54,6 +56,7 @@ private:
     int mChecklistId = 0;
     int mActionIndex = 0;
     int mStepId = -1;
+    int mUnits = -1;
     ERFData* mErfData = nullptr;
     QString mModelName;
     ErfRangeTableModel* mRangeModel = nullptr;

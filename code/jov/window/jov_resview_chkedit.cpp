@@ -9,6 +9,8 @@
 #include "hostbridge/jov_dm.h"
 #include "setup/jov_chkedit.h"
 
+#include <QSettings>
+
 namespace {
 
 // What the editor asks of the window: runs in the step's editor, run statuses, layers, the log.
@@ -39,6 +41,9 @@ public:
 
     void getDisplayedLayerNames(QStringList& out) override { mWindow->getDisplayedLayerNames(out); }
     int viewLog() override { return mWindow->viewLog(); }
+    std::unique_ptr<QSettings> openSettings(bool forWrite) override {
+        return forWrite ? mWindow->openSettingsForWrite() : mWindow->openSettingsForRead();
+    }
 
 private:
     Resview* mWindow;
@@ -53,8 +58,11 @@ void Resview::on_actionChecklist_Editor_triggered() {
             if (!L_VALID(mChecklistEditor)) {
                 mChecklistEditor = new ChecklistEditor(this, new EditorServices(this), mDataManager);
                 JOV_CHECK_L_PTR(this->mChecklistEditor, jov::kNotCreated);
-                connect(static_cast<ChecklistEditor*>(mChecklistEditor), &ChecklistEditor::LibraryOrDcChanged, this,
+                auto* editor = static_cast<ChecklistEditor*>(mChecklistEditor);
+                connect(editor, &ChecklistEditor::LibraryOrDcChanged, this,
                         &Resview::onChecklistEditor_LibraryOrDcChanged);
+                // The rule model shows its lengths in the window's units.
+                connect(this, &Resview::unitsChanged, editor, &ChecklistEditor::showInCurrentUnits);
             }
             mChecklistEditor->show();
             mChecklistEditor->raise();
