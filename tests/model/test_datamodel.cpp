@@ -70,6 +70,22 @@ TEST_F(DataModelTest, PathsPerView) {
     }
 }
 
+// A checklist renamed by another page in between gets its own name back with its next result,
+// although the same text object comes again.
+TEST_F(DataModelTest, NamesRenamedElsewhereAreRegisteredAgain) {
+    DataModel* model = newModel();
+    const Load first = load();
+    add(model, ViewType::Default, first);
+    diMan.registerItem(Checklist, 1, QStringLiteral("Renamed"));
+    EXPECT_EQ(model->data(top(model)).toString(), QStringLiteral("Renamed"));
+    Load again = first;  // the same text object
+    again.measLayerIndex = 1;
+    add(model, ViewType::Default, again);
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->data(top(model)).toString(), QStringLiteral("CL"));
+    EXPECT_EQ(model->rowCount(top(model)), 1);  // the same checklist node
+}
+
 TEST_F(DataModelTest, ConsecutiveMeasurementsShareTheirPath) {
     DataModel* model = newModel();
     Load l = load();

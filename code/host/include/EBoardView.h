@@ -355,5 +355,6 @@ private:
 
     std::set<std::string> mTexts;  // texts handed out by pointer
     std::vector<std::array<const char*, 5>> mComponentTexts;  // kept refdes, package, part, type, padstack
+    std::vector<const char*> mNetTexts;  // kept net names
     std::map<std::vector<int>, std::unique_ptr<HistMeasValue>> mHistValues;  // one per measurement
 };

@@ -132,8 +132,13 @@ void EBoardView::fillFeature(sres_meas_feature_info_struc* f, const host::Step& 
     if (!onLayer || n < 0) return;
     f->valid = 1;
     const quint32 pick = spreadBits(quint32(n));
-    if (!step.nets.empty())
-        copyText(f->net_name, sizeof(f->net_name), step.nets[spreadBits(pick) % step.nets.size()].name.toLocal8Bit());
+    if (!step.nets.empty()) {
+        if (mNetTexts.size() != step.nets.size()) {
+            mNetTexts.clear();
+            for (const host::Net& net : step.nets) mNetTexts.push_back(keepText(net.name));
+        }
+        gen__str_ncpy(f->net_name, mNetTexts[spreadBits(pick) % mNetTexts.size()], sizeof(f->net_name));
+    }
     const bool pad = !step.components.empty() && pick % 10 < 7;
     if (!pad) {
         gen__str_ncpy(f->symbol_name, kViaSymbols[(pick / 10) % std::size(kViaSymbols)], sizeof(f->symbol_name));

@@ -781,9 +781,12 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
                 // matches again.
                 const bool sameText = !text.isEmpty() && text.isSharedWith(mChainTexts[size_t(i)]) &&
                                       mChainGeneration == mDiMan->renameGeneration();
+                // A text whose id is known matches by id alone.
+                const bool byId = !isCategory && entry.registeredId && *entry.registeredId >= 0;
                 const bool same =
-                    sameText || (isCategory ? mDiMan->itemNameEquals(CategoryInnerName, node->innerNameId(), text)
-                                            : mDiMan->itemNameEquals(entry.type, node->itemId(), text));
+                    sameText || (byId         ? *entry.registeredId == node->itemId()
+                                 : isCategory ? mDiMan->itemNameEquals(CategoryInnerName, node->innerNameId(), text)
+                                              : mDiMan->itemNameEquals(entry.type, node->itemId(), text));
                 if (same) {
                     if (!sameText) mChainTexts[size_t(i)] = text;
                     parent = node;
@@ -801,16 +804,36 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
             mChainTexts[size_t(i)] = text;
 
             const int givenId = entry.id;
-            // Feature-group names never move between ids: one registration per label serves.
+            // Feature-group names never move between ids: one registration per label serves. The
+            // very texts this level registered last time, with no name changed since, have the
+            // same ids again.
+            if (mLevelMemos.size() <= size_t(i)) mLevelMemos.resize(size_t(i) + 1);
+            LevelMemo& memo = mLevelMemos[size_t(i)];
+            const bool remembered = memo.id >= 0 && memo.type == entry.type && memo.givenId == givenId &&
+                                    memo.generation == mDiMan->renameGeneration() && !entry.name->isEmpty() &&
+                                    entry.name->isSharedWith(memo.name) &&
+                                    (!isCategory || categoryInnerName.isSharedWith(memo.innerName));
             const bool known = entry.registeredId && *entry.registeredId >= 0;
-            const int id = known ? *entry.registeredId : mDiMan->registerItem(entry.type, givenId, *entry.name);
+            int id = known ? *entry.registeredId : remembered ? memo.id : -1;
+            if (!known && !remembered) id = mDiMan->registerItem(entry.type, givenId, *entry.name);
             if (id >= 0) entry.id = id;
             if (entry.registeredId) *entry.registeredId = id;
             key = entry.id;
+            int innerId = -1;
             if (isCategory) {
                 // The inner name is registered by name, under the id the path gave (-1).
-                const int innerId = mDiMan->registerItem(CategoryInnerName, givenId, categoryInnerName);
+                innerId =
+                    remembered ? memo.innerId : mDiMan->registerItem(CategoryInnerName, givenId, categoryInnerName);
                 key = innerId;
+            }
+            if (!remembered && id >= 0) {
+                memo = LevelMemo{*entry.name,
+                                 isCategory ? categoryInnerName : QString(),
+                                 entry.type,
+                                 givenId,
+                                 id,
+                                 innerId,
+                                 mDiMan->renameGeneration()};
             }
         }
 

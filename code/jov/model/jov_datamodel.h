@@ -214,6 +214,16 @@ private:
     // The node of each path level of the previous insertion, with the text it matched.
     std::vector<ResViewItem*> mInsertionChain;
     std::vector<QString> mChainTexts;
+    // The texts each path level registered last, with the ids they got.
+    struct LevelMemo {
+        QString name, innerName;
+        ItemDataType type = Checklist;
+        int givenId = -1;
+        int id = -1;
+        int innerId = -1;
+        quint64 generation = 0;
+    };
+    std::vector<LevelMemo> mLevelMemos;
     quint64 mChainGeneration = 0;
     QString mLastInnerName;
     int mLastInnerNameId = -1;
