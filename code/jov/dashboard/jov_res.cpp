@@ -197,7 +197,6 @@ void ResultViewer::deleteModels() {
     mModels.clear();
     mCurrentModel = nullptr;
     // The models' trees referred to the measurements; they go with them.
-    qDeleteAll(mMeasurements);
     mMeasurements.clear();
     mViewed.clear();
 }
@@ -255,7 +254,6 @@ void ResultViewer::clear() {
     mViewType = 0;
     mCurrentModel = nullptr;
     for (DataModel* model : mModels) model->clear();
-    qDeleteAll(mMeasurements);
     mMeasurements.clear();
     mViewed.clear();
     forgetNavigation();
@@ -293,21 +291,34 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
                             int layerInd, int measLayerInd, int severity, bool viewed,
                             const sres_meas_feature_info_struc* featureInfo1,
                             const sres_meas_feature_info_struc* featureInfo2) {
-    MeasData* previous = nullptr;
     mLastLoaded = nullptr;
+    if (mViewTypes.isEmpty()) return;
+    JOV_CHECK_L_PTR(mNames, jov::kNotCreated);
+    if (mLastInnerNameId < 0 ||
+        !(categoryInnerName.isSharedWith(mLastInnerName) || categoryInnerName == mLastInnerName)) {
+        mLastInnerName = categoryInnerName;
+        mLastInnerNameId = mNames->registerItem(CategoryInnerName, -1, categoryInnerName);
+    }
+    // The page's payload of the result; every view's tree lists that one.
+    MeasData* result = &mMeasurements.emplace_back(checklistId, actionIndex, layerInd, layerId, categoryIndex,
+                                                   mLastInnerNameId, -1, measLayerInd, severity);
     for (int i = 0; i < mViewTypes.size(); ++i) {
         DataModel* dataModel = checkedModel(mViewTypes.at(i));
-        MeasData* result = dataModel->addMeasurement(
-            static_cast<ViewType>(mViewTypes.at(i)), checklistId, checklistName, reportable, actionIndex, actionTitle,
-            categoryIndex, categoryInnerName, categoryName, categoryWeight, layerId, layerName, layerInd, measLayerInd,
-            severity, viewed, previous, featureInfo1, featureInfo2);
+        try {
+            dataModel->addMeasurement(static_cast<ViewType>(mViewTypes.at(i)), checklistId, checklistName, reportable,
+                                      actionIndex, actionTitle, categoryIndex, categoryInnerName, categoryName,
+                                      categoryWeight, layerId, layerName, layerInd, measLayerInd, severity, viewed,
+                                      result, featureInfo1, featureInfo2);
+        } catch (...) {
+            // A result that no tree lists is not the page's.
+            if (i == 0) mMeasurements.pop_back();
+            throw;
+        }
         if (i == 0) {
             mLastLoaded = result;
-            if (result) mMeasurements.append(result);
-            if (result && viewed) mViewed.insert(result->measInfo());
+            if (viewed) mViewed.insert(result->measInfo());
             if (checklistShown(checklistId)) dataModel->addCategoryFlag(categoryInnerName, severity, layerId, viewed);
         }
-        previous = result;
     }
 }
 
@@ -440,8 +451,8 @@ void ResultViewer::clearCategoryFlags() {
     forgetWorstSeverities();
     if (!mNames) return;
     QString previous;
-    for (MeasData* measData : mMeasurements) {
-        const QString name = measData->categoryInnerName(mNames);
+    for (MeasData& measData : mMeasurements) {
+        const QString name = measData.categoryInnerName(mNames);
         if (name == previous) continue;
         mNames->removeCategoryFlags(name);
         previous = name;
@@ -453,10 +464,10 @@ void ResultViewer::recountCategoryFlags() {
     DataModel* dataModel = checkedModel(mViewTypes.first());
     mShownChecklists.clear();
     forgetWorstSeverities();
-    for (MeasData* measData : mMeasurements) {
-        if (!checklistShown(measData->index().chkid)) continue;
-        dataModel->addCategoryFlag(measData->categoryInnerName(mNames), measData->severity(), measData->layerId(),
-                                   mViewed.contains(measData->measInfo()));
+    for (MeasData& measData : mMeasurements) {
+        if (!checklistShown(measData.index().chkid)) continue;
+        dataModel->addCategoryFlag(measData.categoryInnerName(mNames), measData.severity(), measData.layerId(),
+                                   mViewed.contains(measData.measInfo()));
     }
 }
 

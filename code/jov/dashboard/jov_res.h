@@ -6,6 +6,7 @@
 #include "gen_units.h"
 #include "kos_bview_records.h"
 #include "model/jov_resultfilterstate.h"
+#include "model/jov_resviewitemdata.h"
 #include "model/jov_types.h"
 
 #include <QFrame>
@@ -17,6 +18,7 @@
 #include <QSet>
 #include <QString>
 
+#include <deque>
 #include <memory>
 
 #include "ui_jov_res.h"
@@ -135,7 +137,7 @@ public:
     QTreeView* treeView() const { return mUi.resultTreeView; }
     ResViewSortFilterProxyModel* proxy() const { return mProxy; }
     DataModel* model(int viewType) const { return mModels.value(viewType); }
-    int measurementCount() const { return mMeasurements.size(); }
+    int measurementCount() const { return int(mMeasurements.size()); }
     int currentResultIndex() const { return mCurrentResult; }
     const QList<meas_index_struc*>& nodeResults() const { return mNodeResults; }
     int currentNodeResultCount() const { return mNodeResults.size(); }
@@ -293,7 +295,11 @@ private:
     ResViewSortFilterProxyModel* mProxy = nullptr;
     DataModel* mCurrentModel = nullptr;
     int mViewType = 0;
-    QList<MeasData*> mMeasurements;
+    // The page's results, one payload each, shared by the trees of every view.
+    std::deque<MeasData> mMeasurements;
+    // The inner name whose id the last result's payload took.
+    QString mLastInnerName;
+    int mLastInnerNameId = -1;
     QHash<int, ExpansionState*> mExpansionStates;
     int mCurrentResult = -1;
     bool mHistogramFilterOn = false;
