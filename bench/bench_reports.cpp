@@ -1,9 +1,10 @@
 // Report generation as the user meets it, at 10^4 and 10^5 findings: the XML report, the HTML
 // report (the intermediate text and the host's writer) and the Excel workbook (the install tree's
-// tool run as the module runs it), each beside a like-for-like baseline in the same run; and the
-// batch report of a generated step of about 10^6 measurements beside a plain walk that counts the
-// same red and yellow measurements. Reported per finding or measurement, as ratios to the
-// baselines, with the heap and peak memory (the tool's own peak for the workbook).
+// tool run as the module runs it), each beside a like-for-like baseline in the same run (for the
+// workbook, the floors of its reader and of the workbook library); and the batch report of a
+// generated step of about 10^6 measurements beside a plain walk that counts the same red and
+// yellow measurements. Reported per finding or measurement, as ratios to the baselines, with the
+// heap and peak memory (the tool's own peak for the workbook).
 #include "RepTree.h"
 #include "entry/jov_exports.h"
 #include "reports/jov_reporthtml.h"
@@ -28,9 +29,14 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <xlsxwriter.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -162,48 +168,143 @@ void BM_HtmlReport(benchmark::State& state) {
     state.counters["peak_MB"] = peakMb(RUSAGE_SELF);
 }
 
+// The cells the tool writes for one finding of stepReport: the area from its level, then the
+// finding's own severity, comment, measurement, layer and location.
+struct WorkbookRow {
+    QByteArray area, issue, measurement, layer;
+    double severity, x, y;
+};
+
+std::vector<WorkbookRow> workbookRows(const RepItem* item, const QString& area = QString()) {
+    std::vector<WorkbookRow> rows;
+    const auto utf8 = [](const QString& text) { return text.toUtf8(); };
+    for (int i = 0; i < item->childCount(); ++i) {
+        const RepItem* child = item->child(i);
+        if (child->tag() == QLatin1String("Measurement")) {
+            rows.push_back({utf8(area), utf8(child->attribute(QStringLiteral("Issue"))),
+                            utf8(child->attribute(QStringLiteral("Measurement"))),
+                            utf8(child->attribute(QStringLiteral("Layer"))),
+                            child->attribute(QStringLiteral("Severity")).toDouble(),
+                            child->attribute(QStringLiteral("LocationX")).toDouble(),
+                            child->attribute(QStringLiteral("LocationY")).toDouble()});
+            continue;
+        }
+        const bool isArea = child->attribute(QStringLiteral("type")) == QLatin1String("Assessment-Area");
+        for (WorkbookRow& row : workbookRows(child, isArea ? child->attribute(QStringLiteral("name")) : area))
+            rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The workbook library's share of the job: the same rows written from memory, in the same
+// constant-memory mode, with a text, a number and three severity formats.
+void writeWorkbookRows(const std::vector<WorkbookRow>& rows, const QString& folder) {
+    const QByteArray tmp = QFile::encodeName(folder);
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(tmp.constData());
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/floor.xlsx"));
+    lxw_workbook* book = workbook_new_opt(path.constData(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Findings");
+    lxw_format* text = workbook_add_format(book);
+    format_set_text_wrap(text);
+    lxw_format* number = workbook_add_format(book);
+    format_set_align(number, LXW_ALIGN_VERTICAL_TOP);
+    lxw_format* fills[3];
+    for (int i = 0; i < 3; ++i) {
+        fills[i] = workbook_add_format(book);
+        format_set_pattern(fills[i], LXW_PATTERN_SOLID);
+        format_set_bg_color(fills[i], 0xFF6B6B + i * 0x100);
+    }
+    for (int c = 0; c < kColumns.size(); ++c)
+        worksheet_write_string(sheet, 0, c, kColumns.at(c).toUtf8().constData(), text);
+    lxw_row_t r = 1;
+    for (const WorkbookRow& row : rows) {
+        worksheet_write_string(sheet, r, 0, row.area.constData(), text);
+        worksheet_write_number(sheet, r, 1, row.severity, fills[static_cast<int>(row.severity) % 3]);
+        worksheet_write_string(sheet, r, 2, row.issue.constData(), text);
+        worksheet_write_string(sheet, r, 3, row.measurement.constData(), text);
+        worksheet_write_string(sheet, r, 4, row.layer.constData(), text);
+        worksheet_write_number(sheet, r, 5, row.x, number);
+        worksheet_write_number(sheet, r, 6, row.y, number);
+        ++r;
+    }
+    workbook_close(book);
+}
+
+// The input floor: the same file read once with the stream reader, element texts too.
+void readReportXml(const QString& path) {
+    QFile in(path);
+    in.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&in);
+    qint64 chars = 0;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("attr"))
+            chars += reader.readElementText().size();
+    benchmark::DoNotOptimize(chars);
+}
+
+// The Excel tool against its two floors, the reader's and the workbook library's: each is the best
+// of three runs, as the machine may be shared. The tool reads and writes at once, so it may come
+// in under the sum of the two. Its peak memory and processor time come from a run of their own.
 void BM_ExcelReport(benchmark::State& state) {
+    constexpr int kRuns = 3;
     const int n = static_cast<int>(state.range(0));
     QTemporaryDir dir;
     const QString xml = dir.filePath(QStringLiteral("jov_report.xml"));
-    stepReport(n)->saveReport(xml);
+    std::vector<WorkbookRow> rows;
+    {
+        auto model = stepReport(n);
+        model->saveReport(xml);
+        rows = workbookRows(model->mainItem());
+    }
     jov::ExcelToolRun run;
     run.tool = QStringLiteral(JOV_INSTALL_DIR "/misc/JovReport");
     run.layout = QStringLiteral(JOV_INSTALL_DIR "/report_templates/jovReportTemplate.xlsx");
     run.reportXml = xml;
     run.output = dir.filePath(QStringLiteral("report.xlsx"));
     run.log = dir.filePath(QStringLiteral("jov_report.log"));
-    double tool = 0, baseline = 0;
+    double tool = 0, read = 0, write = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        QString why;
-        if (jov::runExcelTool(run, &why) != 0) state.SkipWithError(qPrintable(why));
-        tool = t.nsecsElapsed() / 1e6;
-        // Baseline: reading the same file once with the stream reader, the tool's input floor.
-        t.restart();
-        QFile in(xml);
-        in.open(QIODevice::ReadOnly);
-        QXmlStreamReader reader(&in);
-        qint64 tokens = 0;
-        while (!reader.atEnd()) tokens += reader.readNext() != QXmlStreamReader::Invalid;
-        benchmark::DoNotOptimize(tokens);
-        baseline = t.nsecsElapsed() / 1e6;
+        const auto best = [&](const std::function<void()>& job) {
+            double ms = std::numeric_limits<double>::max();
+            for (int i = 0; i < kRuns; ++i) {
+                QElapsedTimer t;
+                t.start();
+                job();
+                ms = std::min(ms, t.nsecsElapsed() / 1e6);
+            }
+            return ms;
+        };
+        tool = best([&] {
+            QString why;
+            if (jov::runExcelTool(run, &why) != 0) state.SkipWithError(qPrintable(why));
+        });
+        read = best([&] { readReportXml(xml); });
+        write = best([&] { writeWorkbookRows(rows, dir.path()); });
     }
-    // The tool's own peak, measured apart: a child's peak as the kernel counts it includes the
-    // pages it shared with this process before it started the tool.
-    double toolPeak = -1;
-    const QString peakFile = dir.filePath(QStringLiteral("peak.txt"));
-    if (QProcess::execute(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("%M"),
-                                                                       QStringLiteral("-o"), peakFile, run.tool} +
+    // A child's peak as the kernel counts it for this process includes the pages it shared with
+    // this process before it started the tool: the tool is measured from a small program instead.
+    double toolPeak = -1, toolCpu = -1;
+    const QString usageFile = dir.filePath(QStringLiteral("usage.txt"));
+    if (QProcess::execute(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("%M %U %S"),
+                                                                       QStringLiteral("-o"), usageFile, run.tool} +
                                                                run.arguments()) == 0) {
-        QFile f(peakFile);
-        if (f.open(QIODevice::ReadOnly)) toolPeak = f.readAll().trimmed().toDouble() / 1024.0;
+        QFile f(usageFile);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> usage = f.readAll().simplified().split(' ');
+            if (usage.size() == 3) {
+                toolPeak = usage.at(0).toDouble() / 1024.0;
+                toolCpu = (usage.at(1).toDouble() + usage.at(2).toDouble()) * 1e3;
+            }
+        }
     }
     state.counters["tool_ms"] = tool;
     state.counters["tool_us_per_finding"] = tool * 1e3 / n;
-    state.counters["read_baseline_ms"] = baseline;
-    state.counters["ratio"] = tool / baseline;
+    state.counters["tool_cpu_ms"] = toolCpu;
+    state.counters["read_floor_ms"] = read;
+    state.counters["write_floor_ms"] = write;
+    state.counters["ratio_to_floors"] = tool / (read + write);
     state.counters["tool_peak_MB"] = toolPeak;
 }
 

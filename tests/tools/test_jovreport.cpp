@@ -280,6 +280,56 @@ TEST_F(JovReportTest, CleansTextSkipsUnknownElementsAndKeepsGoingPastABadPicture
     EXPECT_TRUE(findings.value(QStringLiteral("pictures")).toArray().isEmpty());
 }
 
+// A report far larger than what the reader hands the writer at a time: every finding comes out
+// once, in file order, under its own level, and a run of equal texts ends where the text changes.
+TEST_F(JovReportTest, ManyFindingsComeOutOnceInFileOrderUnderTheirOwnLevels) {
+    constexpr int kAreas = 8;
+    constexpr int kPerArea = 200;
+    RepModel model(QStringLiteral("Report"));
+    RepItem* body = model.addRepItem(nullptr, QStringLiteral("ReportBody"), QString(), QString());
+    QStringList expected;
+    for (int a = 0; a < kAreas; ++a) {
+        RepItem* area =
+            model.addRepItem(body, QStringLiteral("Level"), QStringLiteral("name"), QStringLiteral("Area %1").arg(a));
+        area->addAttribute(QStringLiteral("type"), QStringLiteral("Assessment-Area"));
+        for (int k = 0; k < kPerArea; ++k) {
+            const int i = a * kPerArea + k;
+            RepItem* finding =
+                model.addRepItem(area, QStringLiteral("Measurement"), QStringLiteral("LocationX"), QString::number(i));
+            finding->addAttribute(QStringLiteral("Layer"), QStringLiteral("layer %1").arg(i / 7));
+            // A number column whose texts turn from numbers to words and back.
+            const bool number = i % 10 < 5;
+            finding->addAttribute(QStringLiteral("Measurement"),
+                                  number ? QStringLiteral("1.5") : QStringLiteral("n/a"));
+            expected << QStringLiteral("Area %1|%2|layer %3|%4").arg(a).arg(i).arg(i / 7).arg(number ? "n" : "s");
+        }
+    }
+    const QString report = path(QStringLiteral("many.xml"));
+    ASSERT_TRUE(model.saveReport(report));
+    const QString output = path(QStringLiteral("many.xlsx"));
+    const ToolRun result = run(args(report, output));
+    ASSERT_EQ(result.exitCode, 0) << qPrintable(result.log + result.stderrText);
+    EXPECT_TRUE(result.log.contains(QStringLiteral("wrote %1 findings").arg(kAreas * kPerArea)))
+        << qPrintable(result.log);
+
+    const QJsonObject findings = sheet(readWorkbook(output), QStringLiteral("Findings"));
+    const QJsonArray rows = findings.value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), expected.size() + 1) << "the title row and every finding";
+    const int area = columnOf(findings, QStringLiteral("Assessment Area"));
+    const int x = columnOf(findings, QStringLiteral("Location X"));
+    const int layer = columnOf(findings, QStringLiteral("Layer"));
+    const int measurement = columnOf(findings, QStringLiteral("Measurement"));
+    for (int i = 0; i < expected.size(); ++i) {
+        const auto value = [&](int column) { return cell(findings, i + 1, column).value(QStringLiteral("v")); };
+        const QString got =
+            QStringLiteral("%1|%2|%3|%4")
+                .arg(value(area).toString())
+                .arg(value(x).toDouble())
+                .arg(value(layer).toString(), cell(findings, i + 1, measurement).value(QStringLiteral("t")).toString());
+        ASSERT_EQ(got.toStdString(), expected.at(i).toStdString()) << "finding " << i;
+    }
+}
+
 struct FailureCase {
     const char* name;
     int exitCode;
@@ -313,6 +363,9 @@ TEST_F(JovReportTest, FailuresExitNonZeroWithTheProblemInTheLog) {
         writeFile(QStringLiteral("dtd.xml"),
                   "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaa\">]>"
                   "<RepModel version=\"1\"><item tag=\"Report\"><attr name=\"x\">&a;</attr></item></RepModel>");
+    QByteArray broken = "<RepModel version=\"1\"><item tag=\"Report\"><item tag=\"ReportBody\">";
+    for (int i = 0; i < 3000; ++i) broken += "<item tag=\"Measurement\"><attr name=\"Severity\">1</attr></item>";
+    const QString brokenLate = writeFile(QStringLiteral("broken.xml"), broken + "<item tag=\"Measurement\"><at");
     const QString notReport = writeFile(QStringLiteral("page.xml"), "<html><body/></html>");
     const QString tooDeep = writeFile(QStringLiteral("deep.xml"), deep.toUtf8());
 
@@ -325,6 +378,7 @@ TEST_F(JovReportTest, FailuresExitNonZeroWithTheProblemInTheLog) {
         {{"bad sheet name", 1, "sheets[0].name: a sheet name"}, args(good, output, sheetName)},
         {{"missing report", 1, "nothing/here.xml': not found"}, args(missing, output)},
         {{"truncated report", 1, "Premature end of document"}, args(truncated, output)},
+        {{"report broken after many findings", 1, "Premature end of document"}, args(brokenLate, output)},
         {{"report with a DTD", 1, "document type declarations"}, args(dtd, output)},
         {{"not a report", 1, "not a report file"}, args(notReport, output)},
         {{"nested too deep", 1, "items nested too deep"}, args(tooDeep, output)},

@@ -5,6 +5,7 @@
 // command line; 3 it was written but could not be opened. Every fault is in the log file.
 #include "report_layout.h"
 #include "report_log.h"
+#include "report_pipeline.h"
 #include "report_reader.h"
 #include "report_writer.h"
 
@@ -141,7 +142,7 @@ ExitStatus run(const Options& options, ReportLog* log) {
         return fail(QStringLiteral("output file '%1' cannot be written: %2").arg(options.output, output.errorString()));
     ReportWriter writer(layout, log);
     if (!writer.begin(&error)) return fail(error);
-    if (!readReport(&report, &writer, &error))
+    if (!readReportAhead(&report, &writer, &error))
         return fail(QStringLiteral("report file '%1': %2").arg(options.report, error));
     if (!writer.finish(&output, &error)) return fail(error);
     if (!output.commit())

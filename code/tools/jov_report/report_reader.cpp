@@ -17,6 +17,31 @@ const QString kMeasurement = QStringLiteral("Measurement");
 // What an open item is to the tool; everything else is skipped unread.
 enum class Role { Main, Header, HeaderItem, Body, Level, Finding };
 
+// Item tags and attribute names are a few dozen words repeated on every finding: each is kept once
+// and shared, so reading one again allocates nothing. The search starts after the last match, as
+// findings name their attributes in the same order.
+class NamePool {
+public:
+    QString get(const QStringRef& name) {
+        const int size = mNames.size();
+        for (int i = 0; i < size; ++i) {
+            const int at = (mNext + i) % size;
+            if (mNames.at(at) == name) {
+                mNext = at + 1;
+                return mNames.at(at);
+            }
+        }
+        QString made = name.toString();
+        if (size < kMaxNames) mNames.append(made);  // a file of endless names is read all the same
+        return made;
+    }
+
+private:
+    static constexpr int kMaxNames = 256;
+    QVector<QString> mNames;
+    int mNext = 0;
+};
+
 struct Frame {
     Role role;
     QString tag;
@@ -44,6 +69,9 @@ private:
     QXmlStreamReader mXml;
     ReportSink* mSink;
     std::vector<Frame> mFrames;
+    std::vector<const ReportAttrs*> mLevels;  // of the finding being handed on
+    NamePool mTags;
+    NamePool mNames;
     QVector<HeaderItem> mHeaderItems;
     bool mInFile = false;
     bool mHadMain = false;
@@ -118,7 +146,7 @@ bool StreamReader::startItem() {
     if (mFrames.empty() && mHadMain) return fail(QStringLiteral("a second main item"));
     // A finding's attributes come before its children: it is complete once a child begins.
     if (!mFrames.empty() && mFrames.back().role == Role::Finding && !writeFinding(mFrames.back())) return false;
-    const QString tag = mXml.attributes().value(kTag).toString();
+    const QString tag = mTags.get(mXml.attributes().value(kTag));
     Role role;
     if (!childRole(&role, tag)) {
         mXml.skipCurrentElement();  // share list, extension and whatever the layout cannot show
@@ -128,6 +156,7 @@ bool StreamReader::startItem() {
     if (role == Role::Header) mHadHeader = true;
     if (role == Role::Body) mHadBody = true;
     mFrames.push_back(Frame{role, tag, {}, false});
+    if (role == Role::Finding || role == Role::Level) mFrames.back().attrs.reserve(8);
     return true;
 }
 
@@ -147,8 +176,14 @@ bool StreamReader::endItem() {
 
 bool StreamReader::readAttr() {
     if (mFrames.empty()) return fail(QStringLiteral("an attribute outside items"));
-    const QString name = mXml.attributes().value(kName).toString();
-    const bool image = mXml.attributes().value(kKind) == kJpg;
+    QString name;
+    bool image = false;
+    {
+        // Let go before reading on: the parser reuses its attribute storage unless it is shared.
+        const QXmlStreamAttributes attributes = mXml.attributes();
+        name = mNames.get(attributes.value(kName));
+        image = attributes.value(kKind) == kJpg;
+    }
     const QString value = mXml.readElementText();
     if (mXml.hasError()) return true;  // reported by run()
     Frame& frame = mFrames.back();
@@ -169,10 +204,10 @@ bool StreamReader::readAttr() {
 bool StreamReader::writeFinding(Frame& frame) {
     if (frame.written) return true;
     frame.written = true;
-    std::vector<const ReportAttrs*> levels;
+    mLevels.clear();
     for (const Frame& open : mFrames)
-        if (open.role == Role::Level) levels.push_back(&open.attrs);
-    const bool ok = mSink->finding(Finding(frame.attrs, std::move(levels)), &mError);
+        if (open.role == Role::Level) mLevels.push_back(&open.attrs);
+    const bool ok = mSink->finding(Finding(frame.attrs, mLevels), &mError);
     frame.attrs.clear();
     return ok;
 }

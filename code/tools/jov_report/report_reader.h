@@ -26,10 +26,14 @@ struct HeaderItem {
     ReportAttrs attrs;
 };
 
-// One finding with the "Level" items that hold it.
+// One finding with the "Level" items that hold it: a view of the reader's items, valid during the
+// sink's call.
 class Finding {
 public:
-    Finding(const ReportAttrs& own, std::vector<const ReportAttrs*> levels) : mOwn(own), mLevels(std::move(levels)) {}
+    Finding(const ReportAttrs& own, const std::vector<const ReportAttrs*>& levels) : mOwn(own), mLevels(levels) {}
+
+    const ReportAttrs& own() const { return mOwn; }
+    const std::vector<const ReportAttrs*>& levels() const { return mLevels; }
 
     // The value of each column, at the index that columnOf gives the column's attribute name:
     // the finding's own attribute (a picture too); where it has none or an empty one, the nearest
@@ -39,7 +43,7 @@ public:
 
 private:
     const ReportAttrs& mOwn;
-    std::vector<const ReportAttrs*> mLevels;  // innermost last
+    const std::vector<const ReportAttrs*>& mLevels;  // innermost last
 };
 
 class ReportSink {

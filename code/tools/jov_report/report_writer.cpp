@@ -34,6 +34,19 @@ QString cellSafe(const QString& text) {
     return out;
 }
 
+// The text as a cell holds it; the cleaned text's length in *cutFrom when it had to be cut.
+QString fitCell(const QString& value, int* cutFrom) {
+    QString text = cellSafe(value);
+    *cutFrom = 0;
+    if (text.size() > kMaxCellChars) {
+        int keep = kMaxCellChars;
+        if (text.at(keep - 1).isHighSurrogate()) --keep;
+        *cutFrom = text.size();
+        text.truncate(keep);
+    }
+    return text;
+}
+
 // A column width in characters as pixels, the way the workbook application converts it.
 double columnPixels(double width) { return width < 1 ? std::floor(width * 12 + 0.5) : std::floor(width * 7 + 0.5) + 5; }
 
@@ -90,8 +103,9 @@ bool ReportWriter::addSheet(const LayoutSheet& layout, QString* error) {
         *error = QStringLiteral("the workbook refuses the sheet name '%1'").arg(layout.name);
         return false;
     }
-    mSheets.push_back(Sheet{&layout, worksheet, 0, false, {}, {}});
+    mSheets.push_back(Sheet{&layout, worksheet, 0, false, {}, {}, {}});
     Sheet& sheet = mSheets.back();
+    sheet.prepared.resize(layout.kind == LayoutSheet::Kind::Header ? 2 : static_cast<size_t>(layout.columns.size()));
     if (layout.kind == LayoutSheet::Kind::Header) {
         worksheet_set_column(worksheet, 0, 0, layout.labelWidth, nullptr);
         worksheet_set_column(worksheet, 1, 1, layout.valueWidth, nullptr);
@@ -175,27 +189,41 @@ bool ReportWriter::writeFindingRow(Sheet& sheet, const Finding& finding, QString
 
 bool ReportWriter::writeText(Sheet& sheet, unsigned row, int column, const QString& value, CellFormat format,
                              QString* error) {
-    const QString text = cellText(sheet, row, column, value);
-    if (text.isEmpty()) return true;
-    lxw_worksheet* worksheet = sheet.worksheet;
-    bool isNumber = false;
-    double number = 0;
-    if (format != CellFormat::Text) {
-        number = QLocale::c().toDouble(text.trimmed(), &isNumber);
-        isNumber = isNumber && std::isfinite(number);
-    }
-    int status = LXW_NO_ERROR;
-    if (format == CellFormat::Number && isNumber) {
-        status = worksheet_write_number(worksheet, row, column, number, mNumberFormat);
-    } else if (format == CellFormat::Severity) {
-        lxw_format* fill = severityFormat(text);
-        status = isNumber ? worksheet_write_number(worksheet, row, column, number, fill)
-                          : worksheet_write_string(worksheet, row, column, text.toUtf8().constData(), fill);
-    } else {
-        // Always a string cell: a text that begins with "=" stays text, never a formula.
-        status = worksheet_write_string(worksheet, row, column, text.toUtf8().constData(), mTextFormat);
-    }
+    const PreparedCell& cell = prepare(sheet, column, value, format);
+    if (cell.cutFrom) logCut(sheet, row, column, cell.cutFrom);
+    if (cell.utf8.isEmpty()) return true;
+    // A text is always a string cell: one that begins with "=" stays text, never a formula.
+    const int status = cell.isNumber
+                           ? worksheet_write_number(sheet.worksheet, row, column, cell.number, cell.format)
+                           : worksheet_write_string(sheet.worksheet, row, column, cell.utf8.constData(), cell.format);
     return check(status, sheet, row, error);
+}
+
+const ReportWriter::PreparedCell& ReportWriter::prepare(Sheet& sheet, int column, const QString& value,
+                                                        CellFormat format) {
+    PreparedCell& cell = sheet.prepared[static_cast<size_t>(column)];
+    if (cell.valid && cell.kind == format && cell.value == value) return cell;
+    cell.valid = true;
+    cell.kind = format;
+    // A copy of its own, in storage it reuses: the report's text belongs to the reading thread.
+    cell.value.setUnicode(value.constData(), value.size());
+    const QString text = fitCell(value, &cell.cutFrom);
+    cell.utf8 = text.toUtf8();
+    cell.isNumber = false;
+    cell.number = 0;
+    cell.format = nullptr;
+    if (text.isEmpty()) return cell;
+    if (format != CellFormat::Text) {
+        cell.number = mNumbers.toDouble(text.trimmed(), &cell.isNumber);
+        cell.isNumber = cell.isNumber && std::isfinite(cell.number);
+    }
+    if (format == CellFormat::Severity)
+        cell.format = severityFormat(text);
+    else if (format == CellFormat::Number && cell.isNumber)
+        cell.format = mNumberFormat;
+    else
+        cell.format = mTextFormat;
+    return cell;
 }
 
 bool ReportWriter::writePicture(Sheet& sheet, unsigned row, int column, const ReportAttr& picture, double width,
@@ -250,17 +278,17 @@ lxw_format* ReportWriter::severityFormat(const QString& value) {
 }
 
 QString ReportWriter::cellText(const Sheet& sheet, unsigned row, int column, const QString& value) {
-    QString text = cellSafe(value);
-    if (text.size() > kMaxCellChars) {
-        int keep = kMaxCellChars;
-        if (text.at(keep - 1).isHighSurrogate()) --keep;
-        mLog->warning(QStringLiteral("%1: the text has %2 characters; a cell holds %3, the rest is left out")
-                          .arg(sheetPlace(sheet.layout->name, row, column))
-                          .arg(text.size())
-                          .arg(kMaxCellChars));
-        text.truncate(keep);
-    }
+    int cutFrom = 0;
+    QString text = fitCell(value, &cutFrom);
+    if (cutFrom) logCut(sheet, row, column, cutFrom);
     return text;
+}
+
+void ReportWriter::logCut(const Sheet& sheet, unsigned row, int column, int chars) {
+    mLog->warning(QStringLiteral("%1: the text has %2 characters; a cell holds %3, the rest is left out")
+                      .arg(sheetPlace(sheet.layout->name, row, column))
+                      .arg(chars)
+                      .arg(kMaxCellChars));
 }
 
 bool ReportWriter::check(int status, const Sheet& sheet, unsigned row, QString* error) const {

@@ -6,6 +6,7 @@
 #include "report_reader.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -33,6 +34,19 @@ public:
     qint64 findingCount() const { return mFindings; }
 
 private:
+    // A text value as its cell takes it. The last one of each column is kept: the findings of one
+    // level repeat its texts, and many findings share a layer, checklist or flag.
+    struct PreparedCell {
+        bool valid = false;
+        CellFormat kind = CellFormat::Text;
+        QString value;  // as the report holds it
+        QByteArray utf8;  // the cell's text: cleaned, and cut to what a cell holds
+        int cutFrom = 0;  // the cleaned text's length when it was cut, else 0
+        bool isNumber = false;
+        double number = 0;
+        lxw_format* format = nullptr;
+    };
+
     struct Sheet {
         const LayoutSheet* layout;
         lxw_worksheet* worksheet;
@@ -40,6 +54,7 @@ private:
         bool headerWritten;
         QHash<QString, int> columnOf;  // findings: attribute name -> column
         std::vector<const ReportAttr*> cells;  // the row being written
+        std::vector<PreparedCell> prepared;  // by column
     };
 
     bool addSheet(const LayoutSheet& layout, QString* error);
@@ -47,8 +62,10 @@ private:
     bool writeFindingRow(Sheet& sheet, const Finding& finding, QString* error);
     bool writeText(Sheet& sheet, unsigned row, int column, const QString& value, CellFormat format, QString* error);
     bool writePicture(Sheet& sheet, unsigned row, int column, const ReportAttr& picture, double width, QString* error);
+    const PreparedCell& prepare(Sheet& sheet, int column, const QString& value, CellFormat format);
     lxw_format* severityFormat(const QString& value);
     QString cellText(const Sheet& sheet, unsigned row, int column, const QString& value);
+    void logCut(const Sheet& sheet, unsigned row, int column, int chars);
     bool check(int status, const Sheet& sheet, unsigned row, QString* error) const;
 
     const ReportLayout& mLayout;
@@ -62,6 +79,7 @@ private:
     lxw_format* mTextFormat = nullptr;
     lxw_format* mNumberFormat = nullptr;
     QHash<uint32_t, lxw_format*> mSeverityFormats;
+    const QLocale mNumbers = QLocale::c();
     qint64 mFindings = 0;
     qint64 mPictures = 0;
 };
