@@ -9,6 +9,12 @@
 #include <new>
 #include <type_traits>
 
+// Whether giving back a list's spare room frees a block worth a reallocation (the allocator hands
+// out memory in steps of 16 bytes).
+inline bool worthSqueezing(int size, int capacity, size_t itemBytes) {
+    return size < capacity && size_t(capacity - size) * itemBytes >= 32;
+}
+
 template <class E>
 class CompactList {
     static_assert(std::is_trivially_copyable<E>::value, "the block is moved with realloc");
@@ -32,7 +38,7 @@ public:
     }
     // Gives back the room beyond the items (once a tree is loaded).
     void squeeze() {
-        if (!mBlock || mBlock->size == mBlock->capacity) return;
+        if (!mBlock || !worthSqueezing(mBlock->size, mBlock->capacity, sizeof(E))) return;
         if (mBlock->size == 0) {
             std::free(mBlock);
             mBlock = nullptr;
@@ -113,7 +119,7 @@ public:
     }
     // Gives back the room beyond the children (once a tree is loaded).
     void squeeze() {
-        if (mBlock && mBlock->size < mBlock->capacity) resize(mBlock->size);
+        if (mBlock && worthSqueezing(mBlock->size, mBlock->capacity, sizeof(T*) + sizeof(int))) resize(mBlock->size);
     }
 
 private:
@@ -234,7 +240,7 @@ public:
     void squeeze() {
         if (mWord == 0 || isInline()) return;
         Block* b = block();
-        if (b->size == b->capacity) return;
+        if (b->size > 2 && !worthSqueezing(b->size, b->capacity, sizeof(int))) return;
         if (b->size <= 2) {
             const int n = b->size;
             const int first = n > 0 ? b->items[0] : 0;
