@@ -7,11 +7,13 @@
 #include "EBoardView.h"
 #include "InternalException.h"
 #include "RepTree.h"
+#include "dashboard/jov_aares.h"
 #include "dashboard/jov_ireportservices.h"
 #include "dashboard/jov_jovdb.h"
 #include "dashboard/jov_repissue.h"
 #include "dashboard/jov_res.h"
 #include "model/jov_resviewfilterproxy.h"
+#include "panes/jov_resdetail.h"
 #include "reports/jov_cannedmessages.h"
 #include "window/jov_resview.h"
 
@@ -191,6 +193,40 @@ TEST_F(ReportActionsTest, ReReportingMovesTheFindingAndJoinsBothMessagesInTheNew
     const QString joined = message(QStringLiteral("first")) + QLatin1Char('\n') + message(QStringLiteral("second"));
     EXPECT_EQ(issues(), QStringList({message(QStringLiteral("first")), joined}));
     EXPECT_EQ(page->currentIssueMessage(), joined);
+}
+
+// The detail pane's comments row: the issue the shown result's finding is filed under.
+TEST_F(ReportActionsTest, TheDetailPaneShowsTheIssueOfTheShownResultsFinding) {
+    ResultDetails* details = dashboard->currentViewer()->detailPane();
+    const auto comments = [details] {
+        for (const QString& line : details->detailsText().split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Comments\t"))) return line.mid(9);
+        return QStringLiteral("<none>");
+    };
+    ASSERT_NE(stepTo(0, 0), nullptr);
+    EXPECT_EQ(comments(), QStringLiteral("<none>"));
+    setIssue(QStringLiteral("Too close"));
+    page->addCurrentToReport();
+    EXPECT_EQ(comments(), message(QStringLiteral("Too close")));
+
+    // An unreported result of the same node shows none; stepping back shows it again.
+    ASSERT_NE(stepTo(0, 1), nullptr);
+    EXPECT_EQ(comments(), QStringLiteral("<none>"));
+    ASSERT_NE(stepTo(0, 0), nullptr);
+    EXPECT_EQ(comments(), message(QStringLiteral("Too close")));
+
+    // Re-reported: both messages, the second on a continuation line of the value column.
+    setIssue(QStringLiteral("Still too close"));
+    page->addCurrentToReport();
+    const QString text = details->detailsText();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Comments\t%1\n\t%2")
+                          .arg(message(QStringLiteral("Too close")), message(QStringLiteral("Still too close")))))
+        << text.toStdString();
+
+    // Taken out of the report: the comments go with the finding.
+    page->removeCurrentFromReport();
+    EXPECT_EQ(comments(), QStringLiteral("<none>"));
 }
 
 TEST_F(ReportActionsTest, IssueItemsStandInPriorityOrder) {
