@@ -5,6 +5,7 @@
 #include "host_fixture.h"
 #include "kos.h"
 #include "tav.h"
+#include "world/BoardViewWorld.h"
 
 #include <QApplication>
 #include <QImage>
@@ -239,7 +240,7 @@ TEST_F(BoardViewTest, CollectionRefusesBadArguments) {
 TEST_F(BoardViewTest, MeasurementAnswersComeFromTheWorld) {
     const meas_index_struc i = index("signal_checks", 0, 0, 0);
     const host::Measurement& m = meas(i);
-    EXPECT_DOUBLE_EQ(view->getMeasValue(&i), m.value);
+    EXPECT_DOUBLE_EQ(view->getMeasValue(&i), m.value * host::kUnitsPerMm);  // internal units
 
     int severity = -1, layerId = -1;
     ASSERT_EQ(view->getMeasSeverityAndLayerId(&i, &severity, &layerId), 0);

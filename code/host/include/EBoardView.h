@@ -101,7 +101,8 @@ public:
     int deleteOrderedMeasCollection(ordered_meas_collection_struc* collection);
     // The texts of one measurement and its location ("%.3f" millimetres).
     int getOneMeasInfo(const meas_index_struc* index, meas_text_info_struc* info, QString& x, QString& y);
-    double getMeasValue(const meas_index_struc* index);  // 0 for an unknown index
+    // The measured value in internal units, as the histogram's values are; 0 for an unknown index.
+    double getMeasValue(const meas_index_struc* index);
     // Location (internal units), the six tag flags (viewed, to be fixed, ignored, reported, and
     // the two revision-compare flags new and solved), both feature records and the category name.
     int getMeasFilterInfo(const meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed, bool* ignored,
