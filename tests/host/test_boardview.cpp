@@ -5,6 +5,7 @@
 #include "host_fixture.h"
 #include "kos.h"
 #include "tav.h"
+#include "world/BoardViewWorld.h"
 
 #include <QApplication>
 #include <QImage>
@@ -239,7 +240,7 @@ TEST_F(BoardViewTest, CollectionRefusesBadArguments) {
 TEST_F(BoardViewTest, MeasurementAnswersComeFromTheWorld) {
     const meas_index_struc i = index("signal_checks", 0, 0, 0);
     const host::Measurement& m = meas(i);
-    EXPECT_DOUBLE_EQ(view->getMeasValue(&i), m.value);
+    EXPECT_DOUBLE_EQ(view->getMeasValue(&i), m.value * host::kUnitsPerMm);  // internal units
 
     int severity = -1, layerId = -1;
     ASSERT_EQ(view->getMeasSeverityAndLayerId(&i, &severity, &layerId), 0);
@@ -626,19 +627,27 @@ TEST_F(BoardViewTest, DisplayOneMeasurementZoomsHighlightsAndNotifies) {
     EXPECT_EQ(current, i);
     EXPECT_EQ(pixelAt(paint(), meas(i).location), severityRgb(meas(i).severity));
 
-    // Without notify the user hears nothing; pan only keeps the scale.
+    // A plain re-show tells the user too, so that its details follow; pan only keeps the scale.
     const meas_index_struc j = index("drill_checks", 0, 2, 0);
     const double s = view->scale();
     view->displayOneMeasurment(&j, EBoardView::PanOnly, false, true, false);
-    EXPECT_EQ(user.pickCalls, 1);
+    EXPECT_EQ(user.pickCalls, 2);
+    EXPECT_EQ(user.picked.severity, meas(j).severity);
     EXPECT_EQ(view->scale(), s);
     EXPECT_EQ(view->viewCentre(), meas(j).location);
     EXPECT_EQ(view->shownMeasurements(), QList<meas_index_struc>{j});
+    // The editor command's display does not.
+    ASSERT_EQ(view->displayMeasurementQuietly(&i, EBoardView::PanOnly), 0);
+    EXPECT_EQ(user.pickCalls, 2);
+    ASSERT_TRUE(view->currentMeasurement(&current));
+    EXPECT_EQ(current, i);
+    view->displayOneMeasurment(&j, EBoardView::PanOnly, false, true, false);
+    EXPECT_EQ(user.pickCalls, 3);
 
     // A click on the marker picks it.
     view->setMouseState(EBoardView::Select);
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, view->boardToWidget(meas(j).location).toPoint());
-    EXPECT_EQ(user.pickCalls, 2);
+    EXPECT_EQ(user.pickCalls, 4);
     EXPECT_EQ(user.picked.severity, meas(j).severity);
 
     meas_index_struc bad{i.chkid, 0, 1, -1, 0, -1};

@@ -9,24 +9,36 @@
 #include "EBoardView.h"
 #include "InternalException.h"
 #include "RepTree.h"
+#include "dashboard/jov_aares.h"
 #include "dashboard/jov_ireportservices.h"
 #include "dashboard/jov_jovdb.h"
 #include "dashboard/jov_repissue.h"
 #include "dashboard/jov_res.h"
+#include "model/jov_aaman.h"
 #include "model/jov_resviewfilterproxy.h"
+#include "model/jov_types.h"
+#include "panes/jov_hist.h"
+#include "panes/jov_resdetail.h"
 #include "pim.h"
 #include "reports/jov_cannedmessages.h"
 #include "window/jov_resview.h"
+#include "world/BridgeData.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 
+#include <cmath>
+#include <functional>
 #include <ostream>
 
 #include <unistd.h>
@@ -50,10 +62,14 @@ protected:
         share = jobDir.filePath(QStringLiteral("share"));
         ASSERT_TRUE(QDir().mkpath(share));
         host::world().reportShareFolder = share;
-        open();
+        beforeOpen();
+        open(startTab());
     }
+    virtual void beforeOpen() {}
+    // The tab the window opens on.
+    virtual const char* startTab() const { return "Etch"; }
 
-    void open() {
+    void open(const char* tab = "Etch") {
         host::testing::setWindowsOff(false);  // an open without windows builds nothing
         // A box that the open shows is answered Ok and named.
         QTimer closer;
@@ -66,7 +82,7 @@ protected:
         });
         closer.start();
         int n = -2;
-        ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, "Etch"), 0);
+        ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, tab), 0);
         closer.stop();
         ASSERT_GE(n, 0);
         jovNum = n;
@@ -92,6 +108,21 @@ protected:
         page->selectIndex(top);
         for (int i = 0; i <= k; ++i) page->gotoNextResult();
         return page->currentMeasData();
+    }
+    void select(const QModelIndex& index) {
+        page->treeView()->setCurrentIndex(index);
+        page->selectIndex(index);
+    }
+    // The first node below parent (depth first) that pred accepts.
+    QModelIndex findNode(const std::function<bool(const QModelIndex&)>& pred,
+                         const QModelIndex& parent = QModelIndex()) const {
+        for (int row = 0; row < page->proxy()->rowCount(parent); ++row) {
+            const QModelIndex index = page->proxy()->index(row, 0, parent);
+            if (pred(index)) return index;
+            const QModelIndex below = findNode(pred, index);
+            if (below.isValid()) return below;
+        }
+        return {};
     }
     void setIssue(const QString& text, int priority = 0) {
         pane->form().issueComboBox->setEditText(text);
@@ -194,6 +225,40 @@ TEST_F(ReportActionsTest, ReReportingMovesTheFindingAndJoinsBothMessagesInTheNew
     const QString joined = message(QStringLiteral("first")) + QLatin1Char('\n') + message(QStringLiteral("second"));
     EXPECT_EQ(issues(), QStringList({message(QStringLiteral("first")), joined}));
     EXPECT_EQ(page->currentIssueMessage(), joined);
+}
+
+// The detail pane's comments row: the issue the shown result's finding is filed under.
+TEST_F(ReportActionsTest, TheDetailPaneShowsTheIssueOfTheShownResultsFinding) {
+    ResultDetails* details = dashboard->currentViewer()->detailPane();
+    const auto comments = [details] {
+        for (const QString& line : details->detailsText().split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Comments\t"))) return line.mid(9);
+        return QStringLiteral("<none>");
+    };
+    ASSERT_NE(stepTo(0, 0), nullptr);
+    EXPECT_EQ(comments(), QStringLiteral("<none>"));
+    setIssue(QStringLiteral("Too close"));
+    page->addCurrentToReport();
+    EXPECT_EQ(comments(), message(QStringLiteral("Too close")));
+
+    // An unreported result of the same node shows none; stepping back shows it again.
+    ASSERT_NE(stepTo(0, 1), nullptr);
+    EXPECT_EQ(comments(), QStringLiteral("<none>"));
+    ASSERT_NE(stepTo(0, 0), nullptr);
+    EXPECT_EQ(comments(), message(QStringLiteral("Too close")));
+
+    // Re-reported: both messages, the second on a continuation line of the value column.
+    setIssue(QStringLiteral("Still too close"));
+    page->addCurrentToReport();
+    const QString text = details->detailsText();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Comments\t%1\n\t%2")
+                          .arg(message(QStringLiteral("Too close")), message(QStringLiteral("Still too close")))))
+        << text.toStdString();
+
+    // Taken out of the report: the comments go with the finding.
+    page->removeCurrentFromReport();
+    EXPECT_EQ(comments(), QStringLiteral("<none>"));
 }
 
 TEST_F(ReportActionsTest, IssueItemsStandInPriorityOrder) {
@@ -460,6 +525,182 @@ TEST_F(ReportActionsTest, NodesOfOneKindShareTheirMessagesAndGlobalOnesFollowEve
     page->treeView()->setCurrentIndex(category);
     page->selectIndex(category);
     EXPECT_EQ(paneItems(), QStringList({"everywhere"}));
+}
+
+// A click on a histogram bar, as the user makes it.
+void clickBar(Histogram* histogram, QGraphicsRectItem* bar, Qt::MouseButton button) {
+    const QPointF at = bar->rect().center();
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setScenePos(at);
+    press.setButton(button);
+    press.setButtons(button);
+    QCoreApplication::sendEvent(histogram->scene(), &press);
+    QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+    release.setScenePos(at);
+    release.setButton(button);
+    QCoreApplication::sendEvent(histogram->scene(), &release);
+}
+
+// The histogram's Report Group and Remove Group act on the results under the selected bar.
+TEST_F(ReportActionsTest, TheHistogramsGroupButtonsFileAndTakeBackTheResultsUnderTheBar) {
+    const QModelIndex category = findNode([this](const QModelIndex& index) {
+        return page->proxy()->isWithinCategory(index) && index.data(ItemTypeRole).toInt() == Category &&
+               page->proxy()->visibleMeasurementCount(index) > 3;
+    });
+    ASSERT_TRUE(category.isValid());
+    select(category);
+    QList<meas_index_struc*> all;
+    ASSERT_TRUE(page->currentNodeResults(all));
+    Histogram* histogram = dashboard->currentViewer()->detailPane()->histogram();
+    auto* reportGroup = histogram->findChild<QAction*>(QStringLiteral("actionReport_all"));
+    auto* removeGroup = histogram->findChild<QAction*>(QStringLiteral("actionRemove_from_Report"));
+    ASSERT_TRUE(reportGroup && removeGroup);
+    ASSERT_TRUE(reportGroup->isVisible());
+
+    // A bar that holds some of the category's results, not all.
+    QGraphicsRectItem* chosen = nullptr;
+    for (QGraphicsItem* item : histogram->scene()->items(Qt::AscendingOrder)) {
+        auto* bar = qgraphicsitem_cast<QGraphicsRectItem*>(item);
+        if (!bar) continue;
+        clickBar(histogram, bar, Qt::LeftButton);
+        if (histogram->selectedBar() == bar && page->nodeResults().size() < all.size()) {
+            chosen = bar;
+            break;
+        }
+        if (histogram->selectedBar()) clickBar(histogram, bar, Qt::LeftButton);  // deselects
+    }
+    ASSERT_NE(chosen, nullptr);
+    const QList<meas_index_struc*> underBar = page->nodeResults();
+    ASSERT_FALSE(underBar.isEmpty());
+    EXPECT_TRUE(reportGroup->isEnabled());
+    EXPECT_FALSE(removeGroup->isEnabled());
+
+    setIssue(QStringLiteral("Bar"));
+    reportGroup->trigger();
+    EXPECT_EQ(findings(), underBar.size());
+    EXPECT_EQ(page->reportedResultCount(), underBar.size());
+    for (meas_index_struc* m : all) EXPECT_EQ(tagged(m), underBar.contains(m));
+    EXPECT_EQ(issues(), QStringList({message(QStringLiteral("Bar"))}));
+    // Chosen again, the bar's results are all reported: only Remove Group is left.
+    clickBar(histogram, chosen, Qt::RightButton);
+    EXPECT_FALSE(reportGroup->isEnabled());
+    EXPECT_TRUE(removeGroup->isEnabled());
+
+    removeGroup->trigger();
+    EXPECT_EQ(findings(), 0);
+    EXPECT_EQ(page->reportedResultCount(), 0);
+    for (meas_index_struc* m : all) EXPECT_FALSE(tagged(m));
+}
+
+class NetlistReportTest : public ReportActionsTest {
+protected:
+    const char* startTab() const override { return "Netlist"; }
+};
+
+// A result reported from a net node carries the net names of the details and the net details
+// text as an issue of its own; one reported from another node carries neither.
+TEST_F(NetlistReportTest, ANetResultCarriesItsNetNamesAndTheNetDetails) {
+    ASSERT_EQ(page, dashboard->page(AssessmentArea::Netlist)->resultViewer());
+    const QModelIndex net = findNode([](const QModelIndex& index) { return index.data(ItemTypeRole).toInt() == Net; });
+    ASSERT_TRUE(net.isValid());
+    select(net);
+    page->gotoNextResult();
+    ASSERT_NE(page->currentMeasData(), nullptr);
+    ASSERT_EQ(page->treeView()->currentIndex().data(ItemTypeRole).toInt(), Net);
+    QStringList nets;
+    dashboard->netNames(nets);
+    ASSERT_EQ(nets.size(), 2);
+    const QString details = dashboard->netlistText();
+    ASSERT_FALSE(details.isEmpty());
+
+    setIssue(QStringLiteral("Short"));
+    page->addCurrentToReport();
+    ASSERT_EQ(findings(), 1);
+    RepItem* finding = area()->findByTag(QStringLiteral("Measurement"));
+    ASSERT_NE(finding, nullptr);
+    EXPECT_EQ(finding->attribute(QStringLiteral("Net1")), nets[0]);
+    EXPECT_EQ(finding->attribute(QStringLiteral("Net2")), nets[1]);
+    ASSERT_EQ(finding->childCount(), 1);
+    RepItem* netIssue = finding->child(0);
+    EXPECT_EQ(netIssue->attribute(QStringLiteral("type")), QStringLiteral("Issue"));
+    EXPECT_EQ(netIssue->attribute(kName), details + QLatin1Char('\n') + message(QStringLiteral("Short")));
+    // The result's issue is still the one it is filed under.
+    EXPECT_EQ(page->currentIssueMessage(), message(QStringLiteral("Short")));
+    page->removeCurrentFromReport();
+    EXPECT_EQ(findings(), 0);
+
+    // The same kind of result below a node of another kind.
+    const QModelIndex other = findNode([this](const QModelIndex& index) {
+        return index.data(ItemTypeRole).toInt() != Net && index.parent().data(ItemTypeRole).toInt() == Net &&
+               page->proxy()->visibleMeasurementCount(index) == 1;
+    });
+    ASSERT_TRUE(other.isValid());
+    select(other);
+    ASSERT_NE(page->currentMeasData(), nullptr);
+    dashboard->netNames(nets);
+    ASSERT_FALSE(nets.isEmpty());
+    page->addCurrentToReport();
+    ASSERT_EQ(findings(), 1);
+    finding = area()->findByTag(QStringLiteral("Measurement"));
+    ASSERT_NE(finding, nullptr);
+    EXPECT_EQ(finding->childCount(), 0);
+    EXPECT_FALSE(finding->attributes().attrExists(QStringLiteral("Net1")));
+}
+
+class MergeReportTest : public ReportActionsTest {
+protected:
+    // The sample's merge results, as the merge checklist that the window shows on its merge page.
+    void beforeOpen() override {
+        host::Checklist* merge = host::checklistByName(*step, QStringLiteral("assembly_merge"));
+        ASSERT_NE(merge, nullptr);
+        merge->name = QStringLiteral("kardo_assembly_merge");
+    }
+    const char* startTab() const override { return "assembly_merge"; }
+    host::Measurement& hostMeasurement(const meas_index_struc& m) const {
+        host::Checklist* chk = host::checklistByName(*step, QStringLiteral("kardo_assembly_merge"));
+        return chk->actions[static_cast<size_t>(m.action_ind)]
+            .categories[static_cast<size_t>(m.category_ind)]
+            .measurements[static_cast<size_t>(m.meas_layer_ind)];
+    }
+};
+
+// Rotate Component: on the window's tool bar, enabled only for a current result on a component,
+// and the component turns 90 degrees clockwise.
+TEST_F(MergeReportTest, RotateComponentTurnsTheComponentOfTheCurrentResult) {
+    ASSERT_EQ(page, dashboard->page(AssessmentArea::AssemblyMerge)->resultViewer());
+    QAction* rotate = dashboard->rotateComponentAction();
+    ASSERT_NE(rotate, nullptr);
+    bool onToolBar = false;
+    for (QToolBar* bar : rv->form().resultsDockWidget->findChildren<QToolBar*>())
+        onToolBar = onToolBar || bar->actions().contains(rotate);
+    EXPECT_TRUE(onToolBar);
+    EXPECT_FALSE(rotate->isEnabled());  // no result is current yet
+
+    const QModelIndex node = page->proxy()->index(0, 0);
+    select(node);
+    ASSERT_EQ(page->currentMeasData(), nullptr);
+    EXPECT_FALSE(rotate->isEnabled());
+    page->gotoNextResult();
+    meas_index_struc* m = page->currentMeasData();
+    ASSERT_NE(m, nullptr);
+    int side = -1, component = -1, pin = -1;
+    ASSERT_EQ(rv->getCompInfo(m, &side, &component, &pin), 0);
+    ASSERT_GE(component, 0);
+    ASSERT_TRUE(rotate->isEnabled());
+    const double before = step->components[static_cast<size_t>(component)].rotation;
+    rotate->trigger();
+    EXPECT_DOUBLE_EQ(step->components[static_cast<size_t>(component)].rotation, std::fmod(before + 270.0, 360.0));
+
+    // Back on the node, no result is current: nothing to rotate.
+    select(node);
+    EXPECT_FALSE(rotate->isEnabled());
+    // A result far from every component has none to rotate.
+    page->gotoNextResult();
+    ASSERT_NE(page->currentMeasData(), nullptr);
+    hostMeasurement(*page->currentMeasData()).location = QPointF(-1000, -1000);
+    select(node);
+    page->gotoNextResult();
+    EXPECT_FALSE(rotate->isEnabled());
 }
 
 // The pane's buttons by its text, its list and whether the node takes a comment.

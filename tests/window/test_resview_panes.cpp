@@ -158,6 +158,33 @@ TEST_F(ResviewPanesTest, TheUnitsToggleReachesEveryPagesHistogramAndTheTree) {
     EXPECT_EQ(unitsText(hidden->detailPane()->histogram()), before);
 }
 
+// A shown result is rebuilt in the new units: its measurement line and its range row.
+TEST_F(ResviewPanesTest, TheUnitsToggleRebuildsTheShownResultInTheNewUnits) {
+    const QModelIndex category = signalCategory();
+    ASSERT_TRUE(category.isValid());
+    select(category);
+    viewer->resultViewer()->gotoNextResult();
+    ASSERT_NE(viewer->resultViewer()->currentMeasData(), nullptr);
+    ASSERT_FALSE(pane()->isHistogramView());
+    const auto rangeRow = [this] {
+        for (const QString& line : pane()->detailsText().split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Range\t"))) return line;
+        return QString();
+    };
+    const QString before = pane()->measurementText();
+    ASSERT_TRUE(before.contains(QLatin1String(" um #1 of "))) << before.toStdString();
+    ASSERT_TRUE(rangeRow().contains(QLatin1String(" um"))) << rangeRow().toStdString();
+
+    rv->form().actionToggle_Units->trigger();
+    const QString after = pane()->measurementText();
+    EXPECT_TRUE(after.contains(QLatin1String(" mil #1 of "))) << after.toStdString();
+    EXPECT_TRUE(rangeRow().contains(QLatin1String(" mil"))) << rangeRow().toStdString();
+    EXPECT_FALSE(rangeRow().contains(QLatin1String(" um"))) << rangeRow().toStdString();
+
+    rv->form().actionToggle_Units->trigger();
+    EXPECT_EQ(pane()->measurementText(), before);
+}
+
 TEST_F(ResviewPanesTest, TheReportPollFetchesTheFinishedReportBesideTheReportAndOpensIt) {
     QTimer* timer = rv->reportTimer();
     ASSERT_NE(timer, nullptr);

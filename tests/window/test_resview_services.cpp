@@ -19,6 +19,7 @@
 #include "panes/jov_bnav.h"
 #include "window/jov_resview.h"
 #include "window/jov_resview_layout.h"
+#include "world/BoardViewWorld.h"
 #include "world/BridgeData.h"
 #include "world/HostInstall.h"
 
@@ -652,7 +653,7 @@ TEST_F(ResviewServicesTest, ForwardersPassTheIndexParts) {
     QString range;
     rv->getCategoryRange(&m, range);
     EXPECT_EQ(host::testing::lastArgs("getCategoryRange").rfind(std::to_string(m.chkid) + ", 0, 1, ", 0), 0u);
-    EXPECT_DOUBLE_EQ(rv->getMeasValue(&m), hostMeas("mask_checks", 0, 1, 3).value);
+    EXPECT_DOUBLE_EQ(rv->getMeasValue(&m), hostMeas("mask_checks", 0, 1, 3).value * host::kUnitsPerMm);
     meas_text_info_struc info{};
     QString x, y;
     EXPECT_TRUE(throwsWith(824000, [&] { rv->getOneMeasInfo(nullptr, &info, x, y); }));
@@ -811,7 +812,6 @@ TEST_F(ResviewServicesTest, DisplayedLayerNamesAreReplacedAndFailuresShownInside
 
 TEST_F(ResviewServicesTest, RotationNeedsAComponentOnABoardSide) {
     meas_index_struc m = index("assembly_checks", 0, 0, 0);
-    m.meas_ind = 0;
     const QPointF at = hostMeas("assembly_checks", 0, 0, 0).location;
     struct Case {
         QPointF position;

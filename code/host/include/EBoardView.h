@@ -101,7 +101,8 @@ public:
     int deleteOrderedMeasCollection(ordered_meas_collection_struc* collection);
     // The texts of one measurement and its location ("%.3f" millimetres).
     int getOneMeasInfo(const meas_index_struc* index, meas_text_info_struc* info, QString& x, QString& y);
-    double getMeasValue(const meas_index_struc* index);  // 0 for an unknown index
+    // The measured value in internal units, as the histogram's values are; 0 for an unknown index.
+    double getMeasValue(const meas_index_struc* index);
     // Location (internal units), the six tag flags (viewed, to be fixed, ignored, reported, and
     // the two revision-compare flags new and solved), both feature records and the category name.
     int getMeasFilterInfo(const meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed, bool* ignored,
@@ -135,12 +136,16 @@ public:
     int undo();
 
     // --- Showing measurements ---
-    // Shows one measurement as the current one. zoomMode: AutoZoom fits it, PanOnly centres it,
+    // Shows one measurement as the current one and hands its record to the user's
+    // measurementSelected, as a click on its marker does: the user's details follow every shown
+    // measurement, a plain re-show included. zoomMode: AutoZoom fits it, PanOnly centres it,
     // NoZoom leaves the view, CloseZoom zooms close to it. keepShowAll keeps the markers shown
-    // with showAllMeas; addToShown adds it to the shown markers; notify hands its record to the
-    // user's measurementSelected.
+    // with showAllMeas; addToShown adds it to the shown markers. stepped (the user stepped onto
+    // it rather than the caller showing it again) is the caller's own: the view treats both alike.
     int displayOneMeasurment(const meas_index_struc* index, int zoomMode, bool keepShowAll, bool addToShown,
-                             bool notify);
+                             bool stepped);
+    // The editor command's display: the same showing, without telling the user.
+    int displayMeasurementQuietly(const meas_index_struc* index, int zoomMode);
     int showAllMeas(const QList<meas_index_struc*>& measurements, bool add);
     // Removes the show-all markers; with clearCurrent also the current one.
     int clearShowAll(bool clearCurrent);
@@ -302,6 +307,7 @@ private:
     void drawNetHighlights(class QPainter& p, const host::Step& step) const;
     bool pickMeasurement(const QPointF& widgetPos, meas_index_struc* out) const;
     void selectMeasurement(const meas_index_struc& index);
+    int showOneMeasurement(const meas_index_struc* index, int zoomMode, bool keepShowAll, bool addToShown);
     void updateNavigator();
     void repaintIfActive();
 

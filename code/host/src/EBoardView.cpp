@@ -136,8 +136,22 @@ void EBoardView::selectMeasurement(const meas_index_struc& index) {
 }
 
 int EBoardView::displayOneMeasurment(const meas_index_struc* index, int zoomMode, bool keepShowAll, bool addToShown,
-                                     bool notify) {
-    HOST_ENTER(index ? index->chkid : -1, zoomMode, keepShowAll, addToShown, notify);
+                                     bool stepped) {
+    HOST_ENTER(index ? index->chkid : -1, zoomMode, keepShowAll, addToShown, stepped);
+    if (const int status = showOneMeasurement(index, zoomMode, keepShowAll, addToShown)) return status;
+    selectMeasurement(*index);
+    repaintIfActive();
+    return 0;
+}
+
+int EBoardView::displayMeasurementQuietly(const meas_index_struc* index, int zoomMode) {
+    HOST_ENTER(index ? index->chkid : -1, zoomMode);
+    if (const int status = showOneMeasurement(index, zoomMode, false, false)) return status;
+    repaintIfActive();
+    return 0;
+}
+
+int EBoardView::showOneMeasurement(const meas_index_struc* index, int zoomMode, bool keepShowAll, bool addToShown) {
     MeasRef ref;
     if (!host::resolveMeas(mStepId, index, &ref)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
     if (!keepShowAll) mShown.clear();
@@ -159,8 +173,6 @@ int EBoardView::displayOneMeasurment(const meas_index_struc* index, int zoomMode
     }
     mCurrent = *index;
     mHasCurrent = true;
-    if (notify) selectMeasurement(*index);
-    repaintIfActive();
     return 0;
 }
 

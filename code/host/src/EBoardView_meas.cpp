@@ -309,7 +309,7 @@ int EBoardView::getOneMeasInfo(const meas_index_struc* index, meas_text_info_str
 double EBoardView::getMeasValue(const meas_index_struc* index) {
     HOST_RECORD(indexArgs(index));
     MeasRef ref;
-    return host::resolveMeas(mStepId, index, &ref) ? ref.measurement->value : 0.0;
+    return host::resolveMeas(mStepId, index, &ref) ? ref.measurement->value * host::kUnitsPerMm : 0.0;
 }
 
 int EBoardView::getMeasFilterInfo(const meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed,

@@ -133,7 +133,7 @@ int kos__cres_disp_measurement(int kos_num, int chkid, int action_ind, int categ
     EBoardView* v = EBoardView::forKosNum(kos_num);
     if (!v) return host::failWith(KOS_BVIEW_NO_VIEWER);
     const meas_index_struc index{chkid, action_ind, category_ind, -1, -1, meas_ind};
-    return v->displayOneMeasurment(&index, EBoardView::AutoZoom, false, false, false);
+    return v->displayMeasurementQuietly(&index, EBoardView::AutoZoom);
 }
 
 int kos__cres_reset_adaptive_zoom_session(void) {

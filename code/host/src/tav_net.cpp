@@ -267,8 +267,9 @@ int componentOfMeasurement(const meas_index_struc* m, Step** stepOut) {
     const Action& a = chk->actions[static_cast<size_t>(m->action_ind)];
     if (m->category_ind < 0 || m->category_ind >= static_cast<int>(a.categories.size())) return -2;
     const Category& cat = a.categories[static_cast<size_t>(m->category_ind)];
-    if (m->meas_ind < 0 || m->meas_ind >= static_cast<int>(cat.measurements.size())) return -2;
-    const QPointF at = cat.measurements[static_cast<size_t>(m->meas_ind)].location;
+    // The measurement's position in its category, as every look-up of the viewer takes it.
+    if (m->meas_layer_ind < 0 || m->meas_layer_ind >= static_cast<int>(cat.measurements.size())) return -2;
+    const QPointF at = cat.measurements[static_cast<size_t>(m->meas_layer_ind)].location;
     *stepOut = step;
     int best = -1;
     double bestDistance = 5.0;

@@ -14,11 +14,14 @@ ResultDetails* detailsOf(AAResultViewer* page) { return page ? page->detailPane(
 void JovDashboard::showResult(const QString& path, meas_text_info_struc* info, bool allowYellow, bool permitted) {
     AAResultViewer* page = currentViewer();
     ResultDetails* details = detailsOf(page);
-    if (!details || !info) return;
-    // The result's number in the node's list; the issue pane records no messages yet.
-    const int number = page->resultViewer()->currentResultIndex() + 1;
+    ResultViewer* viewer = page ? page->resultViewer() : nullptr;
+    if (!details || !viewer || !info) return;
+    // The result's number in the node's list, and the issue its finding is filed under: the pane
+    // shows it as the result's comments, and shows none once the finding is gone.
+    const int number = viewer->currentResultIndex() + 1;
+    const QString issueMessage = viewer->currentIssueMessage();
     details->setHistogramView(false, false);
-    details->showResult(path, *info, number, QString(), allowYellow, permitted);
+    details->showResult(path, *info, number, issueMessage, allowYellow, permitted);
 }
 
 void JovDashboard::showCategory(const QString& name, const QString& note, const QString& description,

@@ -124,6 +124,8 @@ void ResultViewer::init(int aaType, IPageServices* window, LayerStackup* layerSt
     mReportIssue = reportIssue;
     mResultFilter = resultFilter;
     mHistogram = histogram;
+    // Nothing to rotate until a result is current.
+    mUi.actionRotate_Component_90deg_clockwise->setEnabled(false);
     buildModels();
     if (mResultFilter) mResultFilter->init(mWindow, mViewTypes, mNames);
     connectSignals();
@@ -666,6 +668,9 @@ void ResultViewer::selectIndex(const QModelIndex& index) {
     if (!mWindow || !mProxy || mWindow->isLoadingResults()) return;
     mCurrentResult = -1;
     mToggleClassification->setEnabled(mProxy->canToggleClassification(index));
+    // No result is current yet: the actions follow the node, none stays enabled for the result
+    // shown before.
+    updateActionsFor(index);
     setReportActionsEnabled(false);
     UpdatesOff updatesOff(mUi.resultTreeView);
     if (!mProxy->canShowResults(index)) {

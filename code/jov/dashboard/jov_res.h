@@ -271,6 +271,8 @@ private:
     void removeCurrentResultFinding(const QModelIndex& current, meas_index_struc* record);
     void addUnreportedBelow(RepItem* parent, const QModelIndex& index);
     void refreshReportActions();
+    // The report, rotation and constraint actions for a node and the current result.
+    void updateActionsFor(const QModelIndex& index);
     QAction* gotoKexAction() const;
     // The canned-message node of a tree node; the global node for an invalid index.
     std::unique_ptr<RepItemData> cannedNodeData(const QModelIndex& index) const;

@@ -482,8 +482,13 @@ void ResultViewer::refreshReportActions() {
         mRemoveCurrent->setEnabled(on);
         return;
     }
-    updateReportActions(current);
-    updateRotateAction(current);
+    updateActionsFor(current);
+}
+
+void ResultViewer::updateActionsFor(const QModelIndex& index) {
+    if (!mWindow || !mWindow->reportServices() || !mProxy || !index.isValid()) return;
+    updateReportActions(index);
+    updateRotateAction(index);
     updateKexAction();
 }
 

@@ -264,7 +264,14 @@ void Resview::buildToolBars() {
         }
     }
     QList<QAction*> results = jov::resolveDockToolBarList(*this, tables.results);
-    if (!mDfm4Pads) results += jov::resolveDockToolBarList(*this, tables.resultsFullTail);
+    if (!mDfm4Pads) {
+        QList<QAction*> tail = jov::resolveDockToolBarList(*this, tables.resultsFullTail);
+        // The assembly-merge page's Rotate Component stands between the classification toggle and
+        // the constraint screen.
+        if (QAction* rotate = mUi.resultViewerWidget->rotateComponentAction())
+            tail.insert(tail.indexOf(mUi.actionToggle_feature_classification) + 1, rotate);
+        results += tail;
+    }
     jov::buildDockToolBars(mUi.resultsDockWidget, mUi.resultsDockWidgetContents, bar, filterWidgets, results,
                            filterActions);
 
