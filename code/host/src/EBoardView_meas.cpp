@@ -6,6 +6,7 @@
 #include "world/BoardViewWorld.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 using host::MeasRef;
@@ -21,21 +22,21 @@ struct ordered_meas_collection_struc {
 
 namespace {
 
-QString indexArgs(const meas_index_struc* i) {
-    if (!i) return QStringLiteral("null");
-    return QStringLiteral("{%1 %2 %3 %4 %5 %6}")
-        .arg(i->chkid)
-        .arg(i->action_ind)
-        .arg(i->category_ind)
-        .arg(i->meas_ind)
-        .arg(i->layer_ind)
-        .arg(i->meas_layer_ind);
+std::string indexArgs(const meas_index_struc* i) {
+    if (!i) return "null";
+    char text[96];
+    std::snprintf(text, sizeof text, "{%d %d %d %d %d %d}", i->chkid, i->action_ind, i->category_ind, i->meas_ind,
+                  i->layer_ind, i->meas_layer_ind);
+    return text;
 }
 
-QString listArgs(const QList<meas_index_struc*>& list) {
-    QStringList parts;
-    for (const meas_index_struc* i : list) parts << indexArgs(i);
-    return parts.join(' ');
+std::string listArgs(const QList<meas_index_struc*>& list) {
+    std::string parts;
+    for (const meas_index_struc* i : list) {
+        if (!parts.empty()) parts += ' ';
+        parts += indexArgs(i);
+    }
+    return parts;
 }
 
 void copyText(char* dst, size_t size, const QByteArray& text) { gen__str_ncpy(dst, text.constData(), size); }

@@ -26,34 +26,48 @@ char** hostList(const QStringList& texts);
 int copyOut(const QByteArray& text, char* buffer, int size);
 
 namespace detail {
-inline void formatArg(std::ostringstream& out, const char* s) {
-    if (s)
-        out << '"' << s << '"';
-    else
-        out << "null";
+inline void formatArg(std::string& out, const char* s) {
+    if (s) {
+        out += '"';
+        out += s;
+        out += '"';
+    } else {
+        out += "null";
+    }
 }
-inline void formatArg(std::ostringstream& out, char* s) { formatArg(out, static_cast<const char*>(s)); }
-inline void formatArg(std::ostringstream& out, const QString& s) { formatArg(out, s.toLocal8Bit().constData()); }
-inline void formatArg(std::ostringstream& out, const std::string& s) { formatArg(out, s.c_str()); }
+inline void formatArg(std::string& out, char* s) { formatArg(out, static_cast<const char*>(s)); }
+inline void formatArg(std::string& out, const QString& s) { formatArg(out, s.toLocal8Bit().constData()); }
+inline void formatArg(std::string& out, const std::string& s) { formatArg(out, s.c_str()); }
 template <class T>
-void formatArg(std::ostringstream& out, const T& v) {
-    if constexpr (std::is_pointer_v<T>)
-        out << (v ? "ptr" : "null");
-    else if constexpr (std::is_same_v<T, bool>)
-        out << (v ? "true" : "false");
-    else if constexpr (std::is_same_v<T, unsigned char>)
-        out << static_cast<int>(v);
-    else
-        out << v;
+void formatArg(std::string& out, const T& v) {
+    if constexpr (std::is_pointer_v<T>) {
+        out += v ? "ptr" : "null";
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out += v ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, char>) {
+        out += v;
+    } else if constexpr (std::is_same_v<T, unsigned char>) {
+        out += std::to_string(static_cast<int>(v));
+    } else if constexpr (std::is_integral_v<T>) {
+        out += std::to_string(v);
+    } else if constexpr (std::is_enum_v<T>) {
+        out += std::to_string(static_cast<std::underlying_type_t<T>>(v));
+    } else {
+        std::ostringstream text;
+        text << v;
+        out += text.str();
+    }
 }
 }  // namespace detail
 
+// The journal's text of a call's arguments, ", " between them. Built by appending: the journal
+// records every call, including one per result in a filter pass.
 template <class... A>
 std::string formatArgs(const A&... args) {
-    std::ostringstream out;
+    std::string out;
     [[maybe_unused]] const char* sep = "";
-    ((out << sep, detail::formatArg(out, args), sep = ", "), ...);
-    return out.str();
+    ((out += sep, detail::formatArg(out, args), sep = ", "), ...);
+    return out;
 }
 
 }  // namespace host
