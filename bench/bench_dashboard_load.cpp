@@ -322,6 +322,9 @@ void BM_ExpandedPage(benchmark::State& state) {
                 page->expandAll(true);
                 break;
         }
+        // The tree lays its rows out again, as it does before the user sees them (a sort, for one,
+        // only marks the rows for it).
+        page->treeView()->doItemsLayout();
     }
     state.counters["node_results"] = largest.isValid() ? proxy->visibleMeasurementCount(largest) : 0;
     state.counters["page_results"] = page->measurementCount();

@@ -573,3 +573,39 @@ TEST_F(FilterTest, ViewedResultsShowAsMarkersOnTheirAreasBar) {
     EXPECT_GE(lines(etchRow), 2);
     EXPECT_EQ(lines(summary->row(AssessmentArea::Solder)), 0);
 }
+
+namespace {
+
+// The display names of the shown rows below the first node that lists at least three.
+QStringList rowNamesOfAGroup(ResViewSortFilterProxyModel* proxy, QModelIndex parent = QModelIndex()) {
+    const int rows = proxy->rowCount(parent);
+    if (rows >= 3) {
+        QStringList names;
+        for (int r = 0; r < rows; ++r) names << proxy->sourceDisplayText(proxy->index(r, 0, parent)).toString();
+        return names;
+    }
+    for (int r = 0; r < rows; ++r) {
+        const QStringList names = rowNamesOfAGroup(proxy, proxy->index(r, 0, parent));
+        if (!names.isEmpty()) return names;
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST_F(FilterTest, OrderChangeSortsTheShownTree) {
+    load();
+    ResultViewer* page = solder()->resultViewer();
+    ASSERT_TRUE(page->isVisible());
+    page->resultFilter_orderChanged(OrderAlphabetical);
+    const QStringList alphabetical = rowNamesOfAGroup(page->proxy());
+    ASSERT_FALSE(alphabetical.isEmpty());
+    QStringList sorted = alphabetical;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(alphabetical, sorted);
+    page->resultFilter_orderChanged(OrderByWeight);
+    const QStringList byWeight = rowNamesOfAGroup(page->proxy());
+    EXPECT_NE(byWeight, alphabetical);
+    page->resultFilter_orderChanged(OrderAlphabetical);
+    EXPECT_EQ(rowNamesOfAGroup(page->proxy()), alphabetical);
+}
