@@ -99,6 +99,13 @@ TEST_F(ErfFileTest, DamagedFilesAreRefusedWithTheLine) {
         {"erf 1\nmodel m\nmodel m\n", "line 3: model m is defined twice"},
         {"erf 1\nmodel m\nvar x\n", "line 3: a variable needs"},
         {"erf 1\nmodel m\nweight 3\n", "line 3: unknown statement"},
+        // Lengths and their units.
+        {"erf 1\nmodel m\nparam a|b|length|1\n", "line 3: a length before the model's units"},
+        {"erf 1\nmodel m\nrange a|b|c|d|e|f|blank|1|length\n", "line 3: a length before the model's units"},
+        {"erf 1\nunits mil\n", "line 2: units before the first model"},
+        {"erf 1\nmodel m\nunits inch\n", "line 3: a model has one units statement"},
+        {"erf 1\nmodel m\nunits mil\nunits micron\n", "line 4: a model has one units statement"},
+        {"erf 1\nmodel m\nunits mil\nrange a|b|c|d|e|f|blank|1|wide\n", "line 4: a range needs"},
     };
     for (const auto& c : cases) {
         host::ErfFile file;
@@ -246,22 +253,6 @@ TEST(ErfLengthTest, LengthsNeedTheirModelsUnits) {
     EXPECT_TRUE(model->getRanges()[1]->fields().length);
     EXPECT_FALSE(model->getRanges()[2]->fields().length);
 
-    const struct {
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {"erf 1\nmodel m\nparam a|b|length|1\n", "line 3: a length before the model's units"},
-        {"erf 1\nmodel m\nrange a|b|c|d|e|f|blank|1|length\n", "line 3: a length before the model's units"},
-        {"erf 1\nunits mil\n", "line 2: units before the first model"},
-        {"erf 1\nmodel m\nunits inch\n", "line 3: a model has one units statement"},
-        {"erf 1\nmodel m\nunits mil\nunits micron\n", "line 4: a model has one units statement"},
-        {"erf 1\nmodel m\nunits mil\nrange a|b|c|d|e|f|blank|1|wide\n", "line 4: a range needs"},
-    };
-    for (const auto& c : cases) {
-        host::ErfFile bad;
-        EXPECT_FALSE(host::parseErfFile(c.text, &bad, &error)) << c.text;
-        EXPECT_TRUE(error.startsWith(c.message)) << c.text << " -> " << error.toStdString();
-    }
     // The units belong to their model: the next one has none until it says so.
     EXPECT_FALSE(host::parseErfFile("erf 1\nmodel a\nunits um\nmodel b\nparam x|X|length|1\n", &file, &error));
     EXPECT_TRUE(error.startsWith("line 5: a length before")) << error.toStdString();
