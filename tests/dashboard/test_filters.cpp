@@ -67,6 +67,19 @@ protected:
         ASSERT_EQ(init(all(), false, tab), JovDashboard::LoadCompleted);
     }
     AAResultViewer* solder() const { return dashboard->page(AssessmentArea::Solder); }
+    // Clicks the first top node of a page that holds more than one result; answers it (invalid
+    // when there is none).
+    static QModelIndex clickNodeOfManyResults(ResultViewer* page) {
+        ResViewSortFilterProxyModel* proxy = page->proxy();
+        for (int row = 0; row < proxy->rowCount(); ++row) {
+            const QModelIndex node = proxy->index(row, 0);
+            if (proxy->visibleMeasurementCount(node) <= 1) continue;
+            page->treeView()->setCurrentIndex(node);
+            page->selectIndex(node);
+            return node;
+        }
+        return QModelIndex();
+    }
     AAResultViewer* etch() const { return dashboard->page(AssessmentArea::Etch); }
     static const ResultFilterState& stateOf(AAResultViewer* page) {
         return page->resultViewer()->proxy()->dataModel()->filterState();
@@ -469,13 +482,7 @@ TEST(AreaSummaryItemTest, WeightedSumsNormalizeAndAnEmptyTotalGivesZero) {
 TEST_F(FilterTest, HistogramRangeLimitsTheNodeResultsAndMinusOneEndsIt) {
     load();
     ResultViewer* page = solder()->resultViewer();
-    ResViewSortFilterProxyModel* proxy = page->proxy();
-    QModelIndex node;
-    for (int row = 0; row < proxy->rowCount() && !node.isValid(); ++row)
-        if (proxy->visibleMeasurementCount(proxy->index(row, 0)) > 1) node = proxy->index(row, 0);
-    ASSERT_TRUE(node.isValid());
-    page->treeView()->setCurrentIndex(node);
-    page->selectIndex(node);
+    ASSERT_TRUE(clickNodeOfManyResults(page).isValid());
     const int all = page->nodeResults().size();
     ASSERT_GT(all, 1);
     // A range that no value reaches leaves no result (and warns); (-1, -1) shows them all again.
@@ -491,13 +498,7 @@ TEST_F(FilterTest, TheDetailPanesHistogramFiltersThePageAndSetsItsGroupActions) 
     load();
     ResultViewer* page = solder()->resultViewer();
     Histogram* histogram = solder()->detailPane()->histogram();
-    ResViewSortFilterProxyModel* proxy = page->proxy();
-    QModelIndex node;
-    for (int row = 0; row < proxy->rowCount() && !node.isValid(); ++row)
-        if (proxy->visibleMeasurementCount(proxy->index(row, 0)) > 1) node = proxy->index(row, 0);
-    ASSERT_TRUE(node.isValid());
-    page->treeView()->setCurrentIndex(node);
-    page->selectIndex(node);
+    ASSERT_TRUE(clickNodeOfManyResults(page).isValid());
     const QList<meas_index_struc*> all = page->nodeResults();
     ASSERT_GT(all.size(), 1);
     ASSERT_NE(all.first(), nullptr);
