@@ -154,7 +154,7 @@ struct HandTree {
         root = std::make_unique<ResViewItem>(nullptr, nullptr);
         auto* categoryData = static_cast<CategoryData*>(ResViewItemData::create(Category, 0, 0));
         categoryData->setInnerName(QStringLiteral("Act\nCat"), diMan);
-        category = new ResViewItem(categoryData, root.get(), ResViewItem::CategoryNode);
+        category = new ResViewCategoryItem(categoryData, root.get());
         root->addChild(0, category);
         for (int l = 0; l < 2; ++l) {
             auto* layer = new ResViewItem(ResViewItemData::create(Layer, l, 1 + l), category);
@@ -170,7 +170,7 @@ struct HandTree {
     const meas_index_struc& key(int position) const { return category->measurementAt(position)->index(); }
     std::vector<std::unique_ptr<MeasData>> meas;  // outlives the nodes
     std::unique_ptr<ResViewItem> root;
-    ResViewItem* category;
+    ResViewCategoryItem* category;
     std::vector<ResViewItem*> layers;
 };
 
@@ -419,7 +419,7 @@ TEST_F(ItemsTest, WeightRollUp) {
         auto* data = static_cast<CategoryData*>(ResViewItemData::create(Category, 0, 0));
         data->setInnerName(QString::fromLatin1(innerName), &diMan);
         data->setWeight(weight);
-        auto* node = new ResViewItem(data, &action);
+        auto* node = new ResViewCategoryItem(data, &action);
         action.addChild(action.allChildCount(), node);
         return node;
     };

@@ -156,8 +156,8 @@ ResViewItem* DataModel::itemFromIndex(const QModelIndex& index) const {
 DataModel::MeasurementRow DataModel::measurementRow(const QModelIndex& index) const {
     ResViewItem* owner = rowOwner(index);
     JOV_CHECK_L_PTR(owner, jov::kMissingArgument);
-    if (owner->isCategoryNode() && owner->isFlat()) return {owner, index.row()};
-    ResViewItem* category = owner->ownCategory();
+    if (owner->isFlatCategory()) return {owner->asCategory(), index.row()};
+    ResViewCategoryItem* category = owner->ownCategory();
     JOV_CHECK_L_PTR(category, jov::kMissingArgument);
     return {category, owner->categoryPositionAt(index.row())};
 }
@@ -182,7 +182,7 @@ ResViewItem* DataModel::upperNodeOf(const QModelIndex& index) const {
 QModelIndex DataModel::index(int row, int column, const QModelIndex& parent) const {
     if (!hasIndex(row, column, parent) || isMeasurementRow(parent)) return QModelIndex();
     ResViewItem* node = itemFromIndex(parent);
-    const bool flat = node->isCategoryNode() && node->isFlat();
+    const bool flat = node->isFlatCategory();
     if (flat || node->childCount() == 0) return measurementRowIndex(node, row);
     return createIndex(row, 0, node->child(row));
 }
@@ -201,7 +201,7 @@ int DataModel::rowCount(const QModelIndex& parent) const {
 }
 
 int DataModel::rowsBelow(ResViewItem* item) {
-    if (item->isCategoryNode() && item->isFlat()) return item->measurementCount();
+    if (item->isFlatCategory()) return item->asCategory()->measurementCount();
     return item->childCount() > 0 ? item->childCount() : item->measurementRowCount();
 }
 
@@ -209,7 +209,7 @@ int DataModel::columnCount(const QModelIndex&) const { return 1; }
 
 QModelIndex DataModel::indexForItem(ResViewItem* item) const {
     if (!item || item == mRoot) return QModelIndex();
-    ResViewItem* category = item->categoryAncestor();
+    ResViewCategoryItem* category = item->categoryAncestor();
     const bool flat = category && category->isFlat();
     return flat ? QModelIndex() : createIndex(item->row(), 0, item);
 }
@@ -764,7 +764,7 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
 void DataModel::insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable) {
     ResViewItem* parent = mRoot;
     JOV_CHECK_L_PTR(parent, jov::kMissingArgument);
-    ResViewItem* currentCategory = nullptr;
+    ResViewCategoryItem* currentCategory = nullptr;
     bool reuse = true;
     // Rows are announced only to listeners (views, proxies, testers).
     const bool signalled = hasRowListeners();
@@ -855,8 +855,7 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
                 itemData->setWeight(categoryWeight);
                 static_cast<CategoryData*>(itemData)->setInnerName(categoryInnerName, mDiMan);
             }
-            node = isCategory ? new ResViewItem(itemData, parent, ResViewItem::CategoryNode)
-                              : new ResViewItem(itemData, parent);
+            node = isCategory ? new ResViewCategoryItem(itemData, parent) : new ResViewItem(itemData, parent);
             const RowInsertion insertion(this, parent, nullptr, signalled);
             itemData->setReportable(reportable);
             parent->addChild(key >= 0 ? key : parent->allChildCount(), node);
@@ -898,14 +897,15 @@ bool DataModel::hasRowListeners() {
 
 bool DataModel::rowsShown(ResViewItem* item) const {
     if (item == mRoot) return true;
-    if (item->isCategoryNode() && item->isFlat()) return false;
+    if (item->isFlatCategory()) return false;
     return indexForItem(item).isValid();
 }
 
 // Announces the one row that a new node or measurement adds to what the model shows, if it shows
 // it: a measurement of a flat category appears at the end of the category's rows, anything else at
 // the end of its parent's rows when those are shown.
-DataModel::RowInsertion::RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category, bool signalled)
+DataModel::RowInsertion::RowInsertion(DataModel* model, ResViewItem* parent, ResViewCategoryItem* category,
+                                      bool signalled)
     : mModel(model) {
     if (!signalled) return;
     if (category && category->isFlat()) {
@@ -924,7 +924,8 @@ DataModel::RowInsertion::~RowInsertion() {
     if (mActive) mModel->endInsertRows();
 }
 
-void DataModel::insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewItem* category, bool signalled) {
+void DataModel::insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewCategoryItem* category,
+                                  bool signalled) {
     // Every path runs through a category, which lists the measurements below it.
     JOV_CHECK_L_PTR(category, jov::kMissingArgument);
     {
@@ -969,7 +970,7 @@ QList<QModelIndex> DataModel::measurementIndexes(const meas_index_struc& index) 
         std::function<void(ResViewItem*)> add = [&](ResViewItem* node) {
             for (int i = 0; i < node->childCount(); ++i) add(node->child(i));
             if (node->measurementRowCount() == 0) return;
-            ResViewItem* category = node->ownCategory();
+            ResViewCategoryItem* category = node->ownCategory();
             JOV_CHECK_L_PTR(category, jov::kMissingArgument);
             for (int row = 0; row < node->measurementRowCount(); ++row)
                 mMeasurements.insert(MeasurementPlace{category, node->categoryPositionAt(row), row});

@@ -136,7 +136,7 @@ protected:
 private:
     // Where a measurement is listed: its category, its position there and its row in its leaf.
     struct MeasurementPlace {
-        ResViewItem* category;
+        ResViewCategoryItem* category;
         int position;
         int leafRow;
     };
@@ -159,14 +159,16 @@ private:
 
     // A measurement row's category and position.
     struct MeasurementRow {
-        ResViewItem* category;
+        ResViewCategoryItem* category;
         int position;
     };
     static ResViewItem* rowOwner(const QModelIndex& index) {
-        return reinterpret_cast<ResViewItem*>(quintptr(index.internalPointer()) & ~quintptr(1));
+        // The tag is taken off by pointer arithmetic: the address stays a pointer throughout.
+        char* tagged = static_cast<char*>(index.internalPointer());
+        return reinterpret_cast<ResViewItem*>(tagged - (reinterpret_cast<quintptr>(tagged) & 1));
     }
     QModelIndex measurementRowIndex(ResViewItem* owner, int row) const {
-        return createIndex(row, 0, reinterpret_cast<void*>(reinterpret_cast<quintptr>(owner) | 1));
+        return createIndex(row, 0, reinterpret_cast<char*>(owner) + 1);
     }
     MeasurementRow measurementRow(const QModelIndex& index) const;
     QModelIndex indexOfPlace(const MeasurementPlace& place) const;
@@ -181,7 +183,7 @@ private:
     // Row signals around the insertion of one row (none when nothing listens).
     class RowInsertion {
     public:
-        RowInsertion(DataModel* model, ResViewItem* parent, ResViewItem* category, bool signalled);
+        RowInsertion(DataModel* model, ResViewItem* parent, ResViewCategoryItem* category, bool signalled);
         ~RowInsertion();
 
     private:
@@ -191,7 +193,7 @@ private:
     bool rowsShown(ResViewItem* item) const;
 
     void insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable);
-    void insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewItem* category, bool signalled);
+    void insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewCategoryItem* category, bool signalled);
     void raiseAncestorWeights(ResViewItem* newItem, int weight);
     void setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren);
     // The texts of feature records, converted once per distinct text.
@@ -203,7 +205,7 @@ private:
     QString sortKey(const QString& name, int weight) const;
     QString pathText(ResViewItem* item) const;
     QVariant categoryInnerName(ResViewItem* item) const;
-    void emitCountsChanged(ResViewItem* leaf);
+    void emitCountsChanged(ResViewItem* upper);
 
     ResViewItem* mRoot;
     IResultWindow* mResview;

@@ -265,7 +265,8 @@ private:
         int items[1];
     };
     bool isInline() const { return (mWord & 1) != 0; }
-    Block* block() const { return reinterpret_cast<Block*>(mWord); }
+    // The word holds either values or a block's address; only the latter is read back as one.
+    Block* block() const { return reinterpret_cast<Block*>(mWord); }  // NOLINT(performance-no-int-to-ptr)
     static Block* grow(Block* old, int capacity) {
         void* b = std::realloc(old, sizeof(Block) + sizeof(int) * size_t(capacity - 1));
         if (!b) throw std::bad_alloc();

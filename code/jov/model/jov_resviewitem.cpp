@@ -9,30 +9,35 @@
 
 #include <cstdlib>
 
-ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent, Kind kind)
-    : mItemData(itemData), mParent(parent), mCategoryNode(kind == CategoryNode) {
-    if (mCategoryNode)
-        new (&mEntries) CompactList<Entry>();
-    else
-        new (&mLeafRows) RowList();
+ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent) : mItemData(itemData), mParent(parent) {
+    new (&mChildren) ChildList<ResViewItem>();
 }
 
 ResViewItem::~ResViewItem() {
-    for (ResViewItem* child : mChildren) delete child;
-    if (mItemData && mItemData->type() != Measurement) delete mItemData;
-    if (mCategoryNode)
-        mEntries.~CompactList<Entry>();
-    else
+    if (mLeaf) {
         mLeafRows.~RowList();
+    } else {
+        for (ResViewItem* child : children()) destroy(child);
+        mChildren.~ChildList<ResViewItem>();
+    }
+    if (mItemData && mItemData->type() != Measurement) delete mItemData;
+}
+
+void ResViewItem::destroy(ResViewItem* node) {
+    if (node && node->mCategoryNode)
+        delete static_cast<ResViewCategoryItem*>(node);
+    else
+        delete node;
 }
 
 void ResViewItem::addChild(int itemDataId, ResViewItem* child) {
     JOV_CHECK_THROW(itemDataId >= 0, jov::kUnknownException);
+    JOV_CHECK_THROW(!mLeaf, jov::kUnknownException);
     child->mRow = mChildren.size();
     mChildren.append(child, itemDataId);
 }
 
-ResViewItem* ResViewItem::childById(int key) const { return mChildren.find(key); }
+ResViewItem* ResViewItem::childById(int key) const { return mLeaf ? nullptr : mChildren.find(key); }
 
 bool ResViewItem::hasExpandableChildren() const {
     JOV_CHECK_L_PTR(mItemData, jov::kMissingArgument);
@@ -40,14 +45,14 @@ bool ResViewItem::hasExpandableChildren() const {
     return mItemData->isClassificationShown();
 }
 
-ResViewItem* ResViewItem::categoryAncestor() const {
+ResViewCategoryItem* ResViewItem::categoryAncestor() const {
     for (ResViewItem* node = mParent; node; node = node->mParent)
-        if (node->isCategoryNode()) return node;
+        if (ResViewCategoryItem* category = node->asCategory()) return category;
     return nullptr;
 }
 
-ResViewItem* ResViewItem::ownCategory() const {
-    return mCategoryNode ? const_cast<ResViewItem*>(this) : categoryAncestor();
+ResViewCategoryItem* ResViewItem::ownCategory() const {
+    return mCategoryNode ? const_cast<ResViewItem*>(this)->asCategory() : categoryAncestor();
 }
 
 void ResViewItem::countNewMeasurement() {
@@ -72,26 +77,26 @@ QVariant ResViewItem::innerName(DiMan* diMan) const { return mItemData ? mItemDa
 
 void ResViewItem::collectWorstSeverityByLayer(QHash<int, int>& table, DiMan* diMan) const {
     if (!mItemData || mItemData->collectWorstSeverityByLayer(table, diMan)) return;
-    for (ResViewItem* child : mChildren) child->collectWorstSeverityByLayer(table, diMan);
+    for (ResViewItem* child : children()) child->collectWorstSeverityByLayer(table, diMan);
     const int rows = measurementRowCount();
     if (rows == 0) return;
-    const ResViewItem* category = ownCategory();
+    const ResViewCategoryItem* category = ownCategory();
     JOV_CHECK_L_PTR(category, jov::kMissingArgument);
     for (int row = 0; row < rows; ++row)
         category->measurementAt(mLeafRows.at(row))->collectWorstSeverityByLayer(table, diMan);
 }
 
-void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter, ResViewItem* category) {
-    if (mCategoryNode) category = this;
+void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter, ResViewCategoryItem* category) {
+    if (mCategoryNode) category = asCategory();
     const int rows = measurementRowCount();
-    if (mChildren.isEmpty() && rows == 0) return;
+    if (childCount() == 0 && rows == 0) return;
     mVisible = false;
     mVisibleCount = 0;
     if (mItemData) {
         mItemData->resetViewedCount();
         mItemData->resetReportedCount();
     }
-    for (ResViewItem* child : mChildren) {
+    for (ResViewItem* child : children()) {
         child->applyFilter(window, filter, category);
         if (!child->mVisible) continue;
         addViewedCount(child->viewedCount());
@@ -189,7 +194,7 @@ void ResViewItem::rollUpWeight(const CategoryWeightFn& weightOf, DiMan* diMan) {
     if (innerNameId() < 0) {
         setWeight(0);
         int largest = 0;
-        for (ResViewItem* child : mChildren) {
+        for (ResViewItem* child : children()) {
             JOV_CHECK_L_PTR(child, jov::kMissingArgument);
             child->rollUpWeight(weightOf, diMan);
             if (child->weight() > largest) largest = child->weight();
@@ -202,23 +207,35 @@ void ResViewItem::rollUpWeight(const CategoryWeightFn& weightOf, DiMan* diMan) {
 }
 
 void ResViewItem::squeeze() {
-    mChildren.squeeze();
-    if (mCategoryNode)
-        mEntries.squeeze();
-    else
+    if (mLeaf) {
         mLeafRows.squeeze();
-    for (ResViewItem* child : mChildren) child->squeeze();
+        return;
+    }
+    mChildren.squeeze();
+    if (ResViewCategoryItem* category = asCategory()) category->squeezeMeasurements();
+    for (ResViewItem* child : children()) child->squeeze();
 }
 
 // ---- categories
 
-int ResViewItem::addMeasurementRow(MeasData* measurement, ResViewItem* leaf) {
+ResViewCategoryItem::ResViewCategoryItem(ResViewItemData* itemData, ResViewItem* parent)
+    : ResViewItem(itemData, parent) {
+    mCategoryNode = true;
+}
+
+int ResViewCategoryItem::addMeasurementRow(MeasData* measurement, ResViewItem* leaf) {
     JOV_CHECK_L_PTR(measurement, jov::kMissingArgument);
     JOV_CHECK_L_PTR(leaf, jov::kMissingArgument);
-    // Only a category lists measurements, and only a node below it lists their positions.
-    JOV_CHECK_THROW(mCategoryNode && !leaf->mCategoryNode, jov::kUnknownException);
-    const int position = mEntries.size();
-    mEntries.append(Entry{reinterpret_cast<quintptr>(measurement) | kShownBit, leaf});
+    // Only a node below the category without children of its own lists measurements.
+    JOV_CHECK_THROW(!leaf->mCategoryNode && (leaf->mLeaf || leaf->mChildren.isEmpty()), jov::kUnknownException);
+    if (!leaf->mLeaf) {
+        // The empty children list becomes the empty row list (both are one cleared word).
+        leaf->mChildren.~ChildList<ResViewItem>();
+        new (&leaf->mLeafRows) RowList();
+        leaf->mLeaf = true;
+    }
+    const int position = mMeasurements.size();
+    mMeasurements.append(Entry{reinterpret_cast<char*>(measurement) + kShownBit, leaf});
     leaf->mLeafRows.append(position);
     return position;
 }

@@ -19,65 +19,56 @@
 class DiMan;
 class IResultWindow;
 class MeasData;
+class ResViewCategoryItem;
 
 // The weight of a category of an assessment area: (action, category) -> weight.
 using CategoryWeightFn = std::function<int(const QString& action, const QString& category)>;
 
+// Nodes have no virtual table (a tree holds millions): a category node is released through
+// destroy(), which knows its kind; so is every node a tree owns.
 class ResViewItem {
     JOV_POOLED(ResViewItem)
 
 public:
-    enum Kind { PlainNode, CategoryNode };
-    ResViewItem(ResViewItemData* itemData, ResViewItem* parent, Kind kind = PlainNode);
+    ResViewItem(ResViewItemData* itemData, ResViewItem* parent);
     // Deletes the sub-tree and the named payload; measurement payloads belong to the page.
     ~ResViewItem();
     ResViewItem(const ResViewItem&) = delete;
     ResViewItem& operator=(const ResViewItem&) = delete;
+    // Deletes a node of either kind.
+    static void destroy(ResViewItem* node);
 
     // The named child nodes; a leaf has none.
-    ResViewItem* child(int row) const { return mChildren.at(row); }
-    int childCount() const { return mChildren.size(); }
+    ResViewItem* child(int row) const { return mLeaf ? nullptr : mChildren.at(row); }
+    int childCount() const { return mLeaf ? 0 : mChildren.size(); }
     bool isCategoryNode() const { return mCategoryNode; }
 
-    // Appends a child recorded under key (824002 for a negative key).
+    // Appends a child recorded under key (824002 for a negative key; 824002 too below a leaf).
     void addChild(int itemDataId, ResViewItem* child);
     ResViewItem* childById(int key) const;
-    ResViewItem* childAt(int position) const { return mChildren.at(position); }
-    int allChildCount() const { return mChildren.size(); }
+    ResViewItem* childAt(int position) const { return child(position); }
+    int allChildCount() const { return childCount(); }
     int row() const { return mParent ? mRow : 0; }
     ResViewItem* parent() const { return mParent; }
     ResViewItemData* itemData() const { return mItemData; }
     // Whether the node opens onto shown classification (a leaf of measurements does not).
     bool hasExpandableChildren() const;
     // The measurements listed directly below the node, as positions in its category's list.
-    int measurementRowCount() const { return mCategoryNode ? 0 : mLeafRows.size(); }
+    int measurementRowCount() const { return mLeaf ? mLeafRows.size() : 0; }
     int categoryPositionAt(int row) const { return mLeafRows.at(row); }
 
     bool isVisible() const { return mVisible; }
     // Visible measurements below the node, as the last filter pass (or loading) left them.
     int visibleMeasurementCount() const { return mVisibleCount; }
     // The nearest category node above this one, or none.
-    ResViewItem* categoryAncestor() const;
+    ResViewCategoryItem* categoryAncestor() const;
     // The category node this one is or lies below, or none.
-    ResViewItem* ownCategory() const;
-
-    // A category node's measurements, in the order they came.
-    // Whether the category lists its measurements directly instead of its classification.
-    bool isFlat() const { return mCategoryNode && mItemData && !mItemData->isClassificationShown(); }
-    // Lists a measurement below leaf (a node below this category); answers its position here.
-    int addMeasurementRow(MeasData* measurement, ResViewItem* leaf);
-    int measurementCount() const { return mCategoryNode ? mEntries.size() : 0; }
-    MeasData* measurementAt(int position) const {
-        return reinterpret_cast<MeasData*>(mEntries.at(position).measurement & ~kShownBit);
-    }
-    // The node that lists the measurement at position.
-    ResViewItem* leafAt(int position) const { return mEntries.at(position).leaf; }
-    bool isMeasurementShown(int position) const { return (mEntries.at(position).measurement & kShownBit) != 0; }
-    void setMeasurementShown(int position, bool shown) {
-        Entry entry = mEntries.at(position);
-        entry.measurement = shown ? entry.measurement | kShownBit : entry.measurement & ~kShownBit;
-        mEntries.set(position, entry);
-    }
+    ResViewCategoryItem* ownCategory() const;
+    // Whether the node is a category that lists its measurements directly.
+    bool isFlatCategory() const { return mCategoryNode && mItemData && !mItemData->isClassificationShown(); }
+    // This node as a category node, or none.
+    ResViewCategoryItem* asCategory();
+    const ResViewCategoryItem* asCategory() const;
 
     QVariant name(DiMan* diMan) const;
     QVariant repItemData(DiMan* diMan) const;
@@ -111,7 +102,7 @@ public:
 
     void collectWorstSeverityByLayer(QHash<int, int>& table, DiMan* diMan) const;
     // One filter pass over the sub-tree: visibility and the viewed, reported and visible counts.
-    void applyFilter(IResultWindow* window, ResultFilterState* filter, ResViewItem* category = nullptr);
+    void applyFilter(IResultWindow* window, ResultFilterState* filter, ResViewCategoryItem* category = nullptr);
     static bool measurementPasses(IResultWindow* window, ResViewItemData* measurement, ResultFilterState* filter,
                                   bool& viewed, bool& reported);
     // Gives back the spare room of the sub-tree's lists (once it is loaded).
@@ -119,33 +110,85 @@ public:
     // Gives every node the largest category weight below it; categories take theirs from weightOf.
     void rollUpWeight(const CategoryWeightFn& weightOf, DiMan* diMan);
 
-private:
+protected:
     friend class DataModel;
+    friend class ResViewCategoryItem;
 
     // A new visible measurement listed here: the counts of the node and its ancestors that show
     // it grow.
     void countNewMeasurement();
-
-    // A category's measurement: a payload pointer (not owned) with the filter flag in its lowest
-    // bit (payloads are aligned), and the node that lists it.
-    struct Entry {
-        quintptr measurement;
-        ResViewItem* leaf;
+    // The named children to iterate over (none for a leaf).
+    struct Children {
+        ResViewItem* const* first;
+        ResViewItem* const* last;
+        ResViewItem* const* begin() const { return first; }
+        ResViewItem* const* end() const { return last; }
     };
-    static constexpr quintptr kShownBit = 1;
+    Children children() const {
+        return mLeaf ? Children{nullptr, nullptr} : Children{mChildren.begin(), mChildren.end()};
+    }
+
     ResViewItemData* mItemData;
     ResViewItem* mParent;
-    ChildList<ResViewItem> mChildren;
-    // A category lists its measurements, a leaf their positions there (never both: every path has
-    // nodes below its category).
+    // A node lists either named children or, as a leaf, the positions of its measurements in its
+    // category's list: whichever comes first decides.
     union {
-        CompactList<Entry> mEntries;
+        ChildList<ResViewItem> mChildren;
         RowList mLeafRows;
     };
     int mRow = 0;
     int mVisibleCount = 0;
     bool mVisible = true;
     bool mCategoryNode = false;
+    bool mLeaf = false;
 };
+
+class ResViewCategoryItem : public ResViewItem {
+    JOV_POOLED(ResViewCategoryItem)
+
+public:
+    ResViewCategoryItem(ResViewItemData* itemData, ResViewItem* parent);
+
+    // Whether the category lists its measurements directly instead of its classification.
+    bool isFlat() const { return mItemData && !mItemData->isClassificationShown(); }
+    // Lists a measurement below leaf (a node below this category); answers its position here.
+    int addMeasurementRow(MeasData* measurement, ResViewItem* leaf);
+    // The measurements below the category, in the order they came.
+    int measurementCount() const { return mMeasurements.size(); }
+    MeasData* measurementAt(int position) const {
+        // The flag is taken off by pointer arithmetic: the address stays a pointer throughout.
+        char* tagged = mMeasurements.at(position).measurement;
+        return reinterpret_cast<MeasData*>(tagged - (reinterpret_cast<quintptr>(tagged) & kShownBit));
+    }
+    // The node that lists the measurement at position.
+    ResViewItem* leafAt(int position) const { return mMeasurements.at(position).leaf; }
+    bool isMeasurementShown(int position) const {
+        return (reinterpret_cast<quintptr>(mMeasurements.at(position).measurement) & kShownBit) != 0;
+    }
+    void setMeasurementShown(int position, bool shown) {
+        if (isMeasurementShown(position) == shown) return;
+        Entry entry = mMeasurements.at(position);
+        entry.measurement += shown ? 1 : -1;
+        mMeasurements.set(position, entry);
+    }
+    void squeezeMeasurements() { mMeasurements.squeeze(); }
+
+private:
+    // A payload pointer (not owned) with the filter flag in its lowest bit (payloads are
+    // aligned), and the node that lists it.
+    struct Entry {
+        char* measurement;
+        ResViewItem* leaf;
+    };
+    static constexpr quintptr kShownBit = 1;
+    CompactList<Entry> mMeasurements;
+};
+
+inline ResViewCategoryItem* ResViewItem::asCategory() {
+    return mCategoryNode ? static_cast<ResViewCategoryItem*>(this) : nullptr;
+}
+inline const ResViewCategoryItem* ResViewItem::asCategory() const {
+    return mCategoryNode ? static_cast<const ResViewCategoryItem*>(this) : nullptr;
+}
 
 Q_DECLARE_METATYPE(ResViewItem*)
