@@ -47,6 +47,21 @@ if(rc EQUAL 0 OR NOT out MATCHES "jov__proxy_open_jov returned 4711, instance 0\
   message(FATAL_ERROR "the window of the failed open was not closed (${rc})\n${out}\n${err}")
 endif()
 
+# A step whose results are flagged as reported without their report: the open's question box is
+# closed like any other, so the session ends (it waited for a user before).
+set(unreported ${dir}/jovhost_session_unreported)
+file(REMOVE_RECURSE ${unreported})
+file(COPY ${SAMPLE_JOB}/ DESTINATION ${unreported})
+file(REMOVE ${unreported}/pcb/jov_report.xml)
+# checklist, action, category, measurement, tags (viewed and reported)
+file(WRITE ${unreported}/pcb/measurement_tags.txt "signal_checks\t0\t0\t0\t9\n")
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+                        --job ${unreported}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "jovhost: closing dialog \"JOV Report Issue\"")
+  message(FATAL_ERROR "the report check's box was not closed (${rc})\n${out}\n${err}")
+endif()
+
 # Tools -> Options opens the customization dialog on the step; the session closes it unchanged.
 execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
                         --trigger actionOptions

@@ -262,23 +262,32 @@ bool chooseItem(QWidget* window, const QString& value, QString* error) {
 // A window that a step closed is hidden at once and deleted later.
 bool stillShown(const QPointer<QWidget>& window) { return window && window->isVisible(); }
 
-// Runs the steps in order; the first that cannot run ends the session with its reason. A dialog
-// that a step opens is closed (and named), so that a session never waits for a user.
+// While it lives, a dialog that opens is closed (and named), so that a session without a user
+// never waits for one: at the open (the report check's box, say) as in its steps.
+class DialogCloser {
+public:
+    DialogCloser() {
+        QObject::connect(&mTimer, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            // A progress dialog waits for nobody; closing it would cancel its work.
+            if (!modal || qobject_cast<QProgressDialog*>(modal)) return;
+            const auto* box = qobject_cast<QMessageBox*>(modal);
+            std::printf("jovhost: closing dialog \"%s\"%s%s\n", qPrintable(modal->windowTitle()), box ? ": " : "",
+                        box ? qPrintable(box->text()) : "");
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        mTimer.start(50);
+    }
+
+private:
+    QTimer mTimer;
+};
+
+// Runs the steps in order; the first that cannot run ends the session with its reason.
 bool runSession(const QPointer<QWidget>& window, const QList<SessionStep>& steps) {
-    QTimer dialogs;
-    QObject::connect(&dialogs, &QTimer::timeout, [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        // A progress dialog waits for nobody; closing it would cancel its work.
-        if (!modal || qobject_cast<QProgressDialog*>(modal)) return;
-        const auto* box = qobject_cast<QMessageBox*>(modal);
-        std::printf("jovhost: closing dialog \"%s\"%s%s\n", qPrintable(modal->windowTitle()), box ? ": " : "",
-                    box ? qPrintable(box->text()) : "");
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    });
-    dialogs.start(50);
     for (const SessionStep& step : steps) {
         QString error = QStringLiteral("the window has closed");
         bool done = stillShown(window);
@@ -609,6 +618,11 @@ int main(int argc, char** argv) {
     QString screenshot = parser.value(screenshotOption);
     if (screenshot.isEmpty() && headless && reportList.isEmpty()) screenshot = QStringLiteral("jovhost_window.png");
 
+    const QList<SessionStep> steps = sessionSteps(parser, selectOption, triggerOption, chooseOption);
+    // A session that ends by itself has nobody to answer its dialogs.
+    std::unique_ptr<DialogCloser> closer;
+    if (!screenshot.isEmpty() || !reportList.isEmpty() || !steps.isEmpty()) closer = std::make_unique<DialogCloser>();
+
     const QByteArray page = parser.value(pageOption).toLocal8Bit();
     const bool editor = parser.isSet(editorOption);
     const QByteArray checklist = parser.value(editorOption).toLocal8Bit();
@@ -643,7 +657,6 @@ int main(int argc, char** argv) {
         host::testing::setWindowsOff(true);
         if (generateReports(module, jovNum, window, reportList) != 0) result = 1;
     }
-    const QList<SessionStep> steps = sessionSteps(parser, selectOption, triggerOption, chooseOption);
     if (!steps.isEmpty()) {
         if (!runSession(window, steps)) result = 1;
         std::printf("%s\n", qPrintable(stateLine(stillShown(window) ? window : nullptr)));
