@@ -28,10 +28,7 @@ public:
     int size() const { return mBlock ? mBlock->size : 0; }
     bool isEmpty() const { return size() == 0; }
     E at(int i) const { return mBlock->items[i]; }
-    E first() const { return mBlock->items[0]; }
     void set(int i, E item) { mBlock->items[i] = item; }
-    const E* begin() const { return mBlock ? mBlock->items : nullptr; }
-    const E* end() const { return mBlock ? mBlock->items + mBlock->size : nullptr; }
     void append(E item) {
         if (!mBlock || mBlock->size == mBlock->capacity) grow();
         mBlock->items[mBlock->size++] = item;
