@@ -3,7 +3,17 @@
 # it); an unknown action ends the session with its reason and the window still closes; a window
 # whose open failed late is closed too. The Etch sessions show every severity (actionBlueSeverity).
 get_filename_component(dir ${SCREENSHOT} DIRECTORY)
-execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+# The sessions run on a copy of the demo job without the report and tags files that sessions run
+# by hand leave beside it, so each run of this test starts from the same state.
+set(clean ${dir}/jovhost_session_job)
+file(REMOVE_RECURSE ${clean})
+file(COPY ${SAMPLE_JOB}/ DESTINATION ${clean})
+file(GLOB state ${clean}/*/jov_report.xml ${clean}/*/measurement_tags.txt)
+if(state)
+  file(REMOVE ${state})
+endif()
+set(SAMPLE_JOB ${clean})
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
                         --page Etch --trigger actionBlueSeverity --select 1 --trigger actionNext --select 0 --trigger actionNext --trigger actionNext
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -24,7 +34,7 @@ if(NOT current MATCHES "^Category: Pad to Pad Spacing -> .* result 2 of 40$")
   message(FATAL_ERROR "current: ${current}")
 endif()
 
-execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
                         --page Etch --trigger actionBlueSeverity --select 0 --trigger noSuchAction
                         --trigger actionNext
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -39,7 +49,7 @@ endif()
 
 # An open that fails after the window took its slot (a host call late in the open, after the one
 # of the merge checklist's reload): the demo host closes that window before it exits.
-execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
                         --fail kos__cres_reset_adaptive_zoom_session:2
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT out MATCHES "jov__proxy_open_jov returned 4711, instance 0\n"
@@ -63,7 +73,7 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "jovhost: closing dialog \"JOV Report Issue
 endif()
 
 # Tools -> Options opens the customization dialog on the step; the session closes it unchanged.
-execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
                         --trigger actionOptions
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "jovhost: closing dialog \"JOV Customization\"\n")
@@ -72,7 +82,7 @@ endif()
 # The filters as a user sets them, and the tree and the Summary following them. Each case: the
 # session's steps and what its state line must hold.
 function(check_session expected)
-  execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+  execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
                           ${ARGN}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT out MATCHES "${expected}")
@@ -135,13 +145,13 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "200 results shown, 1 reported" OR out MATC
 endif()
 # A Run menu entry, by its object name: the checklist reruns and the page keeps its results; with
 # the editor's run failing (its first command is the open's), the error box names the failure.
-execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
                         --page Etch --trigger actionBlueSeverity --trigger drill_checks
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "page Etch: 200 of 200 results shown" OR out MATCHES "closing dialog")
   message(FATAL_ERROR "the Run menu entry drill_checks did not rerun cleanly (${rc})\n${out}\n${err}")
 endif()
-execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --screenshot ${SCREENSHOT}
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
                         --page Etch --trigger drill_checks --fail kos__comm_name_exec_params:2:5
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT out MATCHES "closing dialog \"\": Internal error 5\n")
