@@ -24,9 +24,7 @@ class ResviewFilterTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        int n = -2;
-        ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, ""), 0);
-        rv = jov_instances[n].rv;
+        rv = openWindow();
         ASSERT_NE(rv, nullptr);
         dashboard = rv->form().resultViewerWidget;
         host::testing::setWindowsOff(true);

@@ -41,9 +41,7 @@ class ResviewModesTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        int n = -2;
-        ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, ""), 0);
-        rv = jov_instances[n].rv;
+        rv = openWindow();
         ASSERT_NE(rv, nullptr);
         host::testing::setWindowsOff(true);
         host::testing::clearJournal();

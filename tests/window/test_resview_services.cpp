@@ -60,10 +60,7 @@ class ResviewServicesTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        int n = -2;
-        ASSERT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, ""), 0);
-        jovNum = n;
-        rv = jov_instances[n].rv;
+        rv = openWindow(&jovNum);
         ASSERT_NE(rv, nullptr);
         dashboard = rv->form().resultViewerWidget;
         // Message boxes answer at once from here on.

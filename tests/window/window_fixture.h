@@ -39,6 +39,14 @@ protected:
         HostTest::TearDown();
     }
 
+    // Opens the step's window and answers it (none, with a failure, when it does not open).
+    Resview* openWindow(int* jovNum = nullptr) {
+        int n = -2;
+        EXPECT_EQ(jov__proxy_open_jov(step->id, &n, 0, 0, 0, ""), 0);
+        if (jovNum) *jovNum = n;
+        return n >= 0 && n < kJovInstanceCount ? jov_instances[n].rv : nullptr;
+    }
+
     // The install tree the host uses; a test that changes it gives its own copy.
     virtual QString installTree() { return QStringLiteral(JOV_INSTALL_DIR); }
 
