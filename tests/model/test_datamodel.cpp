@@ -407,6 +407,43 @@ TEST_F(DataModelTest, MeasurementLookUpFollowsLoading) {
 TEST_F(DataModelTest, ConstructionNeedsWindowAndNames) {
     EXPECT_EQ(statusOf([&] { DataModel m(nullptr, &diMan); }), 824001);
     EXPECT_EQ(statusOf([&] { DataModel m(&window, nullptr); }), 824001);
+    // Shared texts carry ids of one item-name manager.
+    DiMan otherNames;
+    DataModel* model = newModel();
+    EXPECT_EQ(statusOf([&] { model->shareFeatureTexts(std::make_shared<FeatureTexts>(&otherNames)); }), 824001);
+    EXPECT_EQ(statusOf([&] { model->shareFeatureTexts(nullptr); }), 824001);
+}
+
+// The views of a page share their texts: each measurement's records are read anew, also when the
+// host hands them over in the same buffers.
+TEST_F(DataModelTest, SharedTextsFollowEachMeasurement) {
+    auto texts = std::make_shared<FeatureTexts>(&diMan);
+    DataModel* byCategory = newModel();
+    DataModel* byNet = newModel();
+    byCategory->shareFeatureTexts(texts);
+    byNet->shareFeatureTexts(texts);
+    Load l = load();
+    l.second = nullptr;
+    const auto addToBoth = [&] {
+        texts->beginMeasurement();
+        MeasData* m = add(byCategory, ViewType::Category, l);
+        add(byNet, ViewType::Net, l, m);
+    };
+    addToBoth();
+    f1.symbol("s99").net("SIG");  // the same buffer, new texts
+    ++l.measLayerIndex;
+    addToBoth();
+    EXPECT_EQ(pathToFirstMeasurement(*byCategory).last(), QStringLiteral("r10"));
+    QStringList nets;
+    for (int row = 0; row < byNet->rowCount(); ++row) nets << byNet->data(top(byNet, row)).toString();
+    nets.sort();
+    EXPECT_EQ(nets, (QStringList{QStringLiteral("GND"), QStringLiteral("SIG")}));
+    const QModelIndex layer = byCategory->index(0, 0, byCategory->index(0, 0, top(byCategory)));
+    QStringList labels;
+    for (int row = 0; row < byCategory->rowCount(layer); ++row)
+        labels << byCategory->data(byCategory->index(row, 0, layer)).toString();
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("r10"), QStringLiteral("s99")}));
 }
 
 TEST_F(DataModelTest, NameConflictsLoseNoPayload) {

@@ -391,6 +391,15 @@ TEST_F(ItemsTest, ChildrenByKey) {
         for (const auto& [k, node] : keyed) ASSERT_EQ(root.childById(k), node) << "key " << k << " of " << i + 4;
         ASSERT_EQ(root.childById(3), nullptr) << i + 4;
     }
+    // Still found once the spare room is given back, and after growing again.
+    root.squeeze();
+    for (const auto& [k, node] : keyed) ASSERT_EQ(root.childById(k), node) << "squeezed, key " << k;
+    auto* late = new ResViewItem(nullptr, &root);
+    root.addChild(5000, late);
+    keyed.emplace_back(5000, late);
+    for (const auto& [k, node] : keyed) ASSERT_EQ(root.childById(k), node) << "grown again, key " << k;
+    EXPECT_EQ(root.childById(3), nullptr);
+    EXPECT_EQ(late->row(), int(keyed.size()) - 1);
     EXPECT_EQ(root.row(), 0);
     // Root defaults.
     EXPECT_EQ(root.serialNumber(), 0);

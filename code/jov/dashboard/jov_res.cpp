@@ -218,9 +218,12 @@ void ResultViewer::buildModels() {
     // New models start from the tool bar's filters, not from the record's defaults.
     OrderType order = OrderByWeight;
     const ResultFilterState state = toolBarFilterState(&order);
+    // The views list measurements under one set of texts, worked out once per measurement.
+    if (!mFeatureTexts || mFeatureTexts->names() != mNames) mFeatureTexts = std::make_shared<FeatureTexts>(mNames);
     for (int viewType : mViewTypes) {
         if (mModels.contains(viewType)) continue;
         auto* dataModel = new DataModel(mWindow->resultWindow(), mNames);
+        dataModel->shareFeatureTexts(mFeatureTexts);
         dataModel->copyFilterState(state, order);
         mModels.insert(viewType, dataModel);
     }
@@ -301,6 +304,7 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
         mLastInnerName = categoryInnerName;
         mLastInnerNameId = mNames->registerItem(CategoryInnerName, -1, categoryInnerName);
     }
+    if (mFeatureTexts) mFeatureTexts->beginMeasurement();
     // The page's payload of the result; every view's tree lists that one.
     MeasData* result = &mMeasurements.emplace_back(checklistId, actionIndex, layerInd, layerId, categoryIndex,
                                                    mLastInnerNameId, -1, measLayerInd, severity);

@@ -5,6 +5,7 @@
 
 #include "gen_units.h"
 #include "kos_bview_records.h"
+#include "model/jov_featuretexts.h"
 #include "model/jov_resultfilterstate.h"
 #include "model/jov_resviewitemdata.h"
 #include "model/jov_types.h"
@@ -299,6 +300,7 @@ private:
     int mViewType = 0;
     // The page's results, one payload each, shared by the trees of every view.
     std::deque<MeasData> mMeasurements;
+    std::shared_ptr<FeatureTexts> mFeatureTexts;
     // The inner name whose id the last result's payload took.
     QString mLastInnerName;
     int mLastInnerNameId = -1;

@@ -17,9 +17,6 @@ namespace {
 const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
 
-// The catalogue text shown for a missing entity name or feature label.
-QString noneText() { return QString::fromLocal8Bit(gen__nls_nlst("@$@#jov_datamodel@$@#GENERAL@$@#1938@$@#None")); }
-
 void registerMetaTypes() {
     static const bool registered = [] {
         qRegisterMetaType<ItemDataType>("ItemDataType");
@@ -30,40 +27,6 @@ void registerMetaTypes() {
         return true;
     }();
     (void)registered;
-}
-
-bool present(const sres_meas_feature_info_struc* info) { return info && info->valid != 0; }
-
-// The bytes of the feature text an entity view lists a measurement under; none for a missing
-// record or an empty text.
-const char* entityBytes(const sres_meas_feature_info_struc* info, ItemDataType type, size_t* length) {
-    *length = 0;
-    if (!present(info)) return nullptr;
-    const char* text = nullptr;
-    switch (type) {
-        case Padstack:
-            *length = qstrnlen(info->symbol_name, sizeof info->symbol_name);
-            return *length ? info->symbol_name : nullptr;
-        case Net:
-            *length = qstrnlen(info->net_name, sizeof info->net_name);
-            return *length ? info->net_name : nullptr;
-        case Package:
-            text = info->package_name;
-            break;
-        case RefDes:
-            text = info->refdes;
-            break;
-        case Partnumber:
-            text = info->part_number;
-            break;
-        case CompType:
-            text = info->comp_type;
-            break;
-        default:
-            return nullptr;
-    }
-    *length = text ? std::strlen(text) : 0;
-    return *length ? text : nullptr;
 }
 
 QString lastLine(const QString& text) { return text.mid(text.lastIndexOf(QLatin1Char('\n')) + 1); }
@@ -120,7 +83,7 @@ DataModel::DataModel(IResultWindow* resviewParent, DiMan* dataItemManager) {
     mRoot = new ResViewItem(nullptr, nullptr);
     mResview = resviewParent;
     mDiMan = dataItemManager;
-    mNoneText = noneText();
+    mFeatureTexts = std::make_shared<FeatureTexts>(mDiMan);
     if (gen__unix_getenv("JOV_SEVERITY_BY_CONFIGURATION")) {
         int severity = 0;
         mResview->getMinDisplayedSeverity(&severity);
@@ -131,6 +94,12 @@ DataModel::DataModel(IResultWindow* resviewParent, DiMan* dataItemManager) {
 DataModel::~DataModel() {
     delete mRoot;
     qDeleteAll(mOrphans);
+}
+
+void DataModel::shareFeatureTexts(const std::shared_ptr<FeatureTexts>& texts) {
+    JOV_CHECK_L_PTR(texts.get(), jov::kMissingArgument);
+    JOV_CHECK_THROW(texts->names() == mDiMan, jov::kMissingArgument);
+    mFeatureTexts = texts;
 }
 
 void DataModel::clear() {
@@ -527,103 +496,6 @@ void DataModel::applyFilterIfDirty() {
 
 // ---- loading
 
-uint DataModel::TextCache::hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength) {
-    uint h = 2166136261u;
-    for (size_t i = 0; i < firstLength; ++i) h = (h ^ uchar(first[i])) * 16777619u;
-    if (second) {
-        h = (h ^ 0xffu) * 16777619u;
-        for (size_t i = 0; i < secondLength; ++i) h = (h ^ uchar(second[i])) * 16777619u;
-    }
-    return h;
-}
-
-bool DataModel::TextCache::matches(const Entry& e, const char* first, size_t firstLength, const char* second,
-                                   size_t secondLength) {
-    const size_t length = second ? firstLength + 1 + secondLength : firstLength;
-    if (e.key.size() != length || std::memcmp(e.key.data(), first, firstLength) != 0) return false;
-    if (!second) return true;
-    return e.key[firstLength] == '\0' && std::memcmp(e.key.data() + firstLength + 1, second, secondLength) == 0;
-}
-
-DataModel::TextCache::Entry* DataModel::TextCache::find(const char* first, size_t firstLength, const char* second,
-                                                        size_t secondLength) {
-    if (mSlots.empty()) return nullptr;
-    const size_t mask = mSlots.size() - 1;
-    for (size_t slot = hashOf(first, firstLength, second, secondLength) & mask; mSlots[slot];
-         slot = (slot + 1) & mask) {
-        Entry& e = mEntries[size_t(mSlots[slot] - 1)];
-        if (matches(e, first, firstLength, second, secondLength)) return &e;
-    }
-    return nullptr;
-}
-
-DataModel::TextCache::Entry* DataModel::TextCache::insert(const char* first, size_t firstLength, const char* second,
-                                                          size_t secondLength, const QString& text) {
-    Entry e;
-    e.key.assign(first, firstLength);
-    if (second) {
-        e.key.push_back('\0');
-        e.key.append(second, secondLength);
-    }
-    e.text = text;
-    mEntries.push_back(std::move(e));
-    if (mEntries.size() * 2 > mSlots.size()) {
-        mSlots.assign(std::max<size_t>(64, mSlots.size() * 2), 0);
-        for (size_t index = 0; index < mEntries.size(); ++index) {
-            const Entry& old = mEntries[index];
-            const bool pair = old.key.size() != std::strlen(old.key.c_str());
-            const size_t firstLen = std::strlen(old.key.c_str());
-            const uint h =
-                pair ? hashOf(old.key.data(), firstLen, old.key.data() + firstLen + 1, old.key.size() - firstLen - 1)
-                     : hashOf(old.key.data(), old.key.size(), nullptr, 0);
-            size_t slot = h & (mSlots.size() - 1);
-            while (mSlots[slot]) slot = (slot + 1) & (mSlots.size() - 1);
-            mSlots[slot] = int(index + 1);
-        }
-        return &mEntries.back();
-    }
-    size_t slot = hashOf(first, firstLength, second, secondLength) & (mSlots.size() - 1);
-    while (mSlots[slot]) slot = (slot + 1) & (mSlots.size() - 1);
-    mSlots[slot] = int(mEntries.size());
-    return &mEntries.back();
-}
-
-// "s1 - s2" of the two symbol names, one of them alone, or "None"; *registeredId is where the
-// label's Features id is kept.
-const QString& DataModel::featureLabel(const sres_meas_feature_info_struc* first,
-                                       const sres_meas_feature_info_struc* second, int** registeredId) {
-    const size_t n1 = present(first) ? qstrnlen(first->symbol_name, sizeof first->symbol_name) : 0;
-    const size_t n2 = present(second) ? qstrnlen(second->symbol_name, sizeof second->symbol_name) : 0;
-    if (n1 == 0 && n2 == 0) {
-        *registeredId = &mNoneFeaturesId;
-        return mNoneText;
-    }
-    const char* a = n1 ? first->symbol_name : second->symbol_name;
-    const size_t na = n1 ? n1 : n2;
-    const char* b = n1 && n2 ? second->symbol_name : nullptr;
-    const size_t nb = b ? n2 : 0;
-    TextCache::Entry* entry = mTexts.find(a, na, b, nb);
-    if (!entry) {
-        const QString text =
-            b ? QStringLiteral("%1 - %2").arg(QString::fromLocal8Bit(a, int(na)), QString::fromLocal8Bit(b, int(nb)))
-              : QString::fromLocal8Bit(a, int(na));
-        entry = mTexts.insert(a, na, b, nb, text);
-    }
-    *registeredId = &entry->registeredId;
-    return entry->text;
-}
-
-// "%1 (%2)" of the action name and the inner name's last line, in the order the view wants; kept
-// while consecutive measurements repeat it.
-DataModel::TextCache::Entry* DataModel::entityEntry(const sres_meas_feature_info_struc* info, ItemDataType type) {
-    size_t length = 0;
-    const char* bytes = entityBytes(info, type, &length);
-    if (!bytes) return nullptr;
-    TextCache::Entry* entry = mEntityTexts.find(bytes, length, nullptr, 0);
-    if (!entry) entry = mEntityTexts.insert(bytes, length, nullptr, 0, QString::fromLocal8Bit(bytes, int(length)));
-    return entry;
-}
-
 const QString& DataModel::actionText(const QString& actionName, const QString& innerName, bool innerNameFirst) {
     const bool same = (actionName.isSharedWith(mActionName) || actionName == mActionName) &&
                       (innerName.isSharedWith(mActionInnerName) || innerName == mActionInnerName) &&
@@ -671,13 +543,10 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
     }
     const size_t before = mMeasurementCount;
     try {
-        int* labelId = nullptr;
-        const auto featureLabel = [&]() -> const QString& {
-            return this->featureLabel(featureInfo1, featureInfo2, &labelId);
-        };
-        const auto labelEntry = [&](int i, const QString& label) {
-            setEntry(i, Features, -1, label, false);
-            mPathEntries[i].registeredId = labelId;
+        const auto labelEntry = [&](int i) {
+            FeatureTexts::Entry* label = mFeatureTexts->label(featureInfo1, featureInfo2);
+            setEntry(i, Features, -1, label->text, false);
+            mPathEntries[i].registeredId = &label->registeredId;
         };
         const auto finish = [&](int i) {
             mPathEntries[i] = ItemPathEntry();
@@ -691,19 +560,19 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
                 setEntry(1, Action, -1, actionText(actionName, categoryInnerName, false), true);
                 setEntry(2, Category, -1, categoryName, false);
                 setEntry(3, Layer, layerId, layerName, true);
-                labelEntry(4, featureLabel());
+                labelEntry(4);
                 finish(5);
                 break;
             case ViewType::Category:
                 setEntry(0, Category, -1, categoryName, true);
                 setEntry(1, Action, -1, actionText(actionName, categoryInnerName, true), false);
                 setEntry(2, Layer, layerId, layerName, true);
-                labelEntry(3, featureLabel());
+                labelEntry(3);
                 finish(4);
                 break;
             case ViewType::NetlistCategory: {
-                TextCache::Entry* net = entityEntry(featureInfo1, Net);
-                if (!net) net = entityEntry(featureInfo2, Net);
+                FeatureTexts::Entry* net = mFeatureTexts->entity(featureInfo1, Net);
+                if (!net) net = mFeatureTexts->entity(featureInfo2, Net);
                 setEntry(0, Category, -1, categoryName, true);
                 if (net) {
                     setEntry(1, Net, -1, net->text, false);
@@ -712,7 +581,7 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
                     setEntry(1, Net, -1, mEmptyText, false);
                 }
                 setEntry(2, Layer, layerId, layerName, true);
-                labelEntry(3, featureLabel());
+                labelEntry(3);
                 finish(4);
                 break;
             }
@@ -724,22 +593,22 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
             case ViewType::PartNum: {
                 static const ItemDataType entityTypes[] = {Package, RefDes, Padstack, Net, CompType, Partnumber};
                 const ItemDataType entityType = entityTypes[int(viewType) - int(ViewType::Package)];
-                TextCache::Entry* names[2] = {entityEntry(featureInfo1, entityType),
-                                              entityEntry(featureInfo2, entityType)};
+                FeatureTexts::Entry* names[2] = {mFeatureTexts->entity(featureInfo1, entityType),
+                                                 mFeatureTexts->entity(featureInfo2, entityType)};
                 const bool showEntityChildren =
                     !(viewType == ViewType::Net && categoryName == QLatin1String("All CAD Nets"));
-                const QString& label = viewType == ViewType::Padstack ? mNoneText : featureLabel();
                 for (int i = 0; i < 2; ++i) {
                     const bool none = i == 0 && !names[0] && !names[1];
                     if (!names[i] && !none) continue;
-                    setEntry(0, entityType, -1, none ? mNoneText : names[i]->text, showEntityChildren);
-                    mPathEntries[0].registeredId = none ? &mNoneEntityId : &names[i]->registeredId;
+                    FeatureTexts::Entry* entity = none ? mFeatureTexts->noneEntity(entityType) : names[i];
+                    setEntry(0, entityType, -1, entity->text, showEntityChildren);
+                    mPathEntries[0].registeredId = &entity->registeredId;
                     setEntry(1, Category, -1, categoryName, false);
                     setEntry(2, Layer, layerId, layerName, true);
                     if (viewType == ViewType::Padstack) {
                         finish(3);
                     } else {
-                        labelEntry(3, label);
+                        labelEntry(3);
                         finish(4);
                     }
                 }

@@ -4,6 +4,7 @@
 #include "base/jov_check.h"
 #include "base/jov_status.h"
 #include "kos_meas.h"
+#include "model/jov_featuretexts.h"
 #include "model/jov_resultfilterstate.h"
 #include "model/jov_resviewitem.h"
 #include "model/jov_types.h"
@@ -12,8 +13,7 @@
 #include <QList>
 #include <QString>
 
-#include <deque>
-#include <string>
+#include <memory>
 #include <vector>
 
 class DiMan;
@@ -51,6 +51,9 @@ public:
 
     // Empties the tree (a model reset); the filter record, order and serial numbers stay.
     void clear();
+    // Lists measurements under texts shared with other models of the same item-name manager (the
+    // views of one page); refused (824001) for texts of another manager.
+    void shareFeatureTexts(const std::shared_ptr<FeatureTexts>& texts);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& index) const override;
@@ -196,9 +199,6 @@ private:
     void insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewCategoryItem* category, bool signalled);
     void raiseAncestorWeights(ResViewItem* newItem, int weight);
     void setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren);
-    // The texts of feature records, converted once per distinct text.
-    const QString& featureLabel(const sres_meas_feature_info_struc* first, const sres_meas_feature_info_struc* second,
-                                int** registeredId);
     const QString& actionText(const QString& actionName, const QString& innerName, bool innerNameFirst);
     int payloadInnerNameId(const QString& innerName);
     ResViewItem* checkedItem(const QModelIndex& index) const;
@@ -237,34 +237,8 @@ private:
     bool hasRowListeners();
     bool mRowListeners = false;  // anything connected to the row insertion signals
     bool mRowListenersKnown = false;  // a category whose rows are being swapped
-    QString mNoneText;
-    // Feature texts by their bytes (one text, or two joined for a label), converted once; a label
-    // also keeps its Features id once registered.
-    class TextCache {
-    public:
-        struct Entry {
-            std::string key;
-            QString text;
-            int registeredId = -1;  // its id in the item-name manager once registered
-        };
-        // The entry of a (first, second) pair of host texts; second may be null.
-        Entry* find(const char* first, size_t firstLength, const char* second, size_t secondLength);
-        Entry* insert(const char* first, size_t firstLength, const char* second, size_t secondLength,
-                      const QString& text);
-
-    private:
-        static uint hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength);
-        static bool matches(const Entry& e, const char* first, size_t firstLength, const char* second,
-                            size_t secondLength);
-        std::deque<Entry> mEntries;
-        std::vector<int> mSlots;  // entry index + 1, 0 for free
-    };
-    TextCache mTexts;
-    int mNoneFeaturesId = -1;
-    TextCache::Entry* entityEntry(const sres_meas_feature_info_struc* info, ItemDataType type);
-    // Entity names by their bytes (a view lists one kind of entity), converted once, with their id.
-    TextCache mEntityTexts;
-    int mNoneEntityId = -1;
+    // The feature labels and entity names of the trees (shared by the views of a page).
+    std::shared_ptr<FeatureTexts> mFeatureTexts;
     QString mEmptyText;
     QString mActionName, mActionInnerName, mActionText;
     bool mActionInnerNameFirst = false;

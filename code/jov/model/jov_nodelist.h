@@ -68,13 +68,14 @@ private:
 
 // The child nodes of a node with the keys their parent finds them by. The keys sit together after
 // the pointers, so a look-up reads one block instead of every child; a list of many children whose
-// keys are not their positions also keeps an open-addressed table of positions.
+// keys are not their positions also keeps an open-addressed table of (key, position), hung from
+// the end of the block.
 template <class T>
 class ChildList {
 public:
     ChildList() = default;
     ~ChildList() {
-        if (mBlock) std::free(mBlock->index);
+        if (mBlock) std::free(index());
         std::free(mBlock);
     }
     ChildList(const ChildList&) = delete;
@@ -82,111 +83,135 @@ public:
 
     int size() const { return mBlock ? mBlock->size : 0; }
     bool isEmpty() const { return size() == 0; }
-    T* at(int i) const { return mBlock->items[i]; }
+    T* at(int i) const { return items()[i]; }
     int keyAt(int i) const { return keys()[i]; }
-    T* const* begin() const { return mBlock ? mBlock->items : nullptr; }
-    T* const* end() const { return mBlock ? mBlock->items + mBlock->size : nullptr; }
+    T* const* begin() const { return mBlock ? items() : nullptr; }
+    T* const* end() const { return mBlock ? items() + mBlock->size : nullptr; }
 
     void append(T* item, int key) {
-        if (!mBlock || mBlock->size == mBlock->capacity) resize(mBlock ? mBlock->capacity * 2 : 2);
+        if (!mBlock || mBlock->size == capacity()) resize(mBlock ? capacity() * 2 : 2);
         const int position = mBlock->size++;
-        mBlock->items[position] = item;
+        items()[position] = item;
         keys()[position] = key;
-        if (!mBlock->keyed && key == position) return;  // positional so far
-        mBlock->keyed = true;
-        if (mBlock->size > kScanned) index(position);
+        if (!keyed() && key == position) return;  // positional so far
+        mBlock->capacityAndKeyed |= kKeyedBit;
+        if (mBlock->size > kScanned) addToIndex(position);
     }
     // The child recorded under key, or none.
     T* find(int key) const {
         if (!mBlock || key < 0) return nullptr;
-        if (!mBlock->keyed) return key < mBlock->size ? mBlock->items[key] : nullptr;
-        const int* k = keys();
-        if (!mBlock->index) {
+        if (!keyed()) return key < mBlock->size ? items()[key] : nullptr;
+        const Index* table = index();
+        if (!table) {
+            const int* k = keys();
             for (int i = 0; i < mBlock->size; ++i)
-                if (k[i] == key) return mBlock->items[i];
+                if (k[i] == key) return items()[i];
             return nullptr;
         }
-        const Index* table = mBlock->index;
         const unsigned mask = unsigned(table->capacity - 1);
-        for (unsigned slot = hashOf(key) & mask; table->positions[slot] != 0; slot = (slot + 1) & mask) {
-            const int position = table->positions[slot] - 1;
-            if (k[position] == key) return mBlock->items[position];
-        }
+        for (unsigned slot = hashOf(key) & mask; table->cells[slot].position != 0; slot = (slot + 1) & mask)
+            if (table->cells[slot].key == key) return items()[table->cells[slot].position - 1];
         return nullptr;
     }
     // Gives back the room beyond the children (once a tree is loaded).
     void squeeze() {
-        if (mBlock && worthSqueezing(mBlock->size, mBlock->capacity, sizeof(T*) + sizeof(int))) resize(mBlock->size);
+        if (mBlock && worthSqueezing(mBlock->size, capacity(), sizeof(T*) + sizeof(int))) resize(mBlock->size);
     }
 
 private:
     // Up to this many keyed children are found by a scan of the keys.
     static constexpr int kScanned = 8;
+    static constexpr unsigned kKeyedBit = 0x80000000u;
+    struct Cell {
+        int key;
+        int position;  // position + 1, 0 for free
+    };
     struct Index {
         int capacity;
         int count;
-        int positions[1];  // position + 1, 0 for free
+        Cell cells[1];
     };
+    // Capacity pointers, then capacity keys, then (for a capacity beyond kScanned) the table.
     struct Block {
         int size;
-        int capacity;
-        Index* index;
-        bool keyed;  // some child's key is not its position
-        T* items[1];  // capacity pointers, then capacity keys
+        unsigned capacityAndKeyed;  // top bit: some child's key is not its position
     };
+    static size_t keysOffset(int capacity) { return sizeof(Block) + sizeof(T*) * size_t(capacity); }
+    static size_t indexOffset(int capacity) {
+        const size_t end = keysOffset(capacity) + sizeof(int) * size_t(capacity);
+        return (end + alignof(Index*) - 1) / alignof(Index*) * alignof(Index*);
+    }
     static size_t bytesFor(int capacity) {
-        return offsetof(Block, items) + sizeof(T*) * size_t(capacity) + sizeof(int) * size_t(capacity);
+        return capacity > kScanned ? indexOffset(capacity) + sizeof(Index*)
+                                   : keysOffset(capacity) + sizeof(int) * size_t(capacity);
     }
     static unsigned hashOf(int key) { return unsigned(key) * 2654435761u; }
-    int* keys() const { return reinterpret_cast<int*>(mBlock->items + mBlock->capacity); }
+    char* bytes() const { return reinterpret_cast<char*>(mBlock); }
+    int capacity() const { return int(mBlock->capacityAndKeyed & ~kKeyedBit); }
+    bool keyed() const { return (mBlock->capacityAndKeyed & kKeyedBit) != 0; }
+    T** items() const { return reinterpret_cast<T**>(bytes() + sizeof(Block)); }
+    int* keys() const { return reinterpret_cast<int*>(bytes() + keysOffset(capacity())); }
+    Index* index() const {
+        if (capacity() <= kScanned) return nullptr;
+        Index* table = nullptr;
+        std::memcpy(&table, bytes() + indexOffset(capacity()), sizeof table);
+        return table;
+    }
+    void setIndex(Index* table) { std::memcpy(bytes() + indexOffset(capacity()), &table, sizeof table); }
 
-    void resize(int capacity) {
-        if (capacity < 1) capacity = 1;
-        const int oldCapacity = mBlock ? mBlock->capacity : 0;
+    void resize(int newCapacity) {
+        if (newCapacity < 1) newCapacity = 1;
+        const int oldCapacity = mBlock ? capacity() : 0;
         const int size = this->size();
-        if (capacity < oldCapacity) {
+        const bool wasKeyed = mBlock && keyed();
+        Index* table = mBlock ? index() : nullptr;
+        if (newCapacity < oldCapacity) {
             // Keys move down first, while the block still holds them.
-            std::memmove(mBlock->items + capacity, keys(), sizeof(int) * size_t(size));
+            std::memmove(bytes() + keysOffset(newCapacity), keys(), sizeof(int) * size_t(size));
         }
-        void* block = std::realloc(mBlock, bytesFor(capacity));
+        void* block = std::realloc(mBlock, bytesFor(newCapacity));
         if (!block) {
-            if (capacity < oldCapacity) std::memmove(keys(), mBlock->items + capacity, sizeof(int) * size_t(size));
+            if (newCapacity < oldCapacity)
+                std::memmove(keys(), bytes() + keysOffset(newCapacity), sizeof(int) * size_t(size));
             throw std::bad_alloc();
         }
-        const bool fresh = !mBlock;
         mBlock = static_cast<Block*>(block);
-        if (fresh) {
+        if (oldCapacity == 0) {
             mBlock->size = 0;
-            mBlock->index = nullptr;
-            mBlock->keyed = false;
-        } else if (capacity > oldCapacity) {
-            std::memmove(mBlock->items + capacity, mBlock->items + oldCapacity, sizeof(int) * size_t(size));
+        } else if (newCapacity > oldCapacity) {
+            std::memmove(bytes() + keysOffset(newCapacity), bytes() + keysOffset(oldCapacity),
+                         sizeof(int) * size_t(size));
         }
-        mBlock->capacity = capacity;
+        mBlock->capacityAndKeyed = unsigned(newCapacity) | (wasKeyed ? kKeyedBit : 0u);
+        if (newCapacity > kScanned) {
+            setIndex(table);
+        } else {
+            std::free(table);  // a few children are found by a scan
+        }
     }
-    // Records position in the table, which grows (and is filled again) at half load.
-    void index(int position) {
-        Index* table = mBlock->index;
-        if (!table || (table->count + 1) * 2 > table->capacity) {
-            int capacity = 16;
-            while (capacity < mBlock->size * 4) capacity *= 2;
-            auto* fresh =
-                static_cast<Index*>(std::calloc(1, offsetof(Index, positions) + sizeof(int) * size_t(capacity)));
+    // Records position in the table, which grows (and is filled again) at three quarters load.
+    void addToIndex(int position) {
+        Index* table = index();
+        if (!table || (table->count + 1) * 4 > table->capacity * 3) {
+            int tableCapacity = 16;
+            while (tableCapacity < mBlock->size * 2) tableCapacity *= 2;
+            auto* fresh = static_cast<Index*>(
+                std::calloc(1, offsetof(Index, cells) + sizeof(Cell) * size_t(tableCapacity)));
             if (!fresh) throw std::bad_alloc();
-            fresh->capacity = capacity;
+            fresh->capacity = tableCapacity;
             std::free(table);
-            mBlock->index = fresh;
-            for (int i = 0; i < mBlock->size; ++i) place(i);
+            setIndex(fresh);
+            for (int i = 0; i < mBlock->size; ++i) place(fresh, i);
             return;
         }
-        place(position);
+        place(table, position);
     }
-    void place(int position) {
-        Index* table = mBlock->index;
+    void place(Index* table, int position) {
         const unsigned mask = unsigned(table->capacity - 1);
-        unsigned slot = hashOf(keys()[position]) & mask;
-        while (table->positions[slot] != 0) slot = (slot + 1) & mask;
-        table->positions[slot] = position + 1;
+        const int key = keys()[position];
+        unsigned slot = hashOf(key) & mask;
+        while (table->cells[slot].position != 0) slot = (slot + 1) & mask;
+        table->cells[slot] = Cell{key, position + 1};
         ++table->count;
     }
     Block* mBlock = nullptr;

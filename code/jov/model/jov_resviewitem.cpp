@@ -9,7 +9,8 @@
 
 #include <cstdlib>
 
-ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent) : mItemData(itemData), mParent(parent) {
+ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent)
+    : mItemData(itemData), mParent(parent), mRow(0), mVisible(true), mCategoryNode(false), mLeaf(false) {
     new (&mChildren) ChildList<ResViewItem>();
 }
 
@@ -33,7 +34,8 @@ void ResViewItem::destroy(ResViewItem* node) {
 void ResViewItem::addChild(int itemDataId, ResViewItem* child) {
     JOV_CHECK_THROW(itemDataId >= 0, jov::kUnknownException);
     JOV_CHECK_THROW(!mLeaf, jov::kUnknownException);
-    child->mRow = mChildren.size();
+    JOV_CHECK_THROW(mChildren.size() < kMaxChildren, jov::kUnknownException);
+    child->mRow = unsigned(mChildren.size());
     mChildren.append(child, itemDataId);
 }
 

@@ -48,7 +48,7 @@ public:
     ResViewItem* childById(int key) const;
     ResViewItem* childAt(int position) const { return child(position); }
     int allChildCount() const { return childCount(); }
-    int row() const { return mParent ? mRow : 0; }
+    int row() const { return mParent ? int(mRow) : 0; }
     ResViewItem* parent() const { return mParent; }
     ResViewItemData* itemData() const { return mItemData; }
     // Whether the node opens onto shown classification (a leaf of measurements does not).
@@ -136,12 +136,15 @@ protected:
         ChildList<ResViewItem> mChildren;
         RowList mLeafRows;
     };
-    int mRow = 0;
+    // Row and flags share one word: a tree holds millions of nodes.
+    static constexpr int kMaxChildren = 1 << 29;
+    unsigned mRow : 29;
+    bool mVisible : 1;
+    bool mCategoryNode : 1;
+    bool mLeaf : 1;
     int mVisibleCount = 0;
-    bool mVisible = true;
-    bool mCategoryNode = false;
-    bool mLeaf = false;
 };
+static_assert(sizeof(ResViewItem) == 32, "a tree holds millions of nodes");
 
 class ResViewCategoryItem : public ResViewItem {
     JOV_POOLED(ResViewCategoryItem)

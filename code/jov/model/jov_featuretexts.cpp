@@ -1,0 +1,196 @@
+#include "model/jov_featuretexts.h"
+
+#include "gen.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool present(const sres_meas_feature_info_struc* info) { return info && info->valid != 0; }
+
+// The bytes of the record's text that an entity view of type lists it under; none for an empty
+// text.
+const char* entityBytes(const sres_meas_feature_info_struc* info, ItemDataType type, size_t* length) {
+    const char* text = nullptr;
+    switch (type) {
+        case Padstack:
+            *length = qstrnlen(info->symbol_name, sizeof info->symbol_name);
+            return *length ? info->symbol_name : nullptr;
+        case Net:
+            *length = qstrnlen(info->net_name, sizeof info->net_name);
+            return *length ? info->net_name : nullptr;
+        case Package:
+            text = info->package_name;
+            break;
+        case RefDes:
+            text = info->refdes;
+            break;
+        case Partnumber:
+            text = info->part_number;
+            break;
+        case CompType:
+            text = info->comp_type;
+            break;
+        default:
+            break;
+    }
+    *length = text ? std::strlen(text) : 0;
+    return *length ? text : nullptr;
+}
+
+}  // namespace
+
+FeatureTexts::FeatureTexts(const DiMan* names) : mNames(names) {
+    // The catalogue text shown for a missing entity name or feature label.
+    mNoneLabel.text = QString::fromLocal8Bit(gen__nls_nlst("@$@#jov_datamodel@$@#GENERAL@$@#1938@$@#None"));
+    for (Entry& none : mNoneEntities) none.text = mNoneLabel.text;
+}
+
+int FeatureTexts::kindOf(ItemDataType type) {
+    switch (type) {
+        case Package:
+            return 0;
+        case RefDes:
+            return 1;
+        case Padstack:
+            return 2;
+        case Net:
+            return 3;
+        case CompType:
+            return 4;
+        case Partnumber:
+            return 5;
+        default:
+            return -1;
+    }
+}
+
+bool FeatureTexts::remembered(const sres_meas_feature_info_struc* first, const sres_meas_feature_info_struc* second,
+                              int kind, Entry** entry) {
+    if (mMeasurement == 0 || mAnswersOf != mMeasurement) return false;
+    for (int i = 0; i < mAnswerCount; ++i) {
+        const Answer& a = mAnswers[size_t(i)];
+        if (a.first == first && a.second == second && a.kind == kind) {
+            *entry = a.entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FeatureTexts::remember(const sres_meas_feature_info_struc* first, const sres_meas_feature_info_struc* second,
+                            int kind, Entry* entry) {
+    if (mMeasurement == 0) return;
+    if (mAnswersOf != mMeasurement) {
+        mAnswersOf = mMeasurement;
+        mAnswerCount = 0;
+    }
+    if (mAnswerCount < int(mAnswers.size())) mAnswers[size_t(mAnswerCount++)] = Answer{first, second, kind, entry};
+}
+
+FeatureTexts::Entry* FeatureTexts::label(const sres_meas_feature_info_struc* first,
+                                         const sres_meas_feature_info_struc* second) {
+    Entry* entry = nullptr;
+    if (remembered(first, second, kLabel, &entry)) return entry;
+    const size_t n1 = present(first) ? qstrnlen(first->symbol_name, sizeof first->symbol_name) : 0;
+    const size_t n2 = present(second) ? qstrnlen(second->symbol_name, sizeof second->symbol_name) : 0;
+    if (n1 == 0 && n2 == 0) {
+        entry = &mNoneLabel;
+    } else {
+        const char* a = n1 ? first->symbol_name : second->symbol_name;
+        const size_t na = n1 ? n1 : n2;
+        const char* b = n1 && n2 ? second->symbol_name : nullptr;
+        const size_t nb = b ? n2 : 0;
+        entry = mLabels.find(a, na, b, nb);
+        if (!entry) {
+            const QString text = b ? QStringLiteral("%1 - %2").arg(QString::fromLocal8Bit(a, int(na)),
+                                                                   QString::fromLocal8Bit(b, int(nb)))
+                                   : QString::fromLocal8Bit(a, int(na));
+            entry = mLabels.insert(a, na, b, nb, text);
+        }
+    }
+    remember(first, second, kLabel, entry);
+    return entry;
+}
+
+FeatureTexts::Entry* FeatureTexts::entity(const sres_meas_feature_info_struc* info, ItemDataType type) {
+    const int kind = kindOf(type);
+    if (kind < 0 || !present(info)) return nullptr;
+    Entry* entry = nullptr;
+    if (remembered(info, nullptr, kind, &entry)) return entry;
+    size_t length = 0;
+    if (const char* bytes = entityBytes(info, type, &length)) {
+        Cache& cache = mEntities[size_t(kind)];
+        entry = cache.find(bytes, length, nullptr, 0);
+        if (!entry) entry = cache.insert(bytes, length, nullptr, 0, QString::fromLocal8Bit(bytes, int(length)));
+    }
+    remember(info, nullptr, kind, entry);
+    return entry;
+}
+
+FeatureTexts::Entry* FeatureTexts::noneEntity(ItemDataType type) {
+    const int kind = kindOf(type);
+    return kind < 0 ? nullptr : &mNoneEntities[size_t(kind)];
+}
+
+// ---- the text cache
+
+uint FeatureTexts::Cache::hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength) {
+    uint h = 2166136261u;
+    for (size_t i = 0; i < firstLength; ++i) h = (h ^ uchar(first[i])) * 16777619u;
+    if (second) {
+        h = (h ^ 0xffu) * 16777619u;
+        for (size_t i = 0; i < secondLength; ++i) h = (h ^ uchar(second[i])) * 16777619u;
+    }
+    return h;
+}
+
+bool FeatureTexts::Cache::matches(const Entry& e, const char* first, size_t firstLength, const char* second,
+                                  size_t secondLength) {
+    const size_t length = second ? firstLength + 1 + secondLength : firstLength;
+    if (e.key.size() != length || std::memcmp(e.key.data(), first, firstLength) != 0) return false;
+    if (!second) return true;
+    return e.key[firstLength] == '\0' && std::memcmp(e.key.data() + firstLength + 1, second, secondLength) == 0;
+}
+
+FeatureTexts::Entry* FeatureTexts::Cache::find(const char* first, size_t firstLength, const char* second,
+                                               size_t secondLength) {
+    if (mSlots.empty()) return nullptr;
+    const size_t mask = mSlots.size() - 1;
+    for (size_t slot = hashOf(first, firstLength, second, secondLength) & mask; mSlots[slot];
+         slot = (slot + 1) & mask) {
+        Entry& e = mEntries[size_t(mSlots[slot] - 1)];
+        if (matches(e, first, firstLength, second, secondLength)) return &e;
+    }
+    return nullptr;
+}
+
+void FeatureTexts::Cache::place(size_t index, uint hash) {
+    const size_t mask = mSlots.size() - 1;
+    size_t slot = hash & mask;
+    while (mSlots[slot]) slot = (slot + 1) & mask;
+    mSlots[slot] = int(index + 1);
+}
+
+FeatureTexts::Entry* FeatureTexts::Cache::insert(const char* first, size_t firstLength, const char* second,
+                                                 size_t secondLength, const QString& text) {
+    Entry e;
+    e.key.assign(first, firstLength);
+    if (second) {
+        e.key.push_back('\0');
+        e.key.append(second, secondLength);
+    }
+    e.text = text;
+    mEntries.push_back(std::move(e));
+    mHashes.push_back(hashOf(first, firstLength, second, secondLength));
+    if (mEntries.size() * 2 > mSlots.size()) {
+        mSlots.assign(std::max<size_t>(64, mSlots.size() * 2), 0);
+        for (size_t index = 0; index < mEntries.size(); ++index) place(index, mHashes[index]);
+    } else {
+        place(mEntries.size() - 1, mHashes.back());
+    }
+    return &mEntries.back();
+}

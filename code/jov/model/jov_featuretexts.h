@@ -1,0 +1,88 @@
+// The texts result trees list measurements under, taken from the host's feature records: a
+// measurement's feature label ("s1 - s2", one symbol alone, or "None") and the entity names of the
+// entity views. Each distinct text is converted once and keeps its id in the item-name manager
+// once registered. The views of one page share one set: within one measurement (between
+// beginMeasurement() calls) the answer for a record is worked out once for all of them.
+#pragma once
+
+#include "kos_meas.h"
+#include "model/jov_types.h"
+
+#include <QString>
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+class DiMan;
+
+class FeatureTexts {
+public:
+    struct Entry {
+        std::string key;
+        QString text;
+        int registeredId = -1;  // its id in the item-name manager once registered
+    };
+
+    // The texts' ids are those of names (the item-name manager the sharing models use).
+    explicit FeatureTexts(const DiMan* names);
+    FeatureTexts(const FeatureTexts&) = delete;
+    FeatureTexts& operator=(const FeatureTexts&) = delete;
+
+    const DiMan* names() const { return mNames; }
+    // The records given from now on belong to the next measurement (until this is called, answers
+    // are not remembered between calls).
+    void beginMeasurement() { ++mMeasurement; }
+
+    // The label of a measurement's two feature records; "None" when neither has a symbol name.
+    Entry* label(const sres_meas_feature_info_struc* first, const sres_meas_feature_info_struc* second);
+    // The name an entity view of type lists a record under; none for a missing record or an empty
+    // text.
+    Entry* entity(const sres_meas_feature_info_struc* info, ItemDataType type);
+    // "None" as the name of an entity of type (a measurement without one).
+    Entry* noneEntity(ItemDataType type);
+    const QString& noneText() const { return mNoneLabel.text; }
+
+private:
+    // Texts by their bytes (one text, or two joined for a label).
+    class Cache {
+    public:
+        Entry* find(const char* first, size_t firstLength, const char* second, size_t secondLength);
+        Entry* insert(const char* first, size_t firstLength, const char* second, size_t secondLength,
+                      const QString& text);
+
+    private:
+        static uint hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength);
+        static bool matches(const Entry& e, const char* first, size_t firstLength, const char* second,
+                            size_t secondLength);
+        void place(size_t index, uint hash);
+        std::deque<Entry> mEntries;
+        std::vector<uint> mHashes;  // per entry, to fill a larger table
+        std::vector<int> mSlots;  // entry index + 1, 0 for free
+    };
+    static constexpr int kEntityKinds = 6;
+    static int kindOf(ItemDataType type);
+    // The answers already given for the current measurement.
+    struct Answer {
+        const sres_meas_feature_info_struc* first;
+        const sres_meas_feature_info_struc* second;
+        int kind;  // an entity kind, or kLabel
+        Entry* entry;
+    };
+    static constexpr int kLabel = -1;
+    bool remembered(const sres_meas_feature_info_struc* first, const sres_meas_feature_info_struc* second, int kind,
+                    Entry** entry);
+    void remember(const sres_meas_feature_info_struc* first, const sres_meas_feature_info_struc* second, int kind,
+                  Entry* entry);
+
+    const DiMan* mNames;
+    Cache mLabels;
+    std::array<Cache, kEntityKinds> mEntities;
+    Entry mNoneLabel;
+    std::array<Entry, kEntityKinds> mNoneEntities;
+    quint64 mMeasurement = 0;  // 0: answers are not remembered
+    quint64 mAnswersOf = 0;  // the measurement mAnswers belong to
+    std::array<Answer, 16> mAnswers{};
+    int mAnswerCount = 0;
+};
