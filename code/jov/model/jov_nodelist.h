@@ -137,12 +137,14 @@ private:
         unsigned capacityAndKeyed;  // top bit: some child's key is not its position
     };
     static size_t keysOffset(int capacity) { return sizeof(Block) + sizeof(T*) * size_t(capacity); }
+    // The table's address is kept as raw bytes at the end of the block.
+    static constexpr size_t kPointerBytes = sizeof(void*);
     static size_t indexOffset(int capacity) {
         const size_t end = keysOffset(capacity) + sizeof(int) * size_t(capacity);
-        return (end + alignof(Index*) - 1) / alignof(Index*) * alignof(Index*);
+        return (end + kPointerBytes - 1) / kPointerBytes * kPointerBytes;
     }
     static size_t bytesFor(int capacity) {
-        return capacity > kScanned ? indexOffset(capacity) + sizeof(Index*)
+        return capacity > kScanned ? indexOffset(capacity) + kPointerBytes
                                    : keysOffset(capacity) + sizeof(int) * size_t(capacity);
     }
     static unsigned hashOf(int key) { return unsigned(key) * 2654435761u; }
@@ -154,10 +156,10 @@ private:
     Index* index() const {
         if (capacity() <= kScanned) return nullptr;
         Index* table = nullptr;
-        std::memcpy(&table, bytes() + indexOffset(capacity()), sizeof table);
+        std::memcpy(&table, bytes() + indexOffset(capacity()), kPointerBytes);
         return table;
     }
-    void setIndex(Index* table) { std::memcpy(bytes() + indexOffset(capacity()), &table, sizeof table); }
+    void setIndex(Index* table) { std::memcpy(bytes() + indexOffset(capacity()), &table, kPointerBytes); }
 
     void resize(int newCapacity) {
         if (newCapacity < 1) newCapacity = 1;
@@ -195,8 +197,8 @@ private:
         if (!table || (table->count + 1) * 4 > table->capacity * 3) {
             int tableCapacity = 16;
             while (tableCapacity < mBlock->size * 2) tableCapacity *= 2;
-            auto* fresh = static_cast<Index*>(
-                std::calloc(1, offsetof(Index, cells) + sizeof(Cell) * size_t(tableCapacity)));
+            auto* fresh =
+                static_cast<Index*>(std::calloc(1, offsetof(Index, cells) + sizeof(Cell) * size_t(tableCapacity)));
             if (!fresh) throw std::bad_alloc();
             fresh->capacity = tableCapacity;
             std::free(table);
