@@ -13,6 +13,8 @@
 #include <QTextCodec>
 #include <QTimer>
 
+#include <map>
+
 namespace {
 
 void tagReported(host::Step* step, const char* checklist, int count) {
@@ -150,6 +152,68 @@ TEST_F(DashboardTest, NonAsciiNetNamesReachTheNetViewIntact) {
         const QString net = proxy->sourceDisplayText(proxy->index(row, 0)).toString();
         EXPECT_TRUE(names.contains(net)) << net.toStdString();
     }
+}
+
+// Every row below index as text, indented by level: the node texts (with their counts) in the
+// order the tree lists them, and the results below each node.
+QStringList treeText(const DataModel& model, const QModelIndex& parent = QModelIndex(), const QString& indent = {}) {
+    QStringList lines;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        QString line = indent + model.data(index).toString();
+        if (const meas_index_struc* key = DataModel::isMeasurementRow(index) ? model.measInfo(index) : nullptr)
+            line += QStringLiteral(" #%1/%2/%3/%4")
+                        .arg(key->chkid)
+                        .arg(key->action_ind)
+                        .arg(key->category_ind)
+                        .arg(key->meas_layer_ind);
+        lines << line << treeText(model, index, indent + QStringLiteral("  "));
+    }
+    return lines;
+}
+
+// The entity views of a page that nothing shows list their results once the load is over, entity
+// by entity; the trees are the very ones that listing each result as it comes builds.
+TEST_F(DashboardTest, EntityViewsListedAfterTheLoadMatchListingEachResultAsItComes) {
+    const auto entityTrees = [&] {
+        std::map<std::pair<int, int>, QStringList> trees;
+        for (int area = AssessmentArea::Etch; area <= AssessmentArea::Basic; ++area) {
+            AAResultViewer* page = dashboard->page(area);
+            if (!page) continue;
+            for (int viewType = int(ViewType::Package); viewType <= int(ViewType::PartNum); ++viewType)
+                if (DataModel* model = page->resultViewer()->model(viewType))
+                    trees[{area, viewType}] = treeText(*model);
+        }
+        return trees;
+    };
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    const auto listedAfter = entityTrees();
+
+    // A model with a listener takes each result at once: listen to every entity view's rows from
+    // the first result on.
+    QSet<DataModel*> listened;
+    window->afterMeasRead = [&](int, int*, int*) {
+        for (int area = AssessmentArea::Etch; area <= AssessmentArea::Basic; ++area) {
+            AAResultViewer* page = dashboard->page(area);
+            if (!page) continue;
+            for (int viewType = int(ViewType::Package); viewType <= int(ViewType::PartNum); ++viewType) {
+                DataModel* model = page->resultViewer()->model(viewType);
+                if (!model || listened.contains(model)) continue;
+                listened.insert(model);
+                QObject::connect(model, &QAbstractItemModel::rowsInserted, model, [] {});
+            }
+        }
+    };
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    const auto listedAsTheyCame = entityTrees();
+
+    ASSERT_FALSE(listedAfter.empty());
+    EXPECT_FALSE(listened.isEmpty());
+    int rows = 0;
+    for (const auto& [page, tree] : listedAfter) rows += tree.size();
+    EXPECT_GT(rows, 100);
+    for (const auto& [page, tree] : listedAfter)
+        EXPECT_EQ(tree, listedAsTheyCame.at(page)) << "area " << page.first << ", view " << page.second;
 }
 
 TEST_F(DashboardTest, CategoryIndexOutsideTheActionSkipsThatMeasurementWithALogLine) {

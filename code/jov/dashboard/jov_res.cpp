@@ -195,6 +195,7 @@ void ResultViewer::resetSelectionModel() {
 }
 
 void ResultViewer::deleteModels() {
+    forgetPendingRows();
     qDeleteAll(mModels);
     mModels.clear();
     mCurrentModel = nullptr;
@@ -244,10 +245,95 @@ ResultFilterState ResultViewer::toolBarFilterState(OrderType* order) const {
     return state;
 }
 
-DataModel* ResultViewer::checkedModel(int viewType) const {
+DataModel* ResultViewer::modelOf(int viewType) const {
     DataModel* dataModel = mModels.value(viewType);
     JOV_CHECK_L_PTR(dataModel, jov::kMissingArgument);
     return dataModel;
+}
+
+DataModel* ResultViewer::checkedModel(int viewType) const {
+    listPendingRows();
+    return modelOf(viewType);
+}
+
+namespace {
+bool isEntityView(int viewType) { return viewType >= int(ViewType::Package) && viewType <= int(ViewType::PartNum); }
+}  // namespace
+
+void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
+                            const sres_meas_feature_info_struc* featureInfo2, const QString& categoryName,
+                            const QString& categoryInnerName, int weight, bool reportable, int layerId,
+                            const QString& layerName) {
+    const auto same = [](const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; };
+    if (mPendingPlaces.empty() || !same(mPendingPlaces.back().categoryName, categoryName) ||
+        !same(mPendingPlaces.back().categoryInnerName, categoryInnerName) ||
+        !same(mPendingPlaces.back().layerName, layerName) || mPendingPlaces.back().weight != weight ||
+        mPendingPlaces.back().reportable != reportable || mPendingPlaces.back().layerId != layerId)
+        mPendingPlaces.push_back({categoryName, categoryInnerName, layerName, weight, reportable, layerId});
+    static const ItemDataType kinds[] = {Package, RefDes, Padstack, Net, CompType, Partnumber};
+    const ItemDataType kind = kinds[viewType - int(ViewType::Package)];
+    PendingRow row{measurement,
+                   {mFeatureTexts->entity(featureInfo1, kind), mFeatureTexts->entity(featureInfo2, kind)},
+                   viewType == int(ViewType::Padstack) ? nullptr : mFeatureTexts->label(featureInfo1, featureInfo2),
+                   int(mPendingPlaces.size()) - 1};
+    if (!row.entities[0] && !row.entities[1]) row.entities[0] = mFeatureTexts->noneEntity(kind);
+    mPendingRows[viewType].push_back(row);
+}
+
+// Lists the pending rows of each view: the (row, entity) pairs in the order their entities first
+// came, each entity's pairs in the order they came, which builds the very tree listing them as
+// they came would.
+void ResultViewer::listPendingRows() const {
+    if (mPendingRows.empty()) return;
+    std::map<int, std::vector<PendingRow>> pending;
+    pending.swap(mPendingRows);
+    std::vector<PendingPlace> places;
+    places.swap(mPendingPlaces);
+    std::exception_ptr failure;
+    for (auto& [viewType, rows] : pending) {
+        DataModel* dataModel = mModels.value(viewType);
+        if (!dataModel) continue;
+        int orders = 0;
+        for (const PendingRow& row : rows)
+            for (const FeatureTexts::Entry* entity : row.entities)
+                if (entity) orders = std::max(orders, entity->order + 1);
+        // A counting sort by entity: the pairs per entity, where each entity's pairs start, then
+        // the pairs in place (read in order afterwards).
+        std::vector<unsigned> start(size_t(orders) + 1, 0);
+        for (const PendingRow& row : rows)
+            for (const FeatureTexts::Entry* entity : row.entities)
+                if (entity) ++start[size_t(entity->order) + 1];
+        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        struct Pair {
+            MeasData* measurement;
+            FeatureTexts::Entry* entity;
+            FeatureTexts::Entry* label;
+            int place;
+        };
+        std::vector<Pair> pairs(start.back());
+        for (const PendingRow& row : rows)
+            for (FeatureTexts::Entry* entity : row.entities)
+                if (entity) pairs[start[size_t(entity->order)]++] = Pair{row.measurement, entity, row.label, row.place};
+        std::vector<PendingRow>().swap(rows);
+        for (const Pair& pair : pairs) {
+            const PendingPlace& place = places[size_t(pair.place)];
+            const DataModel::EntityPlace at{&place.categoryName, &place.categoryInnerName,
+                                            place.weight,        place.reportable,
+                                            place.layerId,       &place.layerName};
+            try {
+                dataModel->addEntityRow(ViewType(viewType), pair.entity, pair.label, at, pair.measurement);
+            } catch (...) {
+                // The other results are still listed; the first failure is reported.
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void ResultViewer::forgetPendingRows() const {
+    mPendingRows.clear();
+    mPendingPlaces.clear();
 }
 
 ViewType ResultViewer::initialView() const {
@@ -258,6 +344,7 @@ void ResultViewer::clear() {
     detachTree();
     mViewType = 0;
     mCurrentModel = nullptr;
+    forgetPendingRows();
     for (DataModel* model : mModels) model->clear();
     mMeasurements.clear();
     mViewed.clear();
@@ -309,9 +396,15 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
     MeasData* result = &mMeasurements.emplace_back(checklistId, actionIndex, layerInd, layerId, categoryIndex,
                                                    mLastInnerNameId, -1, measLayerInd, severity);
     for (int i = 0; i < mViewTypes.size(); ++i) {
-        DataModel* dataModel = checkedModel(mViewTypes.at(i));
+        const int viewType = mViewTypes.at(i);
+        DataModel* dataModel = modelOf(viewType);
+        if (i > 0 && isEntityView(viewType) && !dataModel->isObserved()) {
+            deferRow(viewType, result, featureInfo1, featureInfo2, categoryName, categoryInnerName, categoryWeight,
+                     reportable, layerId, layerName);
+            continue;
+        }
         try {
-            dataModel->addMeasurement(static_cast<ViewType>(mViewTypes.at(i)), checklistId, checklistName, reportable,
+            dataModel->addMeasurement(static_cast<ViewType>(viewType), checklistId, checklistName, reportable,
                                       actionIndex, actionTitle, categoryIndex, categoryInnerName, categoryName,
                                       categoryWeight, layerId, layerName, layerInd, measLayerInd, severity, viewed,
                                       result, featureInfo1, featureInfo2);
@@ -336,6 +429,7 @@ void ResultViewer::setView(ViewType view) {
         UpdatesOff updatesOff(mUi.resultTreeView);
         resetSelectionModel();
         if (!mProxy) mProxy = new ResViewSortFilterProxyModel(this);
+        listPendingRows();
         DataModel* model = mModels.value(v);
         mProxy->setDataModel(model);  // rejects a view without a model (824001); nothing changed then
         mCurrentModel = model;
@@ -450,6 +544,7 @@ void ResultViewer::updateCategoryWeights(AssessmentAreaStore* store, int aaType)
 }
 
 void ResultViewer::squeezeModels() {
+    listPendingRows();
     for (DataModel* dataModel : qAsConst(mModels)) dataModel->squeeze();
 }
 
@@ -606,6 +701,7 @@ void ResultViewer::resultFilter_viewChanged(ViewType viewType) {
         // showing it runs the one filter pass.
         OrderType order = OrderByWeight;
         const ResultFilterState state = toolBarFilterState(&order);
+        listPendingRows();
         DataModel* target = mModels.value(static_cast<int>(viewType));
         JOV_CHECK_L_PTR(target, jov::kMissingArgument);
         target->copyFilterState(state, order);

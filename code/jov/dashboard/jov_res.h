@@ -20,7 +20,9 @@
 #include <QString>
 
 #include <deque>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "ui_jov_res.h"
 
@@ -137,7 +139,10 @@ public:
     // For the dashboard and tests.
     QTreeView* treeView() const { return mUi.resultTreeView; }
     ResViewSortFilterProxyModel* proxy() const { return mProxy; }
-    DataModel* model(int viewType) const { return mModels.value(viewType); }
+    DataModel* model(int viewType) const {
+        listPendingRows();
+        return mModels.value(viewType);
+    }
     int measurementCount() const { return int(mMeasurements.size()); }
     int currentResultIndex() const { return mCurrentResult; }
     const QList<meas_index_struc*>& nodeResults() const { return mNodeResults; }
@@ -220,7 +225,29 @@ private:
     template <class Store>
     void storeFilter(Store&& store);
     void deleteModels();
+    // The model of a view with every result listed (checkedModel) or as loading left it (modelOf).
     DataModel* checkedModel(int viewType) const;
+    DataModel* modelOf(int viewType) const;
+    // Results an entity view lists once the load is over, entity by entity: a tree filled that way
+    // finds each entity's nodes where it left them instead of all over memory. A view that is
+    // observed (shown) lists its results at once.
+    struct PendingPlace {
+        QString categoryName, categoryInnerName, layerName;
+        int weight;
+        bool reportable;
+        int layerId;
+    };
+    struct PendingRow {
+        MeasData* measurement;
+        FeatureTexts::Entry* entities[2];
+        FeatureTexts::Entry* label;
+        int place;
+    };
+    void deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
+                  const sres_meas_feature_info_struc* featureInfo2, const QString& categoryName,
+                  const QString& categoryInnerName, int weight, bool reportable, int layerId, const QString& layerName);
+    void listPendingRows() const;
+    void forgetPendingRows() const;
     bool checklistShown(int chkid);
     void saveExpansion();
     void applyExpansion();
@@ -301,6 +328,8 @@ private:
     // The page's results, one payload each, shared by the trees of every view.
     std::deque<MeasData> mMeasurements;
     std::shared_ptr<FeatureTexts> mFeatureTexts;
+    mutable std::map<int, std::vector<PendingRow>> mPendingRows;  // by view type
+    mutable std::vector<PendingPlace> mPendingPlaces;
     // The inner name whose id the last result's payload took.
     QString mLastInnerName;
     int mLastInnerNameId = -1;

@@ -101,6 +101,7 @@ void ResultViewer::markLastLoadedReported() {
 }
 
 void ResultViewer::clearReportedCounts() {
+    listPendingRows();
     for (DataModel* dataModel : qAsConst(mModels)) dataModel->clearReportedCounts();
     mUi.resultTreeView->viewport()->update();
 }

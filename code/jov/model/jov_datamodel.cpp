@@ -591,27 +591,16 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
             case ViewType::Net:
             case ViewType::CompType:
             case ViewType::PartNum: {
-                static const ItemDataType entityTypes[] = {Package, RefDes, Padstack, Net, CompType, Partnumber};
-                const ItemDataType entityType = entityTypes[int(viewType) - int(ViewType::Package)];
+                const ItemDataType entityType = entityTypeOf(viewType);
                 FeatureTexts::Entry* names[2] = {mFeatureTexts->entity(featureInfo1, entityType),
                                                  mFeatureTexts->entity(featureInfo2, entityType)};
-                const bool showEntityChildren =
-                    !(viewType == ViewType::Net && categoryName == QLatin1String("All CAD Nets"));
-                for (int i = 0; i < 2; ++i) {
-                    const bool none = i == 0 && !names[0] && !names[1];
-                    if (!names[i] && !none) continue;
-                    FeatureTexts::Entry* entity = none ? mFeatureTexts->noneEntity(entityType) : names[i];
-                    setEntry(0, entityType, -1, entity->text, showEntityChildren);
-                    mPathEntries[0].registeredId = &entity->registeredId;
-                    setEntry(1, Category, -1, categoryName, false);
-                    setEntry(2, Layer, layerId, layerName, true);
-                    if (viewType == ViewType::Padstack) {
-                        finish(3);
-                    } else {
-                        labelEntry(3);
-                        finish(4);
-                    }
-                }
+                FeatureTexts::Entry* label =
+                    viewType == ViewType::Padstack ? nullptr : mFeatureTexts->label(featureInfo1, featureInfo2);
+                const EntityPlace place{&categoryName, &categoryInnerName, categoryWeight, reportable,
+                                        layerId,       &layerName};
+                if (!names[0] && !names[1]) names[0] = mFeatureTexts->noneEntity(entityType);
+                for (FeatureTexts::Entry* entity : names)
+                    if (entity) addEntityRow(viewType, entity, label, place, measData);
                 break;
             }
             default:
@@ -628,6 +617,50 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
         throw;
     }
     return measData;
+}
+
+ItemDataType DataModel::entityTypeOf(ViewType viewType) {
+    switch (viewType) {
+        case ViewType::Package:
+            return Package;
+        case ViewType::RefDes:
+            return RefDes;
+        case ViewType::Padstack:
+            return Padstack;
+        case ViewType::Net:
+            return Net;
+        case ViewType::CompType:
+            return CompType;
+        case ViewType::PartNum:
+            return Partnumber;
+        default:
+            return Measurement;
+    }
+}
+
+void DataModel::addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label,
+                             const EntityPlace& place, MeasData* measData) {
+    JOV_CHECK_L_PTR(entity, jov::kMissingArgument);
+    JOV_CHECK_L_PTR(measData, jov::kMissingArgument);
+    const ItemDataType entityType = entityTypeOf(viewType);
+    JOV_CHECK_THROW(entityType != Measurement, jov::kUnknownException);
+    const bool showEntityChildren =
+        !(viewType == ViewType::Net && *place.categoryName == QLatin1String("All CAD Nets"));
+    setEntry(0, entityType, -1, entity->text, showEntityChildren);
+    mPathEntries[0].registeredId = &entity->registeredId;
+    setEntry(1, Category, -1, *place.categoryName, false);
+    setEntry(2, Layer, place.layerId, *place.layerName, true);
+    int depth = 3;
+    if (viewType != ViewType::Padstack) {
+        JOV_CHECK_L_PTR(label, jov::kMissingArgument);
+        setEntry(3, Features, -1, label->text, false);
+        mPathEntries[3].registeredId = &label->registeredId;
+        depth = 4;
+    }
+    mPathEntries[depth] = ItemPathEntry();
+    mPathEntries[depth].type = Measurement;
+    mPathEntries[depth].payload = measData;
+    insertPath(depth + 1, place.categoryWeight, *place.categoryInnerName, place.reportable);
 }
 
 void DataModel::insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable) {

@@ -103,6 +103,22 @@ public:
                              int layerId, const QString& layerName, int layerIndex, int measLayerIndex, int severity,
                              bool viewed, MeasData* measData, const sres_meas_feature_info_struc* featureInfo1,
                              const sres_meas_feature_info_struc* featureInfo2);
+    // Where an entity view lists a measurement: below one entity (a name or "None"), its category
+    // and layer, and (but in the Padstack view) its feature label.
+    struct EntityPlace {
+        const QString* categoryName;
+        const QString* categoryInnerName;
+        int categoryWeight;
+        bool reportable;
+        int layerId;
+        const QString* layerName;
+    };
+    // Lists measData (the caller's) in an entity view below entity, as addMeasurement() does with
+    // the names of its feature records.
+    void addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label,
+                      const EntityPlace& place, MeasData* measData);
+    // Whether anything listens to the rows the model inserts (a view, a proxy, a tester).
+    bool isObserved() { return hasRowListeners(); }
     // Recomputes the weights from the category weights of an area store
     // (store->categoryWeight(area, action, category)).
     template <class Store, class AreaType>
@@ -201,6 +217,7 @@ private:
     void setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren);
     const QString& actionText(const QString& actionName, const QString& innerName, bool innerNameFirst);
     int payloadInnerNameId(const QString& innerName);
+    static ItemDataType entityTypeOf(ViewType viewType);
     ResViewItem* checkedItem(const QModelIndex& index) const;
     QString sortKey(const QString& name, int weight) const;
     QString pathText(ResViewItem* item) const;

@@ -125,7 +125,10 @@ FeatureTexts::Entry* FeatureTexts::entity(const sres_meas_feature_info_struc* in
     if (const char* bytes = entityBytes(info, type, &length)) {
         Cache& cache = mEntities[size_t(kind)];
         entry = cache.find(bytes, length, nullptr, 0);
-        if (!entry) entry = cache.insert(bytes, length, nullptr, 0, QString::fromLocal8Bit(bytes, int(length)));
+        if (!entry) {
+            entry = cache.insert(bytes, length, nullptr, 0, QString::fromLocal8Bit(bytes, int(length)));
+            entry->order = mNextOrder++;
+        }
     }
     remember(info, nullptr, kind, entry);
     return entry;
@@ -133,7 +136,10 @@ FeatureTexts::Entry* FeatureTexts::entity(const sres_meas_feature_info_struc* in
 
 FeatureTexts::Entry* FeatureTexts::noneEntity(ItemDataType type) {
     const int kind = kindOf(type);
-    return kind < 0 ? nullptr : &mNoneEntities[size_t(kind)];
+    if (kind < 0) return nullptr;
+    Entry* none = &mNoneEntities[size_t(kind)];
+    if (none->order < 0) none->order = mNextOrder++;
+    return none;
 }
 
 // ---- the text cache

@@ -23,6 +23,7 @@ public:
         std::string key;
         QString text;
         int registeredId = -1;  // its id in the item-name manager once registered
+        int order = -1;  // entity names: the order they were first asked for in
     };
 
     // The texts' ids are those of names (the item-name manager the sharing models use).
@@ -81,6 +82,7 @@ private:
     std::array<Cache, kEntityKinds> mEntities;
     Entry mNoneLabel;
     std::array<Entry, kEntityKinds> mNoneEntities;
+    int mNextOrder = 0;
     quint64 mMeasurement = 0;  // 0: answers are not remembered
     quint64 mAnswersOf = 0;  // the measurement mAnswers belong to
     std::array<Answer, 16> mAnswers{};
