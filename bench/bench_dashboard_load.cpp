@@ -184,7 +184,8 @@ struct Loaded {
     }
 
     // Empties every page and builds the recorded load values into them again, mapping each
-    // category to its page and weight as the loader does; answers the seconds it took.
+    // category to its page and weight as the loader does, and ends the load as the loader does;
+    // answers the seconds it took.
     double rebuildTrees(const Recorder& recorded) {
         AssessmentAreaStore* store = AssessmentAreaStore::instance(true);
         QHash<int, QString> titles;
@@ -217,6 +218,9 @@ struct Loaded {
                              t.weight, m.layerId, m.layerName, m.layerInd, m.measLayerInd, m.severity, m.viewed,
                              &recorded.features[size_t(m.feature1)], &recorded.features[size_t(m.feature2)]);
         }
+        // As the load ends: the views that list their results afterwards do so, spare room goes back.
+        for (int key = AssessmentArea::Etch; key <= AssessmentArea::Basic; ++key)
+            if (AAResultViewer* page = dashboard->page(key)) page->resultViewer()->squeezeModels();
         return timer.nsecsElapsed() / 1e9;
     }
 };
