@@ -256,10 +256,6 @@ DataModel* ResultViewer::checkedModel(int viewType) const {
     return modelOf(viewType);
 }
 
-namespace {
-bool isEntityView(int viewType) { return viewType >= int(ViewType::Package) && viewType <= int(ViewType::PartNum); }
-}  // namespace
-
 void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
                             const sres_meas_feature_info_struc* featureInfo2, const QString& categoryName,
                             const QString& categoryInnerName, int weight, bool reportable, int layerId,
@@ -270,8 +266,7 @@ void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas
         !same(mPendingPlaces.back().layerName, layerName) || mPendingPlaces.back().weight != weight ||
         mPendingPlaces.back().reportable != reportable || mPendingPlaces.back().layerId != layerId)
         mPendingPlaces.push_back({categoryName, categoryInnerName, layerName, weight, reportable, layerId});
-    static const ItemDataType kinds[] = {Package, RefDes, Padstack, Net, CompType, Partnumber};
-    const ItemDataType kind = kinds[viewType - int(ViewType::Package)];
+    const ItemDataType kind = DataModel::entityTypeOf(ViewType(viewType));
     PendingRow row{measurement,
                    {mFeatureTexts->entity(featureInfo1, kind), mFeatureTexts->entity(featureInfo2, kind)},
                    viewType == int(ViewType::Padstack) ? nullptr : mFeatureTexts->label(featureInfo1, featureInfo2),
@@ -398,7 +393,7 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
     for (int i = 0; i < mViewTypes.size(); ++i) {
         const int viewType = mViewTypes.at(i);
         DataModel* dataModel = modelOf(viewType);
-        if (i > 0 && isEntityView(viewType) && !dataModel->isObserved()) {
+        if (i > 0 && DataModel::entityTypeOf(ViewType(viewType)) != Measurement && !dataModel->isObserved()) {
             deferRow(viewType, result, featureInfo1, featureInfo2, categoryName, categoryInnerName, categoryWeight,
                      reportable, layerId, layerName);
             continue;

@@ -117,6 +117,9 @@ public:
     // the names of its feature records.
     void addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label,
                       const EntityPlace& place, MeasData* measData);
+    // The kind of entity a view lists its measurements below (Measurement for a view of another
+    // kind).
+    static ItemDataType entityTypeOf(ViewType viewType);
     // Whether anything listens to the rows the model inserts (a view, a proxy, a tester).
     bool isObserved() { return hasRowListeners(); }
     // Recomputes the weights from the category weights of an area store
@@ -217,7 +220,6 @@ private:
     void setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren);
     const QString& actionText(const QString& actionName, const QString& innerName, bool innerNameFirst);
     int payloadInnerNameId(const QString& innerName);
-    static ItemDataType entityTypeOf(ViewType viewType);
     ResViewItem* checkedItem(const QModelIndex& index) const;
     QString sortKey(const QString& name, int weight) const;
     QString pathText(ResViewItem* item) const;
