@@ -266,13 +266,9 @@ void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas
         !same(mPendingPlaces.back().layerName, layerName) || mPendingPlaces.back().weight != weight ||
         mPendingPlaces.back().reportable != reportable || mPendingPlaces.back().layerId != layerId)
         mPendingPlaces.push_back({categoryName, categoryInnerName, layerName, weight, reportable, layerId});
-    const ItemDataType kind = DataModel::entityTypeOf(ViewType(viewType));
-    PendingRow row{measurement,
-                   {mFeatureTexts->entity(featureInfo1, kind), mFeatureTexts->entity(featureInfo2, kind)},
-                   viewType == int(ViewType::Padstack) ? nullptr : mFeatureTexts->label(featureInfo1, featureInfo2),
-                   int(mPendingPlaces.size()) - 1};
-    if (!row.entities[0] && !row.entities[1]) row.entities[0] = mFeatureTexts->noneEntity(kind);
-    mPendingRows[viewType].push_back(row);
+    mPendingRows[viewType].push_back(
+        PendingRow{measurement, modelOf(viewType)->entityTexts(ViewType(viewType), featureInfo1, featureInfo2),
+                   int(mPendingPlaces.size()) - 1});
 }
 
 // Lists the pending rows of each view: the (row, entity) pairs in the order their entities first
@@ -288,16 +284,15 @@ void ResultViewer::listPendingRows() const {
     for (auto& [viewType, rows] : pending) {
         DataModel* dataModel = mModels.value(viewType);
         if (!dataModel) continue;
-        int orders = 0;
-        for (const PendingRow& row : rows)
-            for (const FeatureTexts::Entry* entity : row.entities)
-                if (entity) orders = std::max(orders, entity->order + 1);
         // A counting sort by entity: the pairs per entity, where each entity's pairs start, then
         // the pairs in place (read in order afterwards).
-        std::vector<unsigned> start(size_t(orders) + 1, 0);
+        std::vector<unsigned> start(1, 0);
         for (const PendingRow& row : rows)
-            for (const FeatureTexts::Entry* entity : row.entities)
-                if (entity) ++start[size_t(entity->order) + 1];
+            for (const FeatureTexts::Entry* entity : row.texts.entities) {
+                if (!entity) continue;
+                if (start.size() < size_t(entity->order) + 2) start.resize(size_t(entity->order) + 2, 0);
+                ++start[size_t(entity->order) + 1];
+            }
         for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
         struct Pair {
             MeasData* measurement;
@@ -307,8 +302,9 @@ void ResultViewer::listPendingRows() const {
         };
         std::vector<Pair> pairs(start.back());
         for (const PendingRow& row : rows)
-            for (FeatureTexts::Entry* entity : row.entities)
-                if (entity) pairs[start[size_t(entity->order)]++] = Pair{row.measurement, entity, row.label, row.place};
+            for (FeatureTexts::Entry* entity : row.texts.entities)
+                if (entity)
+                    pairs[start[size_t(entity->order)]++] = Pair{row.measurement, entity, row.texts.label, row.place};
         std::vector<PendingRow>().swap(rows);
         for (const Pair& pair : pairs) {
             const PendingPlace& place = places[size_t(pair.place)];

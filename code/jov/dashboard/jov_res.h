@@ -239,8 +239,7 @@ private:
     };
     struct PendingRow {
         MeasData* measurement;
-        FeatureTexts::Entry* entities[2];
-        FeatureTexts::Entry* label;
+        FeatureTexts::EntityTexts texts;
         int place;
     };
     void deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,

@@ -543,17 +543,8 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
     }
     const size_t before = mMeasurementCount;
     try {
-        const auto labelEntry = [&](int i) {
-            FeatureTexts::Entry* label = mFeatureTexts->label(featureInfo1, featureInfo2);
-            setEntry(i, Features, -1, label->text, false);
-            mPathEntries[i].registeredId = &label->registeredId;
-        };
-        const auto finish = [&](int i) {
-            mPathEntries[i] = ItemPathEntry();
-            mPathEntries[i].type = Measurement;
-            mPathEntries[i].payload = measData;
-            insertPath(i + 1, categoryWeight, categoryInnerName, reportable);
-        };
+        const auto labelEntry = [&](int i) { setLabelEntry(i, mFeatureTexts->label(featureInfo1, featureInfo2)); };
+        const auto finish = [&](int i) { finishPath(i, measData, categoryWeight, categoryInnerName, reportable); };
         switch (viewType) {
             case ViewType::Default:
                 setEntry(0, Checklist, checklistId, checklistName, true);
@@ -591,16 +582,11 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
             case ViewType::Net:
             case ViewType::CompType:
             case ViewType::PartNum: {
-                const ItemDataType entityType = entityTypeOf(viewType);
-                FeatureTexts::Entry* names[2] = {mFeatureTexts->entity(featureInfo1, entityType),
-                                                 mFeatureTexts->entity(featureInfo2, entityType)};
-                FeatureTexts::Entry* label =
-                    viewType == ViewType::Padstack ? nullptr : mFeatureTexts->label(featureInfo1, featureInfo2);
+                const EntityTexts texts = entityTexts(viewType, featureInfo1, featureInfo2);
                 const EntityPlace place{&categoryName, &categoryInnerName, categoryWeight, reportable,
                                         layerId,       &layerName};
-                if (!names[0] && !names[1]) names[0] = mFeatureTexts->noneEntity(entityType);
-                for (FeatureTexts::Entry* entity : names)
-                    if (entity) addEntityRow(viewType, entity, label, place, measData);
+                for (FeatureTexts::Entry* entity : texts.entities)
+                    if (entity) addEntityRow(viewType, entity, texts.label, place, measData);
                 break;
             }
             default:
@@ -638,6 +624,30 @@ ItemDataType DataModel::entityTypeOf(ViewType viewType) {
     }
 }
 
+DataModel::EntityTexts DataModel::entityTexts(ViewType viewType, const sres_meas_feature_info_struc* featureInfo1,
+                                              const sres_meas_feature_info_struc* featureInfo2) {
+    const ItemDataType entityType = entityTypeOf(viewType);
+    JOV_CHECK_THROW(entityType != Measurement, jov::kUnknownException);
+    EntityTexts texts{
+        {mFeatureTexts->entity(featureInfo1, entityType), mFeatureTexts->entity(featureInfo2, entityType)},
+        viewType == ViewType::Padstack ? nullptr : mFeatureTexts->label(featureInfo1, featureInfo2)};
+    if (!texts.entities[0] && !texts.entities[1]) texts.entities[0] = mFeatureTexts->noneEntity(entityType);
+    return texts;
+}
+
+void DataModel::setLabelEntry(int i, FeatureTexts::Entry* label) {
+    setEntry(i, Features, -1, label->text, false);
+    mPathEntries[i].registeredId = &label->registeredId;
+}
+
+void DataModel::finishPath(int i, MeasData* measData, int categoryWeight, const QString& categoryInnerName,
+                           bool reportable) {
+    mPathEntries[i] = ItemPathEntry();
+    mPathEntries[i].type = Measurement;
+    mPathEntries[i].payload = measData;
+    insertPath(i + 1, categoryWeight, categoryInnerName, reportable);
+}
+
 void DataModel::addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label,
                              const EntityPlace& place, MeasData* measData) {
     JOV_CHECK_L_PTR(entity, jov::kMissingArgument);
@@ -653,14 +663,9 @@ void DataModel::addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, Fea
     int depth = 3;
     if (viewType != ViewType::Padstack) {
         JOV_CHECK_L_PTR(label, jov::kMissingArgument);
-        setEntry(3, Features, -1, label->text, false);
-        mPathEntries[3].registeredId = &label->registeredId;
-        depth = 4;
+        setLabelEntry(depth++, label);
     }
-    mPathEntries[depth] = ItemPathEntry();
-    mPathEntries[depth].type = Measurement;
-    mPathEntries[depth].payload = measData;
-    insertPath(depth + 1, place.categoryWeight, *place.categoryInnerName, place.reportable);
+    finishPath(depth, measData, place.categoryWeight, *place.categoryInnerName, place.reportable);
 }
 
 void DataModel::insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable) {

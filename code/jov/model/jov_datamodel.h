@@ -113,6 +113,11 @@ public:
         int layerId;
         const QString* layerName;
     };
+    // The names an entity view lists a measurement below (one "None" when its records name none;
+    // the second is null when only one does) and its feature label (none in the Padstack view).
+    using EntityTexts = FeatureTexts::EntityTexts;
+    EntityTexts entityTexts(ViewType viewType, const sres_meas_feature_info_struc* featureInfo1,
+                            const sres_meas_feature_info_struc* featureInfo2);
     // Lists measData (the caller's) in an entity view below entity, as addMeasurement() does with
     // the names of its feature records.
     void addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label,
@@ -218,6 +223,9 @@ private:
     void insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewCategoryItem* category, bool signalled);
     void raiseAncestorWeights(ResViewItem* newItem, int weight);
     void setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren);
+    void setLabelEntry(int i, FeatureTexts::Entry* label);
+    // The last entry of a path: the measurement; then the path is inserted.
+    void finishPath(int i, MeasData* measData, int categoryWeight, const QString& categoryInnerName, bool reportable);
     const QString& actionText(const QString& actionName, const QString& innerName, bool innerNameFirst);
     int payloadInnerNameId(const QString& innerName);
     ResViewItem* checkedItem(const QModelIndex& index) const;

@@ -25,6 +25,11 @@ public:
         int registeredId = -1;  // its id in the item-name manager once registered
         int order = -1;  // entity names: the order they were first asked for in
     };
+    // What an entity view lists a measurement under: up to two names and the feature label.
+    struct EntityTexts {
+        Entry* entities[2];
+        Entry* label;
+    };
 
     // The texts' ids are those of names (the item-name manager the sharing models use).
     explicit FeatureTexts(const DiMan* names);
