@@ -1,10 +1,11 @@
 // The dashboard over generated jobs of about 10^5 and 10^6 measurements on boards of matching
 // size (thousands of nets and components, so entity views spread over thousands of nodes), loaded
-// through the stand-in host's board viewer: the load to ready (time per measurement, the heap the
-// whole dashboard keeps per measurement, peak memory) beside building the same trees alone from
-// recorded load values in the same run, a click on the largest node, each filter change that the
-// tool bar and the filter bar offer on a fully expanded page with its expansion restored, a view
-// change, and the Summary's refresh.
+// through the stand-in host's board viewer: the load to ready (time per measurement) beside building
+// the same trees alone from recorded load values in the same run, then every view used once (the
+// time the views nobody showed take to list their results then), the heap the whole dashboard
+// keeps per measurement at ready and with every view listed, peak memory; a click on the largest
+// node, each filter change that the tool bar and the filter bar offer on a fully expanded page with
+// its expansion restored, a view change, and the Summary's refresh.
 #include "EBoardView.h"
 #include "IBoardViewUser.h"
 #include "InternalException.h"
@@ -138,9 +139,11 @@ struct Loaded {
     std::unique_ptr<JovDashboard> dashboard;
     std::vector<std::unique_ptr<ChecklistInfo>> checklists;
     int measurements = 0;
-    double loadSeconds = 0;
+    double loadSeconds = 0;  // to ready
+    double listingSeconds = 0;  // every view used once afterwards
     double heapBeforeMb = 0;  // the host world with the job, before the dashboard loads
-    double heapAfterMb = 0;
+    double heapReadyMb = 0;
+    double heapAfterMb = 0;  // every view listed
 
     bool open(int n, bool shown, Recorder* recorder = nullptr) {
         host::testing::reset();
@@ -179,8 +182,20 @@ struct Loaded {
                                             QStringLiteral("Etch"));
         loadSeconds = timer.nsecsElapsed() / 1e9;
         releaseJournal();
+        heapReadyMb = heapInUseMb();
+        timer.restart();
+        listEveryView();
+        listingSeconds = timer.nsecsElapsed() / 1e9;
         heapAfterMb = heapInUseMb();
         return outcome == JovDashboard::LoadCompleted;
+    }
+
+    // Uses every view of every page once, as a user going through them does: the views that list
+    // their results when first used list them.
+    void listEveryView() {
+        for (int key = AssessmentArea::Etch; key <= AssessmentArea::Basic; ++key)
+            if (AAResultViewer* page = dashboard->page(key))
+                for (int viewType : page->resultViewer()->viewTypes()) page->resultViewer()->model(viewType);
     }
 
     // Empties every page and builds the recorded load values into them again, mapping each
@@ -218,9 +233,9 @@ struct Loaded {
                              t.weight, m.layerId, m.layerName, m.layerInd, m.measLayerInd, m.severity, m.viewed,
                              &recorded.features[size_t(m.feature1)], &recorded.features[size_t(m.feature2)]);
         }
-        // As the load ends: the views that list their results afterwards do so, spare room goes back.
+        // As the load ends (views nobody shows list their results when first used).
         for (int key = AssessmentArea::Etch; key <= AssessmentArea::Basic; ++key)
-            if (AAResultViewer* page = dashboard->page(key)) page->resultViewer()->squeezeModels();
+            if (AAResultViewer* page = dashboard->page(key)) page->resultViewer()->finishLoad();
         return timer.nsecsElapsed() / 1e9;
     }
 };
@@ -243,6 +258,9 @@ void BM_DashboardLoad(benchmark::State& state) {
             state.counters["measurements"] = loaded.measurements;
             state.counters["ns_per_measurement"] = loadSeconds * 1e9 / measurements;
             state.counters["peak_rss_MB"] = peakRssKb() / 1024.0;
+            state.counters["views_listed_ns_per_measurement"] = loaded.listingSeconds * 1e9 / measurements;
+            state.counters["ready_bytes_per_measurement"] =
+                (loaded.heapReadyMb - loaded.heapBeforeMb) * 1024 * 1024 / measurements;
             state.counters["dashboard_bytes_per_measurement"] =
                 (loaded.heapAfterMb - loaded.heapBeforeMb) * 1024 * 1024 / measurements;
         }

@@ -47,6 +47,15 @@ if(NOT out MATCHES "current: Category: Pad to Pad Spacing result 0 of 40\n"
   message(FATAL_ERROR "the refused session went on or left the window open\n${out}")
 endif()
 
+# A click on a node with one result: the page goes on to that result, below the clicked node, and
+# the session goes on.
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
+                        --page "Component placement" --choose "viewComboBox=RefDes view" --select 0
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "current: RefDes: U8 -> Category: Component to Component result 1 of 1\n")
+  message(FATAL_ERROR "the click on a node of one result did not go on to it (${rc})\n${out}\n${err}")
+endif()
+
 # An open that fails after the window took its slot (a host call late in the open, after the one
 # of the merge checklist's reload): the demo host closes that window before it exits.
 execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}

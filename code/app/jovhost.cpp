@@ -154,7 +154,10 @@ bool selectRows(QWidget* window, const QString& rows, QString* error) {
     page.tree->scrollTo(index);
     QApplication::processEvents();
     QTest::mouseClick(page.tree->viewport(), Qt::LeftButton, Qt::NoModifier, page.tree->visualRect(index).center());
-    if (page.tree->currentIndex() != index) {
+    // The page may go on to the node's only result, below the node.
+    QModelIndex current = page.tree->currentIndex();
+    while (current.isValid() && current != index) current = current.parent();
+    if (!current.isValid()) {
         *error = QStringLiteral("the click did not reach row %1").arg(rows);
         return false;
     }

@@ -9,10 +9,12 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
 #include <QTimer>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -154,13 +156,14 @@ TEST_F(DashboardTest, NonAsciiNetNamesReachTheNetViewIntact) {
     }
 }
 
-// Every row below index as text, indented by level: the node texts (with their counts) in the
-// order the tree lists them, and the results below each node.
+// Every row below index as text, indented by level: the node texts (with their counts and reported
+// counts) in the order the tree lists them, and the results below each node.
 QStringList treeText(const DataModel& model, const QModelIndex& parent = QModelIndex(), const QString& indent = {}) {
     QStringList lines;
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QModelIndex index = model.index(row, 0, parent);
         QString line = indent + model.data(index).toString();
+        if (!DataModel::isMeasurementRow(index)) line += QStringLiteral(" reported %1").arg(model.reportedCount(index));
         if (const meas_index_struc* key = DataModel::isMeasurementRow(index) ? model.measInfo(index) : nullptr)
             line += QStringLiteral(" #%1/%2/%3/%4")
                         .arg(key->chkid)
@@ -172,9 +175,17 @@ QStringList treeText(const DataModel& model, const QModelIndex& parent = QModelI
     return lines;
 }
 
-// The entity views of a page that nothing shows list their results once the load is over, entity
-// by entity; the trees are the very ones that listing each result as it comes builds.
+// The entity views of a page that nothing shows list their results when first used, entity by
+// entity; the trees (reported counts included) are the very ones that listing each result as it
+// comes builds, and the names the filter bar offers are there, in the same order, before that.
 TEST_F(DashboardTest, EntityViewsListedAfterTheLoadMatchListingEachResultAsItComes) {
+    for (const host::Checklist& c : step->checklists) tagReported(step, c.name.toLatin1().constData(), 4);
+    const auto entityNames = [&] {
+        std::map<int, std::string> names;
+        for (ItemDataType type : {Package, RefDes, Padstack, Net, CompType, Partnumber})
+            names[type] = dashboard->names()->itemNames(type).join(QStringLiteral(", ")).toStdString();
+        return names;
+    };
     const auto entityTrees = [&] {
         std::map<std::pair<int, int>, QStringList> trees;
         for (int area = AssessmentArea::Etch; area <= AssessmentArea::Basic; ++area) {
@@ -187,6 +198,7 @@ TEST_F(DashboardTest, EntityViewsListedAfterTheLoadMatchListingEachResultAsItCom
         return trees;
     };
     ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    const auto namesBeforeListing = entityNames();
     const auto listedAfter = entityTrees();
 
     // A model with a listener takes each result at once: listen to every entity view's rows from
@@ -206,6 +218,8 @@ TEST_F(DashboardTest, EntityViewsListedAfterTheLoadMatchListingEachResultAsItCom
     };
     ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
     const auto listedAsTheyCame = entityTrees();
+    EXPECT_EQ(namesBeforeListing, entityNames());
+    EXPECT_GT(reported, 0);
 
     ASSERT_FALSE(listedAfter.empty());
     EXPECT_FALSE(listened.isEmpty());
@@ -214,6 +228,11 @@ TEST_F(DashboardTest, EntityViewsListedAfterTheLoadMatchListingEachResultAsItCom
     EXPECT_GT(rows, 100);
     for (const auto& [page, tree] : listedAfter)
         EXPECT_EQ(tree, listedAsTheyCame.at(page)) << "area " << page.first << ", view " << page.second;
+    EXPECT_FALSE(namesBeforeListing.at(Net).empty());
+    EXPECT_FALSE(namesBeforeListing.at(RefDes).empty());
+    EXPECT_TRUE(std::any_of(listedAfter.begin(), listedAfter.end(), [](const auto& entry) {
+        return entry.second.filter(QRegularExpression(QStringLiteral("reported [1-9]"))).size() > 0;
+    }));
 }
 
 TEST_F(DashboardTest, CategoryIndexOutsideTheActionSkipsThatMeasurementWithALogLine) {

@@ -306,8 +306,7 @@ int JovDashboard::loadActionResults(const QList<ChecklistInfo*>& checklists, int
         for (auto it = mPages.constBegin(); it != mPages.constEnd(); ++it) {
             ResultViewer* viewer = it.value()->resultViewer();
             jov::guardSlot(this, [&] {
-                // Views that list their results once the load is over do so here.
-                viewer->squeezeModels();
+                viewer->finishLoad();
                 viewer->setView(it.value()->currentFilterView());
                 viewer->refreshResultFilter();
             });

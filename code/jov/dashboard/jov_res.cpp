@@ -252,7 +252,7 @@ DataModel* ResultViewer::modelOf(int viewType) const {
 }
 
 DataModel* ResultViewer::checkedModel(int viewType) const {
-    listPendingRows();
+    listPendingRows(viewType);
     return modelOf(viewType);
 }
 
@@ -268,18 +268,27 @@ void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas
         mPendingPlaces.push_back({categoryName, categoryInnerName, layerName, weight, reportable, layerId});
     mPendingRows[viewType].push_back(
         PendingRow{measurement, modelOf(viewType)->entityTexts(ViewType(viewType), featureInfo1, featureInfo2),
-                   int(mPendingPlaces.size()) - 1});
+                   int(mPendingPlaces.size()) - 1, false});
 }
 
-// Lists the pending rows of each view: the (row, entity) pairs in the order their entities first
-// came, each entity's pairs in the order they came, which builds the very tree listing them as
-// they came would.
-void ResultViewer::listPendingRows() const {
+// Lists pending rows: the (row, entity) pairs in the order their entities first came, each
+// entity's pairs in the order they came, which builds the very tree listing them as they came
+// would. A tree listed after its load gives back its spare room.
+void ResultViewer::listPendingRows(int only) const {
     if (mPendingRows.empty()) return;
     std::map<int, std::vector<PendingRow>> pending;
-    pending.swap(mPendingRows);
-    std::vector<PendingPlace> places;
-    places.swap(mPendingPlaces);
+    if (only == kAllViews) {
+        pending.swap(mPendingRows);
+    } else {
+        const auto it = mPendingRows.find(only);
+        if (it == mPendingRows.end()) return;
+        pending[only].swap(it->second);
+        mPendingRows.erase(it);
+    }
+    // The places go with the last pending rows.
+    std::vector<PendingPlace> lastPlaces;
+    if (mPendingRows.empty()) lastPlaces.swap(mPendingPlaces);
+    const std::vector<PendingPlace>& places = mPendingRows.empty() ? lastPlaces : mPendingPlaces;
     std::exception_ptr failure;
     for (auto& [viewType, rows] : pending) {
         DataModel* dataModel = mModels.value(viewType);
@@ -299,12 +308,14 @@ void ResultViewer::listPendingRows() const {
             FeatureTexts::Entry* entity;
             FeatureTexts::Entry* label;
             int place;
+            bool reported;
         };
         std::vector<Pair> pairs(start.back());
         for (const PendingRow& row : rows)
             for (FeatureTexts::Entry* entity : row.texts.entities)
                 if (entity)
-                    pairs[start[size_t(entity->order)]++] = Pair{row.measurement, entity, row.texts.label, row.place};
+                    pairs[start[size_t(entity->order)]++] =
+                        Pair{row.measurement, entity, row.texts.label, row.place, row.reported};
         std::vector<PendingRow>().swap(rows);
         for (const Pair& pair : pairs) {
             const PendingPlace& place = places[size_t(pair.place)];
@@ -312,12 +323,14 @@ void ResultViewer::listPendingRows() const {
                                             place.weight,        place.reportable,
                                             place.layerId,       &place.layerName};
             try {
-                dataModel->addEntityRow(ViewType(viewType), pair.entity, pair.label, at, pair.measurement);
+                dataModel->addEntityRow(ViewType(viewType), pair.entity, pair.label, at, pair.measurement,
+                                        pair.reported);
             } catch (...) {
                 // The other results are still listed; the first failure is reported.
                 if (!failure) failure = std::current_exception();
             }
         }
+        dataModel->squeeze();
     }
     if (failure) std::rethrow_exception(failure);
 }
@@ -420,7 +433,7 @@ void ResultViewer::setView(ViewType view) {
         UpdatesOff updatesOff(mUi.resultTreeView);
         resetSelectionModel();
         if (!mProxy) mProxy = new ResViewSortFilterProxyModel(this);
-        listPendingRows();
+        listPendingRows(v);
         DataModel* model = mModels.value(v);
         mProxy->setDataModel(model);  // rejects a view without a model (824001); nothing changed then
         mCurrentModel = model;
@@ -534,9 +547,10 @@ void ResultViewer::updateCategoryWeights(AssessmentAreaStore* store, int aaType)
     for (int viewType : mViewTypes) checkedModel(viewType)->rollUpWeights(store, aaType);
 }
 
-void ResultViewer::squeezeModels() {
-    listPendingRows();
-    for (DataModel* dataModel : qAsConst(mModels)) dataModel->squeeze();
+void ResultViewer::finishLoad() {
+    for (const auto& [viewType, rows] : mPendingRows) modelOf(viewType)->registerEntityNames(ViewType(viewType));
+    for (auto it = mModels.constBegin(); it != mModels.constEnd(); ++it)
+        if (mPendingRows.count(it.key()) == 0) it.value()->squeeze();
 }
 
 void ResultViewer::clearCategoryFlags() {
@@ -692,7 +706,7 @@ void ResultViewer::resultFilter_viewChanged(ViewType viewType) {
         // showing it runs the one filter pass.
         OrderType order = OrderByWeight;
         const ResultFilterState state = toolBarFilterState(&order);
-        listPendingRows();
+        listPendingRows(int(viewType));
         DataModel* target = mModels.value(static_cast<int>(viewType));
         JOV_CHECK_L_PTR(target, jov::kMissingArgument);
         target->copyFilterState(state, order);

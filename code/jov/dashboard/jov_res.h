@@ -81,8 +81,9 @@ public:
     void resumeView();
     void expandAll(bool expand);
     void updateCategoryWeights(AssessmentAreaStore* store, int aaType);
-    // Gives back the spare room of the trees once a load is done.
-    void squeezeModels();
+    // Ends a load: the names of the entities of views that list their results later are registered
+    // (the filter bar offers them), and the listed trees give back their spare room.
+    void finishLoad();
     void clearCategoryFlags();
     void recountCategoryFlags();
     void setResviewActions(const QList<QAction*>& actions);
@@ -140,7 +141,7 @@ public:
     QTreeView* treeView() const { return mUi.resultTreeView; }
     ResViewSortFilterProxyModel* proxy() const { return mProxy; }
     DataModel* model(int viewType) const {
-        listPendingRows();
+        listPendingRows(viewType);
         return mModels.value(viewType);
     }
     int measurementCount() const { return int(mMeasurements.size()); }
@@ -228,9 +229,9 @@ private:
     // The model of a view with every result listed (checkedModel) or as loading left it (modelOf).
     DataModel* checkedModel(int viewType) const;
     DataModel* modelOf(int viewType) const;
-    // Results an entity view lists once the load is over, entity by entity: a tree filled that way
-    // finds each entity's nodes where it left them instead of all over memory. A view that is
-    // observed (shown) lists its results at once.
+    // Results an entity view lists when it is first used, entity by entity: a tree filled that way
+    // finds each entity's nodes where it left them instead of all over memory, and a view nobody
+    // uses costs no tree. A view that is observed (shown) lists its results at once.
     struct PendingPlace {
         QString categoryName, categoryInnerName, layerName;
         int weight;
@@ -241,11 +242,14 @@ private:
         MeasData* measurement;
         FeatureTexts::EntityTexts texts;
         int place;
+        bool reported;  // reported when it was loaded
     };
     void deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
                   const sres_meas_feature_info_struc* featureInfo2, const QString& categoryName,
                   const QString& categoryInnerName, int weight, bool reportable, int layerId, const QString& layerName);
-    void listPendingRows() const;
+    static constexpr int kAllViews = -1;
+    // Lists the pending rows of one view, or of every view.
+    void listPendingRows(int only = kAllViews) const;
     void forgetPendingRows() const;
     bool checklistShown(int chkid);
     void saveExpansion();

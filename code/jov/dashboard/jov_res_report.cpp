@@ -95,6 +95,13 @@ void ResultViewer::markLastLoadedReported() {
     if (!mLastLoaded) return;
     const meas_index_struc key = mLastLoaded->index();
     for (int viewType : mViewTypes) {
+        // A view that lists the result later counts it then.
+        const auto pending = mPendingRows.find(viewType);
+        if (pending != mPendingRows.end() && !pending->second.empty() &&
+            pending->second.back().measurement == mLastLoaded) {
+            pending->second.back().reported = true;
+            continue;
+        }
         DataModel* dataModel = checkedModel(viewType);
         for (const QModelIndex& row : dataModel->measurementIndexes(key)) dataModel->setReported(row, true);
     }

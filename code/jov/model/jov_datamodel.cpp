@@ -409,8 +409,10 @@ void DataModel::setViewed(const QModelIndex& index, int level, int itemKey, bool
 }
 
 void DataModel::setReported(const QModelIndex& index, bool reported) {
-    if (!index.isValid()) return;
-    ResViewItem* upper = upperNodeOf(index);
+    if (index.isValid()) addReportedCount(upperNodeOf(index), reported);
+}
+
+void DataModel::addReportedCount(ResViewItem* upper, bool reported) {
     for (ResViewItem* node = upper; node; node = node->parent()) node->addReportedCount(reported ? 1 : -1);
     emitCountsChanged(upper);
 }
@@ -640,16 +642,24 @@ void DataModel::setLabelEntry(int i, FeatureTexts::Entry* label) {
     mPathEntries[i].registeredId = &label->registeredId;
 }
 
-void DataModel::finishPath(int i, MeasData* measData, int categoryWeight, const QString& categoryInnerName,
-                           bool reportable) {
+ResViewItem* DataModel::finishPath(int i, MeasData* measData, int categoryWeight, const QString& categoryInnerName,
+                                   bool reportable) {
     mPathEntries[i] = ItemPathEntry();
     mPathEntries[i].type = Measurement;
     mPathEntries[i].payload = measData;
-    insertPath(i + 1, categoryWeight, categoryInnerName, reportable);
+    return insertPath(i + 1, categoryWeight, categoryInnerName, reportable);
+}
+
+void DataModel::registerEntityNames(ViewType viewType) {
+    const ItemDataType entityType = entityTypeOf(viewType);
+    if (entityType == Measurement || !mFeatureTexts) return;
+    JOV_CHECK_L_PTR(mDiMan, jov::kNotCreated);
+    for (FeatureTexts::Entry* entity : mFeatureTexts->entities(entityType))
+        if (entity->registeredId < 0) entity->registeredId = mDiMan->registerItem(entityType, -1, entity->text);
 }
 
 void DataModel::addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label,
-                             const EntityPlace& place, MeasData* measData) {
+                             const EntityPlace& place, MeasData* measData, bool reported) {
     JOV_CHECK_L_PTR(entity, jov::kMissingArgument);
     JOV_CHECK_L_PTR(measData, jov::kMissingArgument);
     const ItemDataType entityType = entityTypeOf(viewType);
@@ -665,10 +675,11 @@ void DataModel::addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, Fea
         JOV_CHECK_L_PTR(label, jov::kMissingArgument);
         setLabelEntry(depth++, label);
     }
-    finishPath(depth, measData, place.categoryWeight, *place.categoryInnerName, place.reportable);
+    ResViewItem* leaf = finishPath(depth, measData, place.categoryWeight, *place.categoryInnerName, place.reportable);
+    if (reported) addReportedCount(leaf, true);
 }
 
-void DataModel::insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable) {
+ResViewItem* DataModel::insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable) {
     ResViewItem* parent = mRoot;
     JOV_CHECK_L_PTR(parent, jov::kMissingArgument);
     ResViewCategoryItem* currentCategory = nullptr;
@@ -750,7 +761,7 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
             JOV_CHECK_L_PTR(measurement, jov::kMissingArgument);
             insertMeasurement(measurement, parent, currentCategory, signalled);
             mChainGeneration = mDiMan->renameGeneration();
-            return;
+            return parent;
         }
         ResViewItem* node = parent->childById(key);
         if (!node) {
@@ -773,6 +784,7 @@ void DataModel::insertPath(int count, int categoryWeight, const QString& categor
         parent = node;
     }
     mChainGeneration = mDiMan->renameGeneration();
+    return nullptr;
 }
 
 namespace {

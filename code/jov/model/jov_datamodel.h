@@ -119,9 +119,12 @@ public:
     EntityTexts entityTexts(ViewType viewType, const sres_meas_feature_info_struc* featureInfo1,
                             const sres_meas_feature_info_struc* featureInfo2);
     // Lists measData (the caller's) in an entity view below entity, as addMeasurement() does with
-    // the names of its feature records.
+    // the names of its feature records; a reported row counts as setReported() counts it.
     void addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label,
-                      const EntityPlace& place, MeasData* measData);
+                      const EntityPlace& place, MeasData* measData, bool reported = false);
+    // Registers the names of the entities an entity view lists its measurements below, in the
+    // order listing them registers them (before they are listed, so that the names are offered).
+    void registerEntityNames(ViewType viewType);
     // The kind of entity a view lists its measurements below (Measurement for a view of another
     // kind).
     static ItemDataType entityTypeOf(ViewType viewType);
@@ -219,13 +222,16 @@ private:
     };
     bool rowsShown(ResViewItem* item) const;
 
-    void insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable);
+    // Answers the leaf that lists the measurement at the path's end.
+    ResViewItem* insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable);
     void insertMeasurement(MeasData* measurement, ResViewItem* leaf, ResViewCategoryItem* category, bool signalled);
     void raiseAncestorWeights(ResViewItem* newItem, int weight);
     void setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren);
     void setLabelEntry(int i, FeatureTexts::Entry* label);
     // The last entry of a path: the measurement; then the path is inserted.
-    void finishPath(int i, MeasData* measData, int categoryWeight, const QString& categoryInnerName, bool reportable);
+    ResViewItem* finishPath(int i, MeasData* measData, int categoryWeight, const QString& categoryInnerName,
+                            bool reportable);
+    void addReportedCount(ResViewItem* upper, bool reported);
     const QString& actionText(const QString& actionName, const QString& innerName, bool innerNameFirst);
     int payloadInnerNameId(const QString& innerName);
     ResViewItem* checkedItem(const QModelIndex& index) const;

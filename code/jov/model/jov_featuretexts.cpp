@@ -142,6 +142,21 @@ FeatureTexts::Entry* FeatureTexts::noneEntity(ItemDataType type) {
     return none;
 }
 
+std::vector<FeatureTexts::Entry*> FeatureTexts::entities(ItemDataType type) {
+    std::vector<Entry*> list;
+    const int kind = kindOf(type);
+    if (kind < 0) return list;
+    // The cache holds its entries in the order they were made.
+    for (Entry& entry : mEntities[size_t(kind)].entries()) list.push_back(&entry);
+    Entry* none = &mNoneEntities[size_t(kind)];
+    if (none->order >= 0) {
+        const auto before =
+            std::find_if(list.begin(), list.end(), [&](const Entry* e) { return e->order > none->order; });
+        list.insert(before, none);
+    }
+    return list;
+}
+
 // ---- the text cache
 
 uint FeatureTexts::Cache::hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength) {

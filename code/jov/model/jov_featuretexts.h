@@ -48,6 +48,9 @@ public:
     Entry* entity(const sres_meas_feature_info_struc* info, ItemDataType type);
     // "None" as the name of an entity of type (a measurement without one).
     Entry* noneEntity(ItemDataType type);
+    // The names of entities of type given out so far ("None" among them once given), in the order
+    // they were first asked for.
+    std::vector<Entry*> entities(ItemDataType type);
     const QString& noneText() const { return mNoneLabel.text; }
 
 private:
@@ -57,6 +60,7 @@ private:
         Entry* find(const char* first, size_t firstLength, const char* second, size_t secondLength);
         Entry* insert(const char* first, size_t firstLength, const char* second, size_t secondLength,
                       const QString& text);
+        std::deque<Entry>& entries() { return mEntries; }
 
     private:
         static uint hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength);
