@@ -233,9 +233,13 @@ struct Loaded {
                              t.weight, m.layerId, m.layerName, m.layerInd, m.measLayerInd, m.severity, m.viewed,
                              &recorded.features[size_t(m.feature1)], &recorded.features[size_t(m.feature2)]);
         }
-        // As the load ends (views nobody shows list their results when first used).
+        // As the load ends: each page's current view lists its results, the other views wait until
+        // they are first used.
         for (int key = AssessmentArea::Etch; key <= AssessmentArea::Basic; ++key)
-            if (AAResultViewer* page = dashboard->page(key)) page->resultViewer()->finishLoad();
+            if (AAResultViewer* page = dashboard->page(key)) {
+                page->resultViewer()->finishLoad();
+                page->resultViewer()->model(int(page->currentFilterView()));
+            }
         return timer.nsecsElapsed() / 1e9;
     }
 };

@@ -175,10 +175,10 @@ QStringList treeText(const DataModel& model, const QModelIndex& parent = QModelI
     return lines;
 }
 
-// The entity views of a page that nothing shows list their results when first used, entity by
-// entity; the trees (reported counts included) are the very ones that listing each result as it
-// comes builds, and the names the filter bar offers are there, in the same order, before that.
-TEST_F(DashboardTest, EntityViewsListedAfterTheLoadMatchListingEachResultAsItComes) {
+// The views of a page that nothing shows list their results when first used (entity views entity
+// by entity); the trees (reported counts included) are the very ones that listing each result as
+// it comes builds, and the names the filter bar offers are there, in the same order, before that.
+TEST_F(DashboardTest, ViewsListedWhenFirstUsedMatchListingEachResultAsItComes) {
     for (const host::Checklist& c : step->checklists) tagReported(step, c.name.toLatin1().constData(), 4);
     const auto entityNames = [&] {
         std::map<int, std::string> names;
@@ -191,9 +191,8 @@ TEST_F(DashboardTest, EntityViewsListedAfterTheLoadMatchListingEachResultAsItCom
         for (int area = AssessmentArea::Etch; area <= AssessmentArea::Basic; ++area) {
             AAResultViewer* page = dashboard->page(area);
             if (!page) continue;
-            for (int viewType = int(ViewType::Package); viewType <= int(ViewType::PartNum); ++viewType)
-                if (DataModel* model = page->resultViewer()->model(viewType))
-                    trees[{area, viewType}] = treeText(*model);
+            for (int viewType : page->resultViewer()->viewTypes())
+                trees[{area, viewType}] = treeText(*page->resultViewer()->model(viewType));
         }
         return trees;
     };
@@ -201,16 +200,16 @@ TEST_F(DashboardTest, EntityViewsListedAfterTheLoadMatchListingEachResultAsItCom
     const auto namesBeforeListing = entityNames();
     const auto listedAfter = entityTrees();
 
-    // A model with a listener takes each result at once: listen to every entity view's rows from
-    // the first result on.
+    // A model with a listener takes each result at once: listen to every view's rows from the first
+    // result on.
     QSet<DataModel*> listened;
     window->afterMeasRead = [&](int, int*, int*) {
         for (int area = AssessmentArea::Etch; area <= AssessmentArea::Basic; ++area) {
             AAResultViewer* page = dashboard->page(area);
             if (!page) continue;
-            for (int viewType = int(ViewType::Package); viewType <= int(ViewType::PartNum); ++viewType) {
+            for (int viewType : page->resultViewer()->viewTypes()) {
                 DataModel* model = page->resultViewer()->model(viewType);
-                if (!model || listened.contains(model)) continue;
+                if (listened.contains(model)) continue;
                 listened.insert(model);
                 QObject::connect(model, &QAbstractItemModel::rowsInserted, model, [] {});
             }

@@ -256,24 +256,31 @@ DataModel* ResultViewer::checkedModel(int viewType) const {
     return modelOf(viewType);
 }
 
+DataModel::RowPlace ResultViewer::PendingPlace::rowPlace() const {
+    return DataModel::RowPlace{checklistId, &checklistName, &actionName, &categoryName, &categoryInnerName,
+                               weight,      reportable,     layerId,     &layerName};
+}
+
 void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
-                            const sres_meas_feature_info_struc* featureInfo2, const QString& categoryName,
-                            const QString& categoryInnerName, int weight, bool reportable, int layerId,
-                            const QString& layerName) {
+                            const sres_meas_feature_info_struc* featureInfo2, const DataModel::RowPlace& at) {
     const auto same = [](const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; };
-    if (mPendingPlaces.empty() || !same(mPendingPlaces.back().categoryName, categoryName) ||
-        !same(mPendingPlaces.back().categoryInnerName, categoryInnerName) ||
-        !same(mPendingPlaces.back().layerName, layerName) || mPendingPlaces.back().weight != weight ||
-        mPendingPlaces.back().reportable != reportable || mPendingPlaces.back().layerId != layerId)
-        mPendingPlaces.push_back({categoryName, categoryInnerName, layerName, weight, reportable, layerId});
+    const PendingPlace* last = mPendingPlaces.empty() ? nullptr : &mPendingPlaces.back();
+    if (!last || last->checklistId != at.checklistId || last->weight != at.categoryWeight ||
+        last->reportable != at.reportable || last->layerId != at.layerId ||
+        !same(last->categoryInnerName, *at.categoryInnerName) || !same(last->categoryName, *at.categoryName) ||
+        !same(last->layerName, *at.layerName) || !same(last->actionName, *at.actionName) ||
+        !same(last->checklistName, *at.checklistName))
+        mPendingPlaces.push_back({at.checklistId, *at.checklistName, *at.actionName, *at.categoryName,
+                                  *at.categoryInnerName, *at.layerName, at.categoryWeight, at.reportable, at.layerId});
     mPendingRows[viewType].push_back(
-        PendingRow{measurement, modelOf(viewType)->entityTexts(ViewType(viewType), featureInfo1, featureInfo2),
+        PendingRow{measurement, modelOf(viewType)->rowTexts(ViewType(viewType), featureInfo1, featureInfo2),
                    int(mPendingPlaces.size()) - 1, false});
 }
 
-// Lists pending rows: the (row, entity) pairs in the order their entities first came, each
-// entity's pairs in the order they came, which builds the very tree listing them as they came
-// would. A tree listed after its load gives back its spare room.
+// Lists pending rows. An entity view lists the (row, entity) pairs in the order their entities
+// first came, each entity's pairs in the order they came; any other view lists its rows in the
+// order they came. Either builds the very tree listing them as they came would. A tree listed
+// after its load gives back its spare room.
 void ResultViewer::listPendingRows(int only) const {
     if (mPendingRows.empty()) return;
     std::map<int, std::vector<PendingRow>> pending;
@@ -290,49 +297,55 @@ void ResultViewer::listPendingRows(int only) const {
     if (mPendingRows.empty()) lastPlaces.swap(mPendingPlaces);
     const std::vector<PendingPlace>& places = mPendingRows.empty() ? lastPlaces : mPendingPlaces;
     std::exception_ptr failure;
+    // The other results are still listed; the first failure is reported.
+    const auto listing = [&failure](const auto& list) {
+        try {
+            list();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
     for (auto& [viewType, rows] : pending) {
         DataModel* dataModel = mModels.value(viewType);
         if (!dataModel) continue;
-        // A counting sort by entity: the pairs per entity, where each entity's pairs start, then
-        // the pairs in place (read in order afterwards).
-        std::vector<unsigned> start(1, 0);
-        for (const PendingRow& row : rows)
-            for (const FeatureTexts::Entry* entity : row.texts.entities) {
-                if (!entity) continue;
-                if (start.size() < size_t(entity->order) + 2) start.resize(size_t(entity->order) + 2, 0);
-                ++start[size_t(entity->order) + 1];
-            }
-        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-        struct Pair {
-            MeasData* measurement;
-            FeatureTexts::Entry* entity;
-            FeatureTexts::Entry* label;
-            int place;
-            bool reported;
-        };
-        std::vector<Pair> pairs(start.back());
-        for (const PendingRow& row : rows)
-            for (FeatureTexts::Entry* entity : row.texts.entities)
-                if (entity)
-                    pairs[start[size_t(entity->order)]++] =
-                        Pair{row.measurement, entity, row.texts.label, row.place, row.reported};
-        std::vector<PendingRow>().swap(rows);
-        for (const Pair& pair : pairs) {
-            const PendingPlace& place = places[size_t(pair.place)];
-            const DataModel::EntityPlace at{&place.categoryName, &place.categoryInnerName,
-                                            place.weight,        place.reportable,
-                                            place.layerId,       &place.layerName};
-            try {
-                dataModel->addEntityRow(ViewType(viewType), pair.entity, pair.label, at, pair.measurement,
-                                        pair.reported);
-            } catch (...) {
-                // The other results are still listed; the first failure is reported.
-                if (!failure) failure = std::current_exception();
-            }
+        const auto view = ViewType(viewType);
+        if (DataModel::entityTypeOf(view) == Measurement) {
+            for (const PendingRow& row : rows)
+                listing([&] {
+                    dataModel->addRow(view, places[size_t(row.place)].rowPlace(), row.texts, row.measurement,
+                                      row.reported);
+                });
+        } else {
+            for (const EntityPair& pair : byEntity(rows))
+                listing([&] {
+                    dataModel->addEntityRow(view, pair.entity, pair.label, places[size_t(pair.place)].rowPlace(),
+                                            pair.measurement, pair.reported);
+                });
         }
         dataModel->squeeze();
     }
     if (failure) std::rethrow_exception(failure);
+}
+
+// A counting sort by entity: the pairs per entity, where each entity's pairs start, then the pairs
+// in place. The rows are let go.
+std::vector<ResultViewer::EntityPair> ResultViewer::byEntity(std::vector<PendingRow>& rows) {
+    std::vector<unsigned> start(1, 0);
+    for (const PendingRow& row : rows)
+        for (const FeatureTexts::Entry* entity : row.texts.entities) {
+            if (!entity) continue;
+            if (start.size() < size_t(entity->order) + 2) start.resize(size_t(entity->order) + 2, 0);
+            ++start[size_t(entity->order) + 1];
+        }
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<EntityPair> pairs(start.back());
+    for (const PendingRow& row : rows)
+        for (FeatureTexts::Entry* entity : row.texts.entities)
+            if (entity)
+                pairs[start[size_t(entity->order)]++] =
+                    EntityPair{row.measurement, entity, row.texts.label, row.place, row.reported};
+    std::vector<PendingRow>().swap(rows);
+    return pairs;
 }
 
 void ResultViewer::forgetPendingRows() const {
@@ -399,19 +412,20 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
     // The page's payload of the result; every view's tree lists that one.
     MeasData* result = &mMeasurements.emplace_back(checklistId, actionIndex, layerInd, layerId, categoryIndex,
                                                    mLastInnerNameId, -1, measLayerInd, severity);
+    // Where the views that list the result later list it.
+    const DataModel::RowPlace place{checklistId,    &checklistName, &actionTitle, &categoryName, &categoryInnerName,
+                                    categoryWeight, reportable,     layerId,      &layerName};
     for (int i = 0; i < mViewTypes.size(); ++i) {
         const int viewType = mViewTypes.at(i);
         DataModel* dataModel = modelOf(viewType);
-        if (i > 0 && DataModel::entityTypeOf(ViewType(viewType)) != Measurement && !dataModel->isObserved()) {
-            deferRow(viewType, result, featureInfo1, featureInfo2, categoryName, categoryInnerName, categoryWeight,
-                     reportable, layerId, layerName);
-            continue;
-        }
         try {
-            dataModel->addMeasurement(static_cast<ViewType>(viewType), checklistId, checklistName, reportable,
-                                      actionIndex, actionTitle, categoryIndex, categoryInnerName, categoryName,
-                                      categoryWeight, layerId, layerName, layerInd, measLayerInd, severity, viewed,
-                                      result, featureInfo1, featureInfo2);
+            if (dataModel->isObserved())
+                dataModel->addMeasurement(static_cast<ViewType>(viewType), checklistId, checklistName, reportable,
+                                          actionIndex, actionTitle, categoryIndex, categoryInnerName, categoryName,
+                                          categoryWeight, layerId, layerName, layerInd, measLayerInd, severity, viewed,
+                                          result, featureInfo1, featureInfo2);
+            else
+                deferRow(viewType, result, featureInfo1, featureInfo2, place);
         } catch (...) {
             // A result that no tree lists is not the page's.
             if (i == 0) mMeasurements.pop_back();

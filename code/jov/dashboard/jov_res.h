@@ -5,6 +5,7 @@
 
 #include "gen_units.h"
 #include "kos_bview_records.h"
+#include "model/jov_datamodel.h"
 #include "model/jov_featuretexts.h"
 #include "model/jov_resultfilterstate.h"
 #include "model/jov_resviewitemdata.h"
@@ -229,24 +230,33 @@ private:
     // The model of a view with every result listed (checkedModel) or as loading left it (modelOf).
     DataModel* checkedModel(int viewType) const;
     DataModel* modelOf(int viewType) const;
-    // Results an entity view lists when it is first used, entity by entity: a tree filled that way
-    // finds each entity's nodes where it left them instead of all over memory, and a view nobody
-    // uses costs no tree. A view that is observed (shown) lists its results at once.
+    // Results a view that nothing shows lists when it is first used: a view nobody uses costs no
+    // tree, and an entity view listed entity by entity finds each entity's nodes where it left them
+    // instead of all over memory. A view that is observed (shown) lists its results at once.
     struct PendingPlace {
-        QString categoryName, categoryInnerName, layerName;
+        int checklistId;
+        QString checklistName, actionName, categoryName, categoryInnerName, layerName;
         int weight;
         bool reportable;
         int layerId;
+        DataModel::RowPlace rowPlace() const;
     };
     struct PendingRow {
         MeasData* measurement;
-        FeatureTexts::EntityTexts texts;
+        DataModel::RowTexts texts;
         int place;
         bool reported;  // reported when it was loaded
     };
+    struct EntityPair {
+        MeasData* measurement;
+        FeatureTexts::Entry* entity;
+        FeatureTexts::Entry* label;
+        int place;
+        bool reported;
+    };
     void deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
-                  const sres_meas_feature_info_struc* featureInfo2, const QString& categoryName,
-                  const QString& categoryInnerName, int weight, bool reportable, int layerId, const QString& layerName);
+                  const sres_meas_feature_info_struc* featureInfo2, const DataModel::RowPlace& at);
+    static std::vector<EntityPair> byEntity(std::vector<PendingRow>& rows);
     static constexpr int kAllViews = -1;
     // Lists the pending rows of one view, or of every view.
     void listPendingRows(int only = kAllViews) const;

@@ -545,55 +545,9 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
     }
     const size_t before = mMeasurementCount;
     try {
-        const auto labelEntry = [&](int i) { setLabelEntry(i, mFeatureTexts->label(featureInfo1, featureInfo2)); };
-        const auto finish = [&](int i) { finishPath(i, measData, categoryWeight, categoryInnerName, reportable); };
-        switch (viewType) {
-            case ViewType::Default:
-                setEntry(0, Checklist, checklistId, checklistName, true);
-                setEntry(1, Action, -1, actionText(actionName, categoryInnerName, false), true);
-                setEntry(2, Category, -1, categoryName, false);
-                setEntry(3, Layer, layerId, layerName, true);
-                labelEntry(4);
-                finish(5);
-                break;
-            case ViewType::Category:
-                setEntry(0, Category, -1, categoryName, true);
-                setEntry(1, Action, -1, actionText(actionName, categoryInnerName, true), false);
-                setEntry(2, Layer, layerId, layerName, true);
-                labelEntry(3);
-                finish(4);
-                break;
-            case ViewType::NetlistCategory: {
-                FeatureTexts::Entry* net = mFeatureTexts->entity(featureInfo1, Net);
-                if (!net) net = mFeatureTexts->entity(featureInfo2, Net);
-                setEntry(0, Category, -1, categoryName, true);
-                if (net) {
-                    setEntry(1, Net, -1, net->text, false);
-                    mPathEntries[1].registeredId = &net->registeredId;
-                } else {
-                    setEntry(1, Net, -1, mEmptyText, false);
-                }
-                setEntry(2, Layer, layerId, layerName, true);
-                labelEntry(3);
-                finish(4);
-                break;
-            }
-            case ViewType::Package:
-            case ViewType::RefDes:
-            case ViewType::Padstack:
-            case ViewType::Net:
-            case ViewType::CompType:
-            case ViewType::PartNum: {
-                const EntityTexts texts = entityTexts(viewType, featureInfo1, featureInfo2);
-                const EntityPlace place{&categoryName, &categoryInnerName, categoryWeight, reportable,
-                                        layerId,       &layerName};
-                for (FeatureTexts::Entry* entity : texts.entities)
-                    if (entity) addEntityRow(viewType, entity, texts.label, place, measData);
-                break;
-            }
-            default:
-                break;
-        }
+        const RowPlace place{checklistId,    &checklistName, &actionName, &categoryName, &categoryInnerName,
+                             categoryWeight, reportable,     layerId,     &layerName};
+        addRow(viewType, place, rowTexts(viewType, featureInfo1, featureInfo2), measData);
     } catch (...) {
         // A payload made here that its caller will never see: released now, or with the tree.
         if (created) {
@@ -605,6 +559,61 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
         throw;
     }
     return measData;
+}
+
+void DataModel::addRow(ViewType viewType, const RowPlace& place, const RowTexts& texts, MeasData* measData,
+                       bool reported) {
+    JOV_CHECK_L_PTR(measData, jov::kMissingArgument);
+    const auto labelEntry = [&](int i) {
+        JOV_CHECK_L_PTR(texts.label, jov::kMissingArgument);
+        setLabelEntry(i, texts.label);
+    };
+    const auto finish = [&](int i) {
+        ResViewItem* leaf = finishPath(i, measData, place.categoryWeight, *place.categoryInnerName, place.reportable);
+        if (reported) addReportedCount(leaf, true);
+    };
+    switch (viewType) {
+        case ViewType::Default:
+            setEntry(0, Checklist, place.checklistId, *place.checklistName, true);
+            setEntry(1, Action, -1, actionText(*place.actionName, *place.categoryInnerName, false), true);
+            setEntry(2, Category, -1, *place.categoryName, false);
+            setEntry(3, Layer, place.layerId, *place.layerName, true);
+            labelEntry(4);
+            finish(5);
+            break;
+        case ViewType::Category:
+            setEntry(0, Category, -1, *place.categoryName, true);
+            setEntry(1, Action, -1, actionText(*place.actionName, *place.categoryInnerName, true), false);
+            setEntry(2, Layer, place.layerId, *place.layerName, true);
+            labelEntry(3);
+            finish(4);
+            break;
+        case ViewType::NetlistCategory: {
+            FeatureTexts::Entry* net = texts.entities[0];
+            setEntry(0, Category, -1, *place.categoryName, true);
+            if (net) {
+                setEntry(1, Net, -1, net->text, false);
+                mPathEntries[1].registeredId = &net->registeredId;
+            } else {
+                setEntry(1, Net, -1, mEmptyText, false);
+            }
+            setEntry(2, Layer, place.layerId, *place.layerName, true);
+            labelEntry(3);
+            finish(4);
+            break;
+        }
+        case ViewType::Package:
+        case ViewType::RefDes:
+        case ViewType::Padstack:
+        case ViewType::Net:
+        case ViewType::CompType:
+        case ViewType::PartNum:
+            for (FeatureTexts::Entry* entity : texts.entities)
+                if (entity) addEntityRow(viewType, entity, texts.label, place, measData, reported);
+            break;
+        default:
+            break;
+    }
 }
 
 ItemDataType DataModel::entityTypeOf(ViewType viewType) {
@@ -626,13 +635,26 @@ ItemDataType DataModel::entityTypeOf(ViewType viewType) {
     }
 }
 
-DataModel::EntityTexts DataModel::entityTexts(ViewType viewType, const sres_meas_feature_info_struc* featureInfo1,
-                                              const sres_meas_feature_info_struc* featureInfo2) {
+DataModel::RowTexts DataModel::rowTexts(ViewType viewType, const sres_meas_feature_info_struc* featureInfo1,
+                                        const sres_meas_feature_info_struc* featureInfo2) {
+    JOV_CHECK_L_PTR(mFeatureTexts.get(), jov::kNotCreated);
+    const auto label = [&] { return mFeatureTexts->label(featureInfo1, featureInfo2); };
+    switch (viewType) {
+        case ViewType::Default:
+        case ViewType::Category:
+            return RowTexts{{nullptr, nullptr}, label()};
+        case ViewType::NetlistCategory: {
+            FeatureTexts::Entry* net = mFeatureTexts->entity(featureInfo1, Net);
+            if (!net) net = mFeatureTexts->entity(featureInfo2, Net);
+            return RowTexts{{net, nullptr}, label()};
+        }
+        default:
+            break;
+    }
     const ItemDataType entityType = entityTypeOf(viewType);
-    JOV_CHECK_THROW(entityType != Measurement, jov::kUnknownException);
-    EntityTexts texts{
-        {mFeatureTexts->entity(featureInfo1, entityType), mFeatureTexts->entity(featureInfo2, entityType)},
-        viewType == ViewType::Padstack ? nullptr : mFeatureTexts->label(featureInfo1, featureInfo2)};
+    if (entityType == Measurement) return RowTexts{{nullptr, nullptr}, nullptr};  // a view that lists nothing
+    RowTexts texts{{mFeatureTexts->entity(featureInfo1, entityType), mFeatureTexts->entity(featureInfo2, entityType)},
+                   viewType == ViewType::Padstack ? nullptr : label()};
     if (!texts.entities[0] && !texts.entities[1]) texts.entities[0] = mFeatureTexts->noneEntity(entityType);
     return texts;
 }
@@ -659,7 +681,7 @@ void DataModel::registerEntityNames(ViewType viewType) {
 }
 
 void DataModel::addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label,
-                             const EntityPlace& place, MeasData* measData, bool reported) {
+                             const RowPlace& place, MeasData* measData, bool reported) {
     JOV_CHECK_L_PTR(entity, jov::kMissingArgument);
     JOV_CHECK_L_PTR(measData, jov::kMissingArgument);
     const ItemDataType entityType = entityTypeOf(viewType);

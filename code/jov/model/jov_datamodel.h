@@ -103,9 +103,11 @@ public:
                              int layerId, const QString& layerName, int layerIndex, int measLayerIndex, int severity,
                              bool viewed, MeasData* measData, const sres_meas_feature_info_struc* featureInfo1,
                              const sres_meas_feature_info_struc* featureInfo2);
-    // Where an entity view lists a measurement: below one entity (a name or "None"), its category
-    // and layer, and (but in the Padstack view) its feature label.
-    struct EntityPlace {
+    // Where a view lists a measurement: its checklist, action, category and layer.
+    struct RowPlace {
+        int checklistId;
+        const QString* checklistName;
+        const QString* actionName;
         const QString* categoryName;
         const QString* categoryInnerName;
         int categoryWeight;
@@ -113,15 +115,20 @@ public:
         int layerId;
         const QString* layerName;
     };
-    // The names an entity view lists a measurement below (one "None" when its records name none;
-    // the second is null when only one does) and its feature label (none in the Padstack view).
-    using EntityTexts = FeatureTexts::EntityTexts;
-    EntityTexts entityTexts(ViewType viewType, const sres_meas_feature_info_struc* featureInfo1,
-                            const sres_meas_feature_info_struc* featureInfo2);
-    // Lists measData (the caller's) in an entity view below entity, as addMeasurement() does with
-    // the names of its feature records; a reported row counts as setReported() counts it.
-    void addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label,
-                      const EntityPlace& place, MeasData* measData, bool reported = false);
+    // The texts a view lists a measurement below, worked out from its feature records: its
+    // feature label (none in the Padstack view) and, in an entity view, the names of its entities
+    // (one "None" when its records name none; the second is null when only one does), in the
+    // Netlist Category view its net (null for none).
+    using RowTexts = FeatureTexts::EntityTexts;
+    RowTexts rowTexts(ViewType viewType, const sres_meas_feature_info_struc* featureInfo1,
+                      const sres_meas_feature_info_struc* featureInfo2);
+    // Lists measData (the caller's) in the view of type, as addMeasurement() does with the texts
+    // of its feature records; a reported measurement counts as setReported() counts it.
+    void addRow(ViewType viewType, const RowPlace& place, const RowTexts& texts, MeasData* measData,
+                bool reported = false);
+    // Lists measData in an entity view below one of its entities.
+    void addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label, const RowPlace& place,
+                      MeasData* measData, bool reported = false);
     // Registers the names of the entities an entity view lists its measurements below, in the
     // order listing them registers them (before they are listed, so that the names are offered).
     void registerEntityNames(ViewType viewType);
