@@ -279,8 +279,8 @@ void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas
 
 // Lists pending rows. An entity view lists the (row, entity) pairs in the order their entities
 // first came, each entity's pairs in the order they came; any other view lists its rows in the
-// order they came. Either builds the very tree listing them as they came would. A tree listed
-// after its load gives back its spare room.
+// order they came. Either builds the very tree listing them as they came would. A listed tree
+// gives back its spare room.
 void ResultViewer::listPendingRows(int only) const {
     if (mPendingRows.empty()) return;
     std::map<int, std::vector<PendingRow>> pending;
