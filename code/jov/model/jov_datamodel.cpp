@@ -547,7 +547,7 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
     try {
         const RowPlace place{checklistId,    &checklistName, &actionName, &categoryName, &categoryInnerName,
                              categoryWeight, reportable,     layerId,     &layerName};
-        addRow(viewType, place, rowTexts(viewType, featureInfo1, featureInfo2), measData);
+        listRow(viewType, place, textsOf(viewType, featureInfo1, featureInfo2), measData, false);
     } catch (...) {
         // A payload made here that its caller will never see: released now, or with the tree.
         if (created) {
@@ -563,6 +563,11 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
 
 void DataModel::addRow(ViewType viewType, const RowPlace& place, const RowTexts& texts, MeasData* measData,
                        bool reported) {
+    listRow(viewType, place, texts, measData, reported);
+}
+
+Q_ALWAYS_INLINE void DataModel::listRow(ViewType viewType, const RowPlace& place, const RowTexts& texts,
+                                        MeasData* measData, bool reported) {
     JOV_CHECK_L_PTR(measData, jov::kMissingArgument);
     const auto labelEntry = [&](int i) {
         JOV_CHECK_L_PTR(texts.label, jov::kMissingArgument);
@@ -637,6 +642,12 @@ ItemDataType DataModel::entityTypeOf(ViewType viewType) {
 
 DataModel::RowTexts DataModel::rowTexts(ViewType viewType, const sres_meas_feature_info_struc* featureInfo1,
                                         const sres_meas_feature_info_struc* featureInfo2) {
+    return textsOf(viewType, featureInfo1, featureInfo2);
+}
+
+Q_ALWAYS_INLINE DataModel::RowTexts DataModel::textsOf(ViewType viewType,
+                                                       const sres_meas_feature_info_struc* featureInfo1,
+                                                       const sres_meas_feature_info_struc* featureInfo2) {
     JOV_CHECK_L_PTR(mFeatureTexts.get(), jov::kNotCreated);
     const auto label = [&] { return mFeatureTexts->label(featureInfo1, featureInfo2); };
     switch (viewType) {

@@ -235,6 +235,11 @@ private:
     void raiseAncestorWeights(ResViewItem* newItem, int weight);
     void setEntry(int i, ItemDataType type, int id, const QString& name, bool showChildren);
     void setLabelEntry(int i, FeatureTexts::Entry* label);
+    // addRow() and rowTexts(), built into the per-result path of addMeasurement() (this file only).
+    inline void listRow(ViewType viewType, const RowPlace& place, const RowTexts& texts, MeasData* measData,
+                        bool reported);
+    inline RowTexts textsOf(ViewType viewType, const sres_meas_feature_info_struc* featureInfo1,
+                            const sres_meas_feature_info_struc* featureInfo2);
     // The last entry of a path: the measurement; then the path is inserted.
     ResViewItem* finishPath(int i, MeasData* measData, int categoryWeight, const QString& categoryInnerName,
                             bool reportable);
