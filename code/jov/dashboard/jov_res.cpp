@@ -412,18 +412,16 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
     // The page's payload of the result; every view's tree lists that one.
     MeasData* result = &mMeasurements.emplace_back(checklistId, actionIndex, layerInd, layerId, categoryIndex,
                                                    mLastInnerNameId, -1, measLayerInd, severity);
-    // Where the views that list the result later list it.
+    // Where every view lists the result, now or later.
     const DataModel::RowPlace place{checklistId,    &checklistName, &actionTitle, &categoryName, &categoryInnerName,
                                     categoryWeight, reportable,     layerId,      &layerName};
     for (int i = 0; i < mViewTypes.size(); ++i) {
         const int viewType = mViewTypes.at(i);
         DataModel* dataModel = modelOf(viewType);
         try {
+            const auto view = ViewType(viewType);
             if (dataModel->isObserved())
-                dataModel->addMeasurement(static_cast<ViewType>(viewType), checklistId, checklistName, reportable,
-                                          actionIndex, actionTitle, categoryIndex, categoryInnerName, categoryName,
-                                          categoryWeight, layerId, layerName, layerInd, measLayerInd, severity, viewed,
-                                          result, featureInfo1, featureInfo2);
+                dataModel->addRow(view, place, dataModel->rowTexts(view, featureInfo1, featureInfo2), result);
             else
                 deferRow(viewType, result, featureInfo1, featureInfo2, place);
         } catch (...) {
