@@ -141,6 +141,22 @@ TEST_F(CommandTest, MergesUseTheStepsEditor) {
     EXPECT_EQ(callNames("kos__"), (std::vector<std::string>{"kos__data_stpid2kos_num", "kos__data_stpid2kos_num"}));
 }
 
+TEST_F(CommandTest, AFailedEditorLookUpFailsTheMerge) {
+    const std::vector<std::pair<const char*, std::function<int()>>> merges = {
+        {"bom", [this] { return jov_proxy_merge_bom(stepId, "bom_rev_a", 1, 0, 1, 0); }},
+        {"library", [this] { return jov_proxy_merge_library(stepId, 1, 0, 1, "top_ref", "bot_ref", 0, 1); }},
+        {"board", [this] { return jov_proxy_merge_board(stepId, 1, 1, 1, 1); }},
+    };
+    for (const auto& merge : merges) {
+        SCOPED_TRACE(merge.first);
+        host::testing::clearJournal();
+        failCall("kos__data_stpid2kos_num", 1, 4711);
+        EXPECT_EQ(merge.second(), 4711);
+        EXPECT_EQ(callCount("kos__comm_name_exec_params"), 0);
+        EXPECT_EQ(callCount("tav__tpl_tolerance_mode"), 0);
+    }
+}
+
 TEST_F(CommandTest, UnitsAndEditorPages) {
     int units = -1;
     host::world().bridge.editorUnits[kEditor] = 0;

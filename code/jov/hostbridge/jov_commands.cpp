@@ -267,7 +267,7 @@ int jov_proxy_get_action_titles(int chkid, char*** titles, int** statuses, int* 
 int jov_proxy_merge_bom(int stpid, const char* bom, int set_nopop_as_ignored, int set_nobom_as_ignored,
                         int reset_rxl_pkgs, int reset_comp_ignore) {
     int kos_num = -1;
-    editorOf(stpid, &kos_num);
+    JOV_HOST(editorOf(stpid, &kos_num));
     if (kos_num < 0) return jov::kOk;
     JOV_HOST(jov::sendEditorCommand(kos_num, "merge_bom", jov::TextParam{"bom", bom},
                                     jov::OptionParam{"set_nopop_as_ignored", set_nopop_as_ignored},
@@ -280,7 +280,7 @@ int jov_proxy_merge_bom(int stpid, const char* bom, int set_nopop_as_ignored, in
 int jov_proxy_merge_library(int stpid, int cad, int dubious, int cpn_based, const char* reftop, const char* refbot,
                             int tolerance_mode, int set_norxl_as_ignored) {
     int kos_num = -1;
-    editorOf(stpid, &kos_num);
+    JOV_HOST(editorOf(stpid, &kos_num));
     if (kos_num < 0) return jov::kOk;
     JOV_HOST(tav__tpl_tolerance_mode(&tolerance_mode, 2));
     JOV_HOST(jov::sendEditorCommand(
@@ -292,7 +292,7 @@ int jov_proxy_merge_library(int stpid, int cad, int dubious, int cpn_based, cons
 
 int jov_proxy_merge_board(int stpid, int pads_only, int break_none_net, int calc_mount_type, int keep_all_net_data) {
     int kos_num = -1;
-    editorOf(stpid, &kos_num);
+    JOV_HOST(editorOf(stpid, &kos_num));
     if (kos_num < 0) return jov::kOk;
     JOV_HOST(jov::sendEditorCommand(kos_num, "merge_board", jov::OptionParam{"pads_only", pads_only},
                                     jov::OptionParam{"break_none_net", break_none_net},
