@@ -7,6 +7,7 @@
 #include "EBoardView.h"
 #include "RepTree.h"
 #include "VCheckBoxList.h"
+#include "dashboard/jov_aares.h"
 #include "dashboard/jov_jovdb.h"
 #include "dashboard/jov_res.h"
 #include "entry/jov_exports.h"
@@ -17,6 +18,7 @@
 #include "model/jov_resultfilterstate.h"
 #include "model/jov_resviewfilterproxy.h"
 #include "panes/jov_bnav.h"
+#include "panes/jov_resdetail.h"
 #include "window/jov_resview.h"
 #include "window/jov_resview_layout.h"
 #include "world/BoardViewWorld.h"
@@ -24,6 +26,8 @@
 #include "world/HostInstall.h"
 
 #include <QApplication>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -495,6 +499,46 @@ TEST_F(ResviewServicesTest, PickedMeasurementGetsItsColumnTextsAndYellowRule) {
         EXPECT_STREQ(info.chk_label, c.label);
         EXPECT_STREQ(info.mdl_label, c.model);
     }
+}
+
+// A host that cannot answer the range permission or the yellow rule gets the restricted display.
+TEST_F(ResviewServicesTest, PickedMeasurementsQueriesFailClosed) {
+    const int supplier = chkid("drill_checks");
+    setLists({}, {record(supplier, "drill_checks", "Vendor::Class A")});
+    host::world().config.erase("kex_no_yellow");
+    dashboard->tabWidget()->setCurrentIndex(1);
+    ResultDetails* details = dashboard->currentViewer()->detailPane();
+    details->setSeverityColours({Qt::red, Qt::yellow, Qt::green, Qt::blue}, ERF_RANGE_TYPE_NONE);
+    const auto pick = [&] {
+        meas_text_info_struc info{};
+        info.id = supplier;
+        std::strcpy(info.chk_name, "drill_checks");
+        std::strcpy(info.range, "1 2 3");
+        details->stripScene()->clear();
+        static_cast<IBoardViewUser*>(rv)->measurementSelected(&info);
+    };
+    const auto boxes = [details] {
+        int n = 0;
+        for (QGraphicsItem* item : details->stripScene()->items())
+            if (qgraphicsitem_cast<QGraphicsRectItem*>(item)) ++n;
+        return n;
+    };
+    const auto rangeShown = [details] { return details->detailsText().startsWith(QLatin1String("Range\t")); };
+
+    pick();
+    EXPECT_TRUE(rangeShown());
+    EXPECT_EQ(boxes(), 3);
+
+    host::testing::clearLog();
+    host::testing::failCall("tav__act_check_permission", 1, 4711);
+    pick();
+    EXPECT_FALSE(rangeShown());
+
+    host::testing::failCall("gen__cfg_get", 1, 4711);
+    pick();
+    EXPECT_TRUE(rangeShown());
+    EXPECT_EQ(boxes(), 2);
+    EXPECT_EQ(host::testing::logLines("ERROR").size(), 2u);
 }
 
 TEST_F(ResviewServicesTest, LongSupplierTitleIsCutToTheNameBuffer) {

@@ -87,15 +87,23 @@ void Resview::measurementSelected(meas_text_info_struc* info) {
     fillMeasurementColumnTexts(info->chk_name, static_cast<int>(sizeof info->chk_name), info->chk_label,
                                static_cast<int>(sizeof info->chk_label), info->mdl_label,
                                static_cast<int>(sizeof info->mdl_label), &found);
+    // Both queries fail closed: a host that cannot answer gets the restricted display.
     bool allowYellow = true;
     if (found) {
         int value = 0;
         bool exists = false;
-        gen__cfg_get("kex_no_yellow", &value, &exists);
-        if (exists) allowYellow = value == 0;
+        if (gen__cfg_get("kex_no_yellow", &value, &exists) != 0) {
+            gen__log_status_check(__FILE__, __LINE__);
+            allowYellow = false;
+        } else if (exists) {
+            allowYellow = value == 0;
+        }
     }
-    bool permitted = true;
-    tav__act_check_permission(info->id, 1, &permitted);
+    bool permitted = false;
+    if (tav__act_check_permission(info->id, 1, &permitted) != 0) {
+        gen__log_status_check(__FILE__, __LINE__);
+        permitted = false;
+    }
     dashboard->showResult(path, info, allowYellow, permitted);
 }
 
