@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -358,6 +359,86 @@ TEST_F(ReportActionsTest, AReportThatDisagreesWithTheFlagsIsResetAfterTheLoadAnd
     for (const std::string& line : host::testing::logLines("WARNING"))
         logged = logged || line.find("held 1 reported measurements, the loaded results flag 0") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// Flags lost with a damaged tags file: the reset keeps the findings in a copy beside the report
+// and says where; a copy already there is never written over.
+TEST_F(ReportActionsTest, AResetTheUserDidNotAskForKeepsTheFindingsInACopy) {
+    const QString path = QDir(jobDir.path()).filePath(step->name + QStringLiteral("/jov_report.xml"));
+    const QString firstCopy = path + QStringLiteral(".before-reset");
+    for (const QString& copy : {firstCopy, firstCopy + QStringLiteral(".2")}) {
+        SCOPED_TRACE(copy.toStdString());
+        ASSERT_NE(stepTo(0), nullptr);
+        page->addCurrentToReport();
+        ASSERT_NE(stepTo(1), nullptr);
+        page->addCurrentToReport();
+        ASSERT_EQ(findings(), 2);
+        ASSERT_EQ(rv->saveJob(), 0);
+        ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
+        destroyLater();
+        for (host::Checklist& c : step->checklists)
+            for (host::Action& a : c.actions)
+                for (host::Category& cat : a.categories)
+                    for (host::Measurement& meas : cat.measurements) meas.tags = 0;
+        for (auto& entry : host::world().reportEntities) {
+            delete entry.second.record->report;
+            entry.second.record->report = nullptr;
+        }
+        openBoxes.clear();
+        open();
+        EXPECT_EQ(findings(), 0);
+        ASSERT_EQ(openBoxes.size(), 1);
+        EXPECT_TRUE(openBoxes[0].endsWith(QStringLiteral("Its findings are kept in '%1'.").arg(copy)))
+            << openBoxes[0].toStdString();
+        RepModel kept;
+        ASSERT_TRUE(kept.loadReport(copy));
+        EXPECT_EQ(kept.countItemsByTag(QStringLiteral("Measurement")), 2);
+        // The reset report is saved; the copy stays.
+        ASSERT_EQ(rv->saveJob(), 0);
+        RepModel saved;
+        ASSERT_TRUE(saved.loadReport(path));
+        EXPECT_EQ(saved.countItemsByTag(QStringLiteral("Measurement")), 0);
+        EXPECT_TRUE(kept.loadReport(copy));
+        EXPECT_EQ(kept.countItemsByTag(QStringLiteral("Measurement")), 2);
+    }
+    RepModel first;
+    ASSERT_TRUE(first.loadReport(firstCopy));
+    EXPECT_EQ(first.countItemsByTag(QStringLiteral("Measurement")), 2);
+}
+
+TEST_F(ReportActionsTest, AResetDuringTheSessionKeepsTheFindingsOrSaysWhyItCannot) {
+    const QString folder = QDir(jobDir.path()).filePath(step->name);
+    const auto resetByALoad = [this] {
+        for (host::Checklist& c : step->checklists)
+            for (host::Action& a : c.actions)
+                for (host::Category& cat : a.categories)
+                    for (host::Measurement& meas : cat.measurements) meas.tags = 0;
+        host::testing::clearLog();
+        rv->reloadAllResults(QString());
+        EXPECT_EQ(findings(), 0);
+        QStringList warnings;
+        for (const std::string& line : host::testing::logLines("WARNING")) warnings << QString::fromStdString(line);
+        return warnings.join(QLatin1Char('\n'));
+    };
+    // The job was never saved: the copy makes the step's folder.
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    ASSERT_NE(stepTo(0), nullptr);
+    page->addCurrentToReport();
+    const QString copy = folder + QStringLiteral("/jov_report.xml.before-reset");
+    EXPECT_TRUE(resetByALoad().contains(QStringLiteral("Its findings are kept in '%1'.").arg(copy)));
+    RepModel kept;
+    ASSERT_TRUE(kept.loadReport(copy));
+    EXPECT_EQ(kept.countItemsByTag(QStringLiteral("Measurement")), 1);
+
+    // No folder can be made where the step's is: the log says why there is no copy.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_NE(stepTo(0), nullptr);
+    page->addCurrentToReport();
+    EXPECT_TRUE(resetByALoad().contains(
+        QStringLiteral("No copy of its findings could be kept: '%1' cannot be written.").arg(copy)));
 }
 
 TEST_F(ReportActionsTest, AResetClearsTheFlagsAndTheTreesCounts) {

@@ -7,6 +7,7 @@
 #include "gen.h"
 #include "tav.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,9 +28,18 @@ void StepReport::initItems() {
     JOV_CHECK_L_PTR(this->mReportBodyItem, jov::kNotCreated);
 }
 
+namespace {
+
+// The file a document was read from travels with its model, which the report entity keeps
+// beyond the window that read it.
+const char kSourcePathProperty[] = "jovSourcePath";
+
+}  // namespace
+
 bool StepReport::read(int jvpid, const QString& path) {
     JOV_CHECK_L_PTR(this->mReport, jov::kNotCreated);
     mReportId = jvpid;
+    mReport->setProperty(kSourcePathProperty, path);
     if (!QFileInfo::exists(path)) {
         mReport->reset();
         initItems();
@@ -68,6 +78,27 @@ void StepReport::reset() {
     mReport->reset();
     initItems();
     if (mReportId != -1) JOV_HOST_THROW(tav__data_change_update(mReportId));
+}
+
+QString StepReport::keepCopy(QString* error) const {
+    QString ignored;
+    if (!error) error = &ignored;
+    error->clear();
+    if (!mReport || reportedCount() == 0) return QString();
+    const QString source = mReport->property(kSourcePathProperty).toString();
+    if (source.isEmpty()) {
+        *error = QStringLiteral("the report has no file to keep the copy beside");
+        return QString();
+    }
+    const QString base = source + QStringLiteral(".before-reset");
+    QString copy = base;
+    for (int n = 2; QFileInfo::exists(copy); ++n) copy = QStringLiteral("%1.%2").arg(base).arg(n);
+    // A job never saved has no step folder yet.
+    if (!QDir().mkpath(QFileInfo(copy).absolutePath()) || !mReport->saveReport(copy)) {
+        *error = QStringLiteral("'%1' cannot be written").arg(copy);
+        return QString();
+    }
+    return copy;
 }
 
 int StepReport::reportedCount() const {

@@ -30,6 +30,11 @@ public:
     void forget(const RepModel* model);
     // Empties the document down to its bare items and tells the host the entity changed.
     void reset();
+    // Before a reset the user did not ask for: writes the document beside the file it was read
+    // from, as "<path>.before-reset" (numbered when that name is taken), and answers the copy's
+    // path. Empty when the document holds no finding; error (when given) says why no copy was
+    // written otherwise.
+    QString keepCopy(QString* error) const;
     // The findings the document holds.
     int reportedCount() const;
     // Looks up the header and body items again; false when either is missing (the caller tells

@@ -19,16 +19,31 @@
 
 namespace {
 
-void showReportIssue(int titleLine, int textLine, const char* text) {
+void showReportIssue(int titleLine, int textLine, const char* text, const QString& note) {
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     QeltQMessageBox box;
     box.setIcon(QMessageBox::Warning);
     box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setWindowTitle(jov::resviewText(titleLine, "JOV Report Issue"));
-    box.setText(jov::resviewText(textLine, text));
+    const QString message = jov::resviewText(textLine, text);
+    box.setText(note.isEmpty() ? message : message + QStringLiteral("\n\n") + note);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     QApplication::restoreOverrideCursor();
+}
+
+// Keeps a copy of the report's findings before a reset the user did not ask for, logs it and
+// answers the sentence that tells the user where they are.
+QString keepFindingsBeforeReset(const StepReport& report) {
+    QString error;
+    const QString copy = report.keepCopy(&error);
+    QString note;
+    if (!copy.isEmpty())
+        note = jov::resviewText(9310, "Its findings are kept in '%1'.").arg(copy);
+    else if (!error.isEmpty())
+        note = jov::resviewText(9311, "No copy of its findings could be kept: %1.").arg(error);
+    if (!note.isEmpty()) gen__log_write("WARNING", "%s\n", note.toLocal8Bit().constData());
+    return note;
 }
 
 }  // namespace
@@ -62,7 +77,8 @@ void Resview::readStepReport() {
 }
 
 void Resview::reportInvalidStructure() {
-    showReportIssue(4441, 4442, "The report data or structure seem to be invalid.\nJOV report will be reset.");
+    const QString note = keepFindingsBeforeReset(mStepReport);
+    showReportIssue(4441, 4442, "The report data or structure seem to be invalid.\nJOV report will be reset.", note);
     gen__log_write("WARNING", "%s\n", "The step's report was invalid and has been reset.");
     resetReport();
 }
@@ -70,9 +86,11 @@ void Resview::reportInvalidStructure() {
 void Resview::checkReportedCount(int reportedCount) {
     const int inReport = mStepReport.reportedCount();
     if (inReport == reportedCount) return;
+    const QString note = keepFindingsBeforeReset(mStepReport);
     showReportIssue(1362, 1363,
                     "The number of reported measurements is inconsistent with\nthe number of measurements that are "
-                    "flagged as reported.\nJOV report will be reset.");
+                    "flagged as reported.\nJOV report will be reset.",
+                    note);
     // The findings go: what went is written to the log.
     gen__log_write("WARNING", "%s\n",
                    QStringLiteral("The step's report held %1 reported measurements, the loaded results flag %2: "
