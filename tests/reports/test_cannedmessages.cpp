@@ -223,6 +223,36 @@ TEST_F(CannedMessagesTest, AnUnreadableSharedFileIsNeverWrittenOver) {
     EXPECT_FALSE(host::testing::logLines("WARNING").empty());
 }
 
+// The box of a refused file says what is wrong with it, not just a status.
+TEST_F(CannedMessagesTest, ARefusedFileIsNamedWithItsFault) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"not XML", "<RepModel><unclosed>", "cannot be read ("},
+        {"no list", "<RepModel version=\"1\"/>", "holds no list of canned messages"},
+        {"too large", QByteArray(int(CannedMessages::kMaxFileSize) + 1, ' '), "is larger than 33554432 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CannedMessages m(dir.path());
+        writeFile(m.path(), c.bytes);
+        QString message;
+        try {
+            m.load();
+        } catch (const InternalException& e) {
+            EXPECT_EQ(e.getErrNumber(), jov::kNotCreated);
+            message = QString::fromLocal8Bit(e.getMessage());
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The shared canned messages file '%1' %2").arg(m.path(), c.says)))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("cannot be changed until it reads again.")))
+            << message.toStdString();
+    }
+}
+
 // Two processes add messages at once; none is lost.
 TEST_F(CannedMessagesTest, TwoProcessesEditingAtOnceLoseNothing) {
     constexpr int kEach = 25;

@@ -572,6 +572,27 @@ TEST_F(ReportActionsTest, CannedMessagesAreAddedTrimmedUnderTheLockAndUpdateChan
     EXPECT_EQ(paneItems(), QStringList({"alpha"}));
 }
 
+TEST_F(ReportActionsTest, ASharedFileDamagedBetweenTwoEditsIsNamedInTheBox) {
+    ASSERT_NE(stepTo(0), nullptr);
+    setIssue(QStringLiteral("alpha"));
+    pane->form().addPushButton->click();
+    ASSERT_EQ(paneItems(), QStringList({"alpha"}));
+    const QString path = rv->cannedMessages()->path();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<RepModel><Canned");
+    }
+    setIssue(QStringLiteral("beta"));
+    const QString box = answerBox([this] { pane->form().addPushButton->click(); });
+    EXPECT_TRUE(box.startsWith(QStringLiteral("The shared canned messages file '%1' cannot be read").arg(path)))
+        << box.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("<RepModel><Canned"));
+    EXPECT_FALSE(QFile::exists(rv->cannedMessages()->lockPath()));
+}
+
 TEST_F(ReportActionsTest, ALockOfAnotherLiveUserRefusesEveryEditAndChangesNothing) {
     ASSERT_NE(stepTo(0), nullptr);
     {

@@ -1,5 +1,6 @@
 #include "reports/jov_cannedmessages.h"
 
+#include "InternalException.h"
 #include "RepTree.h"
 #include "base/jov_check.h"
 #include "base/jov_status.h"
@@ -51,6 +52,17 @@ QString hostName() {
 
 bool processAlive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
+// A shared file this window will not use: the user's box says what is wrong with it.
+[[noreturn]] void refuseFile(const QString& path, const QString& why) {
+    const QString text = QStringLiteral(
+                             "The shared canned messages file '%1' %2. It is left as it is, and the canned messages "
+                             "cannot be changed until it reads again.")
+                             .arg(path, why);
+    gen__log_write("WARNING", "%s\n", text.toLocal8Bit().constData());
+    gen__err_sound();
+    throw InternalException(jov::kNotCreated, text.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 CannedMessages::CannedMessages(const QString& folder, int staleSeconds)
@@ -95,24 +107,13 @@ void CannedMessages::load() {
         return;
     }
     mUnreadable = true;
-    if (stamp.size > kMaxFileSize) {
-        gen__log_write("WARNING", "Canned messages file '%s' is larger than %lld bytes and is not read.\n",
-                       path().toLocal8Bit().constData(), static_cast<long long>(kMaxFileSize));
-        jov::throwFailedCheck("canned messages file size within its limit", jov::kNotCreated, __FILE__, __LINE__);
-    }
+    if (stamp.size > kMaxFileSize)
+        refuseFile(path(), QStringLiteral("is larger than %1 bytes and is not read").arg(kMaxFileSize));
     auto model = std::make_unique<RepModel>();
     QString error;
-    if (!model->loadReport(path(), &error)) {
-        gen__log_write("WARNING", "Canned messages file '%s' cannot be read: %s\n", path().toLocal8Bit().constData(),
-                       error.toLocal8Bit().constData());
-        jov::throwFailedCheck("canned messages file readable", jov::kNotCreated, __FILE__, __LINE__);
-    }
+    if (!model->loadReport(path(), &error)) refuseFile(path(), QStringLiteral("cannot be read (%1)").arg(error));
     RepItem* root = model->findRepItem(kRootTag);
-    if (!root) {
-        gen__log_write("WARNING", "Canned messages file '%s' holds no messages list.\n",
-                       path().toLocal8Bit().constData());
-        JOV_CHECK_L_PTR(root, jov::kNotCreated);
-    }
+    if (!root) refuseFile(path(), QStringLiteral("holds no list of canned messages"));
     mCannedMessages = std::move(model);
     mCannedMessagesItem = root;
     mStamp = stamp;
@@ -122,7 +123,7 @@ void CannedMessages::load() {
 void CannedMessages::ensure() {
     if (mCannedMessages) return;
     // An unreadable shared file is never replaced by an empty document.
-    JOV_CHECK_THROW(!mUnreadable, jov::kNotCreated);
+    if (mUnreadable) refuseFile(path(), QStringLiteral("could not be read"));
     mCannedMessages = std::make_unique<RepModel>(kRootTag);
     mCannedMessagesItem = mCannedMessages->findRepItem(kRootTag);
     JOV_CHECK_L_PTR(this->mCannedMessagesItem, jov::kNotCreated);
