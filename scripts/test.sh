@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, builds and runs the whole test suite.
-#   --sanitize  build with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
+#   --sanitize  build with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and
+#               check leaks
 #   -j N        build and test with N jobs (default: $JOV_JOBS, else the number of processors)
 # Other arguments go to cmake.
 set -euo pipefail
@@ -12,7 +13,9 @@ while [ $# -gt 0 ]; do
     --sanitize)
       export JOV_BUILD_DIR=${JOV_BUILD_DIR:-$root/build-asan}
       args+=(-DJOV_SANITIZE=ON -DJOV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
-      export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+      # Leaks are checked; only the toolkit's own allocations are suppressed (scripts/lsan.supp).
+      export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
+      export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$root/scripts/lsan.supp"
       shift ;;
     -j) jobs=$2; shift 2 ;;
     -j*) jobs=${1#-j}; shift ;;

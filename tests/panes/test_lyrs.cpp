@@ -67,12 +67,14 @@ protected:
     // The viewer's layer list, as the result window's refresh hands it over.
     void fillFromViewer(bool mainLayout = true) {
         stack->setColumnLayout(mainLayout);
+        // The records are the caller's, also when the stack-up throws.
         QList<layerInfo*> layers;
+        const std::unique_ptr<QList<layerInfo*>, void (*)(QList<layerInfo*>*)> release(
+            &layers, [](QList<layerInfo*>* records) { qDeleteAll(*records); });
         ASSERT_EQ(viewer->getLayers(step->id, layers), 0);
         stack->fillLayers(layers);
         layerColours.clear();
         for (const layerInfo* l : layers) layerColours << l->color;
-        qDeleteAll(layers);
     }
     void fill(std::vector<layerInfo> records) {
         QList<layerInfo*> layers;

@@ -7,6 +7,7 @@
 
 #include "EBoardView.h"
 #include "InternalException.h"
+#include "RepModel.h"
 #include "RepTree.h"
 #include "base/jov_status.h"
 #include "reports/jov_stepreport.h"
@@ -25,7 +26,8 @@ protected:
         loadSampleJob("demo_board");
         step = host::world().jobs.back()->steps.front().get();
         viewer = std::make_unique<EBoardView>(nullptr, nullptr, step->id, EBoardView::ZoomByArea, &user);
-        report.create();
+        // The report entity owns the model; here there is none, so the fixture does.
+        model.reset(report.create());
         // Any valid entity stands for the report entity: the host records which entities changed.
         reportId = step->id;
         report.read(reportId, dir.filePath(QStringLiteral("none.xml")));
@@ -47,6 +49,7 @@ protected:
     host::Step* step = nullptr;
     std::unique_ptr<EBoardView> viewer;
     StepReport report;
+    std::unique_ptr<RepModel> model;
     int reportId = -1;
     QTemporaryDir dir;
 };

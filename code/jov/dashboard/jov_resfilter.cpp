@@ -10,9 +10,15 @@
 namespace {
 
 // The module's view table, made by the first bar and kept until the module is unloaded.
-QHash<int, ResultFilter::ViewDef*>& viewDefs() {
-    static QHash<int, ResultFilter::ViewDef*> table;
+QHash<int, ResultFilter::ViewDef>& viewDefs() {
+    static QHash<int, ResultFilter::ViewDef> table;
     return table;
+}
+
+// Null for a view the table lacks. The table is filled once, so its entries stay where they are.
+ResultFilter::ViewDef* findViewDef(ViewType view) {
+    const auto it = viewDefs().find(int(view));
+    return it == viewDefs().end() ? nullptr : &it.value();
 }
 
 QHash<int, int>& viewEntityTypes() {
@@ -64,10 +70,10 @@ ResultFilter::ResultFilter(QWidget* parent) : QFrame(parent) {
 void ResultFilter::setupViewTables() {
     if (!viewDefs().isEmpty()) return;
     for (const ViewRow& row : kViewRows) {
-        auto* def = new ViewDef;
-        def->name = jov::catalogueText(row.name);
-        def->treePath = jov::catalogueText(row.treePath);
-        def->usableAsEntityFilter = row.entity;
+        ViewDef def;
+        def.name = jov::catalogueText(row.name);
+        def.treePath = jov::catalogueText(row.treePath);
+        def.usableAsEntityFilter = row.entity;
         viewDefs().insert(int(row.view), def);
     }
     viewEntityTypes() = {{int(ViewType::Package), Package},   {int(ViewType::RefDes), RefDes},
@@ -77,7 +83,7 @@ void ResultFilter::setupViewTables() {
 
 const ResultFilter::ViewDef* ResultFilter::viewDef(ViewType view) {
     setupViewTables();
-    return viewDefs().value(int(view), nullptr);
+    return findViewDef(view);
 }
 
 int ResultFilter::entityTypeOf(ViewType view) {
@@ -176,7 +182,7 @@ void ResultFilter::applyFilterValue() {
     if (index < 0) return;
     const ViewType view = viewOf(mUi.filterComboBox, index);
     const int entityType = entityTypeOf(view);
-    ViewDef* def = viewDefs().value(int(view), nullptr);
+    ViewDef* def = findViewDef(view);
     if (entityType < 0 || !def) return;
     QString text = mUi.filterValueComboBox->currentText();
     // "None" stands for no value; the field keeps showing it.

@@ -8,6 +8,7 @@
 #include <QPoint>
 
 #include <cstdlib>
+#include <memory>
 
 ResViewItem::ResViewItem(ResViewItemData* itemData, ResViewItem* parent)
     : mItemData(itemData), mParent(parent), mRow(0), mVisible(true), mCategoryNode(false), mLeaf(false) {
@@ -32,11 +33,14 @@ void ResViewItem::destroy(ResViewItem* node) {
 }
 
 void ResViewItem::addChild(int itemDataId, ResViewItem* child) {
+    // The child is this node's from the call on: a refused one is destroyed, not left to the caller.
+    std::unique_ptr<ResViewItem, void (*)(ResViewItem*)> owned(child, &ResViewItem::destroy);
     JOV_CHECK_THROW(itemDataId >= 0, jov::kUnknownException);
     JOV_CHECK_THROW(!mLeaf, jov::kUnknownException);
     JOV_CHECK_THROW(mChildren.size() < kMaxChildren, jov::kUnknownException);
     child->mRow = unsigned(mChildren.size());
     mChildren.append(child, itemDataId);
+    static_cast<void>(owned.release());
 }
 
 ResViewItem* ResViewItem::childById(int key) const { return mLeaf ? nullptr : mChildren.find(key); }

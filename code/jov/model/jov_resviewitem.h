@@ -43,7 +43,8 @@ public:
     int childCount() const { return mLeaf ? 0 : mChildren.size(); }
     bool isCategoryNode() const { return mCategoryNode; }
 
-    // Appends a child recorded under key (824002 for a negative key; 824002 too below a leaf).
+    // Appends a child recorded under key (824002 for a negative key; 824002 too below a leaf). The
+    // node owns the child from the call on: a refused child is destroyed.
     void addChild(int itemDataId, ResViewItem* child);
     ResViewItem* childById(int key) const;
     ResViewItem* childAt(int position) const { return child(position); }

@@ -113,10 +113,11 @@ void ResultDetails::setResview(IDetailServices* resview, JovDataManager* dataMan
     mNetlistMode = netlistMode;
     if (!mNetlistMode || !mResview) return;
     ui.netlistDetailsFrame->setResview(resview, dataManager);
+    // The records are the caller's, also when the listing throws after making some.
     QList<layerInfo*> layers;
-    mResview->getLayers(layers);
     const std::unique_ptr<void, void (*)(void*)> drop(&layers,
                                                       [](void* p) { qDeleteAll(*static_cast<QList<layerInfo*>*>(p)); });
+    mResview->getLayers(layers);
     ui.netlistDetailsFrame->setLayers(layers);
 }
 
