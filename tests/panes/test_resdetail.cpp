@@ -9,6 +9,7 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 
 #include <cstring>
 
@@ -259,6 +260,26 @@ TEST_F(DetailTest, ViewSwitchesAndNetPassThroughs) {
     pane->setHorizontalLayout(true);
     EXPECT_EQ(ui.topWidget->layout()->objectName(), "horizontalLayoutForTopWidget");
     EXPECT_EQ(ui.topWidget->layout()->count(), 2);
+}
+
+// What the strip paints, not only the items it holds: each box's colour fills its share of the
+// view, and the dot sits on the box of the result's severity.
+TEST_F(DetailTest, TheSeverityStripPaintsItsBoxes) {
+    pane->show();
+    pane->setHistogramView(false, false);
+    pane->setSeverityColours({Qt::red, Qt::yellow, Qt::green, Qt::blue}, ERF_RANGE_TYPE_RED_BELOW);
+    pane->drawSeverityStrip(1, true);
+    QGraphicsView* view = pane->form().measurementGraphicsView;
+    ASSERT_TRUE(view->isVisible());
+    const QImage image = view->viewport()->grab().toImage();
+    const int w = image.width(), h = image.height();
+    ASSERT_GT(w, 30);
+    ASSERT_GT(h, 10);
+    EXPECT_EQ(QColor(image.pixel(w / 6, h / 4)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(w / 2, h / 4)), QColor(Qt::yellow));
+    EXPECT_EQ(QColor(image.pixel(5 * w / 6, h / 4)), QColor(Qt::green));
+    EXPECT_EQ(QColor(image.pixel(w / 2, h / 2)), QColor(Qt::black));  // the dot
+    EXPECT_EQ(QColor(image.pixel(w / 6, h / 2)), QColor(Qt::red));
 }
 
 }  // namespace

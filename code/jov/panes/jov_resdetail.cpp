@@ -254,6 +254,9 @@ void ResultDetails::drawSeverityStrip(int severity, bool yellowAllowed) {
     if (n < 1) return;
     const int w = view->width() / n;
     const int h = view->height();
+    // The strip's own area, not the items' bounds that the scene grows only at its next update:
+    // the view is aligned to the bottom left of this rectangle and paints the boxes at once.
+    mStripScene->setSceneRect(0, 0, w * n, h);
     int x = 0;
     for (int i = 0; i < n; ++i) {
         int c = first + i;
