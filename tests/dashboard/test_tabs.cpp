@@ -6,6 +6,7 @@
 
 #include "window/jov_resview_form.h"
 
+#include <QBoxLayout>
 #include <QMainWindow>
 #include <QShortcut>
 #include <QShowEvent>
@@ -166,6 +167,13 @@ TEST_F(DashboardTest, DockAreaSetsTabSideAndPageOrientation) {
         dashboard->setDockArea(c.area);
         EXPECT_EQ(dashboard->tabWidget()->tabPosition(), c.position);
         EXPECT_EQ(dashboard->page(2)->findChild<QSplitter*>("splitter")->orientation(), c.orientation);
+        // The detail pane lays out its result beside its histogram for a horizontal splitter.
+        const auto* top =
+            qobject_cast<QBoxLayout*>(dashboard->page(2)->resultDetails()->findChild<QWidget*>("topWidget")->layout());
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->direction(),
+                  c.orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        EXPECT_EQ(top->count(), 2);
     }
 }
 

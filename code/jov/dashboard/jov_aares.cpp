@@ -36,4 +36,8 @@ ViewType AAResultViewer::currentFilterView() const {
     return static_cast<int>(view) != 0 ? view : resultViewer()->initialView();
 }
 
-void AAResultViewer::setOrientation(Qt::Orientation orientation) { mUi.splitter->setOrientation(orientation); }
+// The detail pane follows the splitter: its result beside its histogram when the page is wide.
+void AAResultViewer::setOrientation(Qt::Orientation orientation) {
+    mUi.splitter->setOrientation(orientation);
+    mUi.resDetailFrame->setHorizontalLayout(orientation == Qt::Horizontal);
+}
