@@ -173,6 +173,9 @@ TEST_F(HistogramTest, ContextActionsFollowTheWindowsModes) {
     hist->updateReportActions(5, 5);
     EXPECT_FALSE(hist->findChild<QAction*>("actionReport_all")->isEnabled());
     EXPECT_TRUE(hist->findChild<QAction*>("actionRemove_from_Report")->isEnabled());
+    hist->updateReportActions(0, 0);
+    EXPECT_FALSE(hist->findChild<QAction*>("actionReport_all")->isEnabled());
+    EXPECT_FALSE(hist->findChild<QAction*>("actionRemove_from_Report")->isEnabled());
 }
 
 TEST_F(HistogramTest, ALoadThatStopsDropsTheOldBars) {

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
@@ -132,6 +133,52 @@ TEST_F(ResviewPanesTest, AClickedCategoryShowsItsDescriptionPictureAndHistogram)
     const int bins = static_cast<int>(pane()->histogram()->bins().size());
     emit pane()->histogram()->histogramFilterChanged(-1e30, 1e30, 0);
     EXPECT_EQ(static_cast<int>(pane()->histogram()->bins().size()), bins);
+}
+
+// A chosen bar limits what follows to its results: the board's distribution, the steps through
+// the node and the group actions, which a bar without results leaves disabled.
+TEST_F(ResviewPanesTest, AChosenHistogramBarLimitsTheBoardTheStepsAndTheGroupActions) {
+    const QModelIndex category = signalCategory();
+    ASSERT_TRUE(category.isValid());
+    select(category);
+    ResultViewer* page = viewer->resultViewer();
+    Histogram* histogram = pane()->histogram();
+    const int all = static_cast<int>(page->nodeResults().size());
+    // The fullest bar, as its click emits it.
+    QGraphicsRectItem* bar = nullptr;
+    for (QGraphicsItem* item : histogram->scene()->items())
+        if (auto* rect = qgraphicsitem_cast<QGraphicsRectItem*>(item))
+            if (!bar || rect->rect().height() > bar->rect().height()) bar = rect;
+    ASSERT_NE(bar, nullptr);
+    const double a = bar->data(0).toDouble(), b = bar->data(1).toDouble();
+    const int severity = bar->data(3).toInt();
+    emit histogram->histogramFilterChanged(std::min(a, b), std::max(a, b), severity);
+    const QList<meas_index_struc*> kept = page->nodeResults();
+    ASSERT_FALSE(kept.isEmpty());
+    ASSERT_LT(kept.size(), all);
+    EXPECT_EQ(host::testing::lastArgs("setDistributionInfo"), std::to_string(kept.size()));
+
+    // Next steps through the bar's results only, in their order.
+    for (int i = 0; i < kept.size(); ++i) {
+        rv->form().actionNext->trigger();
+        ASSERT_EQ(page->currentMeasData(), kept.at(i)) << i;
+        EXPECT_EQ(page->treeView()->currentIndex(), category);
+    }
+    rv->form().actionPrev->trigger();
+    if (kept.size() > 1) EXPECT_EQ(page->currentMeasData(), kept.at(kept.size() - 2));
+    rv->form().actionFirst->trigger();
+    EXPECT_EQ(page->currentMeasData(), kept.first());
+    rv->form().actionLast->trigger();
+    EXPECT_EQ(page->currentMeasData(), kept.last());
+
+    QAction* reportGroup = histogram->findChild<QAction*>(QStringLiteral("actionReport_all"));
+    QAction* removeGroup = histogram->findChild<QAction*>(QStringLiteral("actionRemove_from_Report"));
+    ASSERT_TRUE(reportGroup && removeGroup);
+    EXPECT_TRUE(reportGroup->isEnabled());
+    emit histogram->histogramFilterChanged(1e30, 2e30, severity);
+    EXPECT_TRUE(page->nodeResults().isEmpty());
+    EXPECT_FALSE(reportGroup->isEnabled());
+    EXPECT_FALSE(removeGroup->isEnabled());
 }
 
 TEST_F(ResviewPanesTest, TheUnitsToggleReachesEveryPagesHistogramAndTheTree) {

@@ -759,9 +759,9 @@ void ResultViewer::histogram_histogramFilterChanged(double low, double high, int
         if (!mProxy || !current.isValid()) return;
         mHistogramFilterOn = !(low == -1 && high == -1);
         collectNodeResults(current, true, false, low, high, severity, true);
-        // The histogram's group actions act on exactly the results the filter kept (none kept: the
-        // user was told to choose the category again).
-        if (mHistogram && !mNodeResults.isEmpty())
+        // The histogram's group actions act on exactly the results the filter kept, none when it
+        // kept none.
+        if (mHistogram)
             mHistogram->updateReportActions(static_cast<int>(mNodeResults.size()), countReported(mNodeResults));
     });
 }
@@ -889,7 +889,8 @@ void ResultViewer::gotoLastResult() { gotoEndResult(true); }
 void ResultViewer::gotoEndResult(bool last) {
     const QModelIndex start = mUi.resultTreeView->currentIndex();
     if (!start.isValid() || !mProxy) return;
-    const QModelIndex node = last ? lastLeaf(start) : firstLeaf(start);
+    // A chosen histogram bar keeps the steps on its results, which the start node lists.
+    const QModelIndex node = mHistogramFilterOn ? start : last ? lastLeaf(start) : firstLeaf(start);
     if (!node.isValid()) return;
     enterNode(start, node, false);
     mCurrentResult = last ? mNodeResults.size() - 1 : 0;
@@ -900,14 +901,14 @@ void ResultViewer::gotoNextResult() {
     const QModelIndex start = mUi.resultTreeView->currentIndex();
     if (!start.isValid() || !mProxy) return;
     QModelIndex node = start;
-    if (!hasChildren(start) && mCurrentResult + 1 >= mNodeResults.size()) {
+    if (walksItsOwnResults(start) && mCurrentResult + 1 >= mNodeResults.size()) {
         QModelIndex climb = start;
         while (climb.isValid() && climb.row() + 1 >= mProxy->rowCount(climb.parent())) climb = climb.parent();
         if (!climb.isValid()) return;  // the end of the tree
         node = climb.sibling(climb.row() + 1, 0);
         if (node.data(ItemTypeRole).toInt() != Net) mCurrentResult = -1;
     }
-    if (hasChildren(node)) {
+    if (node != start ? hasChildren(node) : !walksItsOwnResults(start)) {
         node = firstLeaf(node);
         if (!node.isValid()) return;
         mCurrentResult = 0;
@@ -923,7 +924,7 @@ void ResultViewer::gotoPreviousResult() {
     const QModelIndex start = mUi.resultTreeView->currentIndex();
     if (!start.isValid() || !mProxy) return;
     QModelIndex node = start;
-    if (!hasChildren(start) && mCurrentResult - 1 < 0) {
+    if (walksItsOwnResults(start) && mCurrentResult - 1 < 0) {
         QModelIndex climb = start;
         while (climb.isValid() && climb.row() - 1 < 0) climb = climb.parent();
         if (!climb.isValid()) return;  // the start of the tree
@@ -931,7 +932,7 @@ void ResultViewer::gotoPreviousResult() {
         mCurrentResult = mProxy->visibleMeasurementCount(node);
     }
     int k;
-    if (hasChildren(node)) {
+    if (node != start ? hasChildren(node) : !walksItsOwnResults(start)) {
         node = lastLeaf(node);
         if (!node.isValid()) return;
         k = mProxy->visibleMeasurementCount(node) - 1;
@@ -945,6 +946,12 @@ void ResultViewer::gotoPreviousResult() {
         if (mWindow->isDistributionShown()) ++mCurrentResult;
     }
     finishStep(start, node, true);
+}
+
+// A leaf steps through its results, and so does any node while a histogram bar limits them: the
+// steps stay on the bar's results until they are used up.
+bool ResultViewer::walksItsOwnResults(const QModelIndex& node) const {
+    return mHistogramFilterOn || !hasChildren(node);
 }
 
 // Makes the step's node current; another node than the start has its results collected (the

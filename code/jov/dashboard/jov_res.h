@@ -279,6 +279,7 @@ private:
     QModelIndex stepNodeOf(const QModelIndex& row) const;
     void gotoEndResult(bool last);
     bool enterNode(const QModelIndex& start, const QModelIndex& node, bool withinCategory);
+    bool walksItsOwnResults(const QModelIndex& node) const;
     bool hasChildren(const QModelIndex& index) const;
     void finishStep(const QModelIndex& start, const QModelIndex& node, bool restoreUpdates);
     // The worst severity per layer below a node, worked out once per node: a step inside the node

@@ -131,9 +131,10 @@ void Histogram::clear() {
     clearBins();
 }
 
+// A bar without results has nothing to report or to remove.
 void Histogram::updateReportActions(int total, int reported) {
     ui.actionReport_all->setEnabled(reported < total);
-    ui.actionRemove_from_Report->setEnabled(!(reported < total));
+    ui.actionRemove_from_Report->setEnabled(total > 0 && !(reported < total));
 }
 
 void Histogram::setUnits(gen_units_enum units) {
