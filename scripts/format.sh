@@ -16,6 +16,7 @@ for arg in "$@"; do
     *) echo "usage: $0 [--check] [--lint]" >&2; exit 2 ;;
   esac
 done
+"$root/scripts/setup.sh" lint
 mapfile -t files < <(git ls-files 'code/*.cpp' 'code/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' \
   'fuzz/*.cpp' 'fuzz/*.h' 'samples/*.cpp')
 if [ "$check" -eq 1 ]; then

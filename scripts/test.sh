@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, builds and runs the whole test suite.
+# Installs (the run and test package groups of setup.sh), builds every target and runs the whole
+# test suite.
 #   --sanitize  build with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and
 #               check leaks
 #   -j N        build and test with N jobs (default: $JOV_JOBS, else the number of processors)
@@ -7,7 +8,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOV_JOBS:-$(nproc)}
-args=()
+# The tests and benchmarks are on even in a build folder that scripts/run.sh configured.
+args=(-DJOV_BUILD_TESTS=ON -DJOV_BUILD_BENCH=ON)
 while [ $# -gt 0 ]; do
   case $1 in
     --sanitize)
@@ -23,6 +25,6 @@ while [ $# -gt 0 ]; do
   esac
 done
 build=${JOV_BUILD_DIR:-$root/build}
-"$root/scripts/build.sh" -j "$jobs" "${args[@]}"
+"$root/scripts/build.sh" -j "$jobs" --packages run,test "${args[@]}"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
