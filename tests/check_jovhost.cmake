@@ -1,7 +1,10 @@
 # Runs the demo host on the sample job with a screenshot and checks that the picture was written.
 file(REMOVE ${SCREENSHOT})
 get_filename_component(dir ${SCREENSHOT} DIRECTORY)
-execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_user --screenshot ${SCREENSHOT} RESULT_VARIABLE rc)
+# The sample job as the demo host copies it into its work folder (afresh, so that each run starts
+# alike).
+execute_process(COMMAND ${JOVHOST} --offscreen --reset-work --user ${dir}/jovhost_user --screenshot ${SCREENSHOT}
+                RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "jovhost exited with ${rc}")
 endif()

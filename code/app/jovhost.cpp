@@ -334,14 +334,20 @@ QString stateLine(QWidget* window) {
 
 // "NAME[:NTH[:STATUS]]": the stand-in host's call NAME fails with STATUS (4711) on its NTH call
 // (1; 0: every call), as the tests inject failures. False for a value that does not parse.
-bool injectFailure(const QString& value) {
+struct InjectedFailure {
+    std::string call;
+    int nth = 1;
+    int status = 4711;
+};
+
+bool parseFailure(const QString& value, InjectedFailure* out) {
     const QStringList parts = value.split(QLatin1Char(':'));
     bool nthOk = true;
     bool statusOk = true;
     const int nth = parts.size() > 1 ? parts[1].toInt(&nthOk) : 1;
     const int status = parts.size() > 2 ? parts[2].toInt(&statusOk) : 4711;
     if (parts[0].isEmpty() || parts.size() > 3 || !nthOk || !statusOk || nth < 0 || status == 0) return false;
-    host::testing::failCall(parts[0].toStdString(), nth, status);
+    if (out) *out = {parts[0].toStdString(), nth, status};
     return true;
 }
 
@@ -373,8 +379,110 @@ void closeAfterFailedOpen(const ModuleExports& jov, int stpid) {
 void chooseOffscreenWhenHeadless(int argc, char** argv) {
     bool offscreen = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--offscreen") == 0 || qstrcmp(argv[i], "--screenshot") == 0) offscreen = true;
+        if (qstrcmp(argv[i], "--offscreen") == 0 || qstrcmp(argv[i], "--screenshot") == 0 ||
+            qstrncmp(argv[i], "--screenshot=", 13) == 0)
+            offscreen = true;
     if (offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// ---- The command line ----
+
+// The exit statuses, one rule for every road (stated in --help).
+enum ExitStatus {
+    kExitDone = 0,
+    kExitFailed = 1,  // a session step, the screenshot or a report failed
+    kExitUsage = 2,  // a wrong command line
+    kExitHost = 3,  // the host or the module failed: a job or the module that does not load, a failing export
+};
+
+const char kExitRule[] =
+    "Exit status: 0 done; 1 a session step, the screenshot or a report failed; 2 a wrong command line "
+    "(an unknown option or page, a missing value, an option given as a value); 3 the host or the module "
+    "failed (a job or the module that does not load, an export that fails).";
+
+QtMessageHandler gToolkitHandler = nullptr;
+
+// The offscreen platform warns whenever a window's size hints change: a toolkit limit that says
+// nothing about the module, kept out of the demo host's output.
+void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+    if (gToolkitHandler) gToolkitHandler(type, context, message);
+}
+
+// A command line that the parser took but that means something else: a value-taking option
+// followed by what looks like another option ("--editor --screenshot x.png" would name the
+// checklist "--screenshot"). "--editor=-x" still gives such a value on purpose.
+QString optionTakenAsValue(const QStringList& arguments, const QList<QCommandLineOption>& options) {
+    QStringList valueNames;
+    for (const QCommandLineOption& option : options)
+        if (!option.valueName().isEmpty()) valueNames += option.names();
+    for (int i = 1; i + 1 < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == QLatin1String("--")) break;
+        if (!arg.startsWith(QLatin1String("--")) || arg.contains(QLatin1Char('='))) continue;
+        const QString& next = arguments.at(i + 1);
+        if (valueNames.contains(arg.mid(2)) && next.size() > 1 && next.startsWith(QLatin1Char('-')))
+            return QStringLiteral("%1 takes a value, not the option %2 (write %1=%2 for such a value)").arg(arg, next);
+        if (valueNames.contains(arg.mid(2))) ++i;
+    }
+    return QString();
+}
+
+// Refuses a wrong command line with its reason and the usage.
+int refuseCommandLine(const QCommandLineParser& parser, const QString& reason) {
+    const QString usage = parser.helpText().section(QLatin1Char('\n'), 0, 0);
+    std::fprintf(stderr, "jovhost: %s\n%s\n(jovhost --help lists the options.)\n", qPrintable(reason),
+                 qPrintable(usage));
+    return kExitUsage;
+}
+
+// ---- The work folder ----
+
+// Copies the folder's tree to target, which must not exist yet.
+bool copyTree(const QString& source, const QString& target) {
+    if (!QDir().mkpath(target)) return false;
+    const QDir from(source);
+    for (const QFileInfo& entry : from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString to = QDir(target).filePath(entry.fileName());
+        if (entry.isDir() ? !copyTree(entry.filePath(), to) : !QFile::copy(entry.filePath(), to)) return false;
+    }
+    return true;
+}
+
+// The demo host's own copies of the sample job and library, <work>/jobs/demo_board and
+// <work>/jobs/library, so that sessions (reports, tags, checklists) never write into the sample
+// files. Made on first use, afresh on request; a copy is put in place whole or not at all.
+bool prepareSampleCopies(const QString& samples, const QString& work, bool afresh, QString* error) {
+    QDir jobs(QDir(work).filePath(QStringLiteral("jobs")));
+    if (afresh && jobs.exists() && !jobs.removeRecursively()) {
+        *error = QStringLiteral("cannot remove %1").arg(jobs.path());
+        return false;
+    }
+    const bool made = !jobs.exists();
+    if (made) {
+        const QString partial = jobs.path() + QStringLiteral(".partial");
+        QDir(partial).removeRecursively();
+        if (!copyTree(samples + QStringLiteral("/jobs"), partial) || !QDir().rename(partial, jobs.path())) {
+            QDir(partial).removeRecursively();
+            // A session started beside this one may have made it meanwhile.
+            if (!jobs.exists()) {
+                *error = QStringLiteral("cannot copy %1/jobs into %2").arg(samples, jobs.path());
+                return false;
+            }
+        }
+    }
+    std::printf("jovhost: %s the sample job and library in %s (--reset-work copies them afresh)\n",
+                made ? "copied" : "working on the copies of", qPrintable(jobs.path()));
+    return true;
+}
+
+// The dashboard's shown pages, by their tab texts.
+QStringList pageNames(QWidget* window) {
+    QStringList names;
+    auto* tabs = window ? window->findChild<QTabWidget*>(QStringLiteral("tabWidget")) : nullptr;
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i)) names.append(tabs->tabText(i));
+    return names;
 }
 
 // ---- Reports from the command line ----
@@ -385,6 +493,10 @@ struct ReportTarget {
     QString path;  // a file, or the HTML folder
     QString written;  // what must exist afterwards
 };
+
+bool knownReportFormat(const QString& format) {
+    return format == "xml" || format == "html" || format == "xlsx" || format == "all";
+}
 
 // The targets of --format in DIR: "<job>_<step>.xml", "html/report.html", "<job>_<step>.xlsx".
 bool reportTargets(const QString& format, const QString& dir, const QString& base, QList<ReportTarget>* out) {
@@ -453,8 +565,11 @@ int generateReports(void* module, int jovNum, QWidget* window, const QList<Repor
 
 int main(int argc, char** argv) {
     chooseOffscreenWhenHeadless(argc, argv);
+    gToolkitHandler = qInstallMessageHandler(dropPlatformNoise);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     QApplication::setApplicationName("jovhost");
+    QApplication::setApplicationVersion(QStringLiteral(JOV_VERSION));
 
     const QString samples = QStringLiteral(JOV_SAMPLES_DIR);
     QCommandLineParser parser;
@@ -465,10 +580,20 @@ int main(int argc, char** argv) {
         "current: <path text> result <n> of <m>\n"
         "(current: none when nothing is selected), or on the Summary each area's share:\n"
         "  page Summary: <area> (<share>%), ...\n"
-        "A step that cannot run ends the session: exit status 1.");
-    parser.addHelpOption();
-    QCommandLineOption jobOption("job", "Job folder to load.", "DIR", samples + "/jobs/demo_board");
-    QCommandLineOption libraryOption("library", "Checklist library job folder.", "DIR", samples + "/jobs/library");
+        "A step that cannot run ends the session.\n" +
+        QString::fromLatin1(kExitRule));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    // The sample job and library are opened as copies in a work folder of the demo host's own.
+    const QString work = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCommandLineOption jobOption(
+        "job", "Job folder to load, in place (default: the copy of the sample job in " + work + "/jobs/demo_board).",
+        "DIR");
+    QCommandLineOption libraryOption(
+        "library",
+        "Checklist library job folder (default: the copy of the sample library in " + work + "/jobs/library).", "DIR");
+    QCommandLineOption resetWorkOption("reset-work", "Copy the sample job and library afresh into " + work +
+                                                         "/jobs, dropping what sessions changed there.");
     QCommandLineOption stepOption("step", "Step to open.", "NAME", "pcb");
     QCommandLineOption pageOption("page",
                                   "Assessment page to show first (its tab text; empty, the default: the window's "
@@ -483,7 +608,8 @@ int main(int argc, char** argv) {
     QCommandLineOption offscreenOption("offscreen", "Draw windows offscreen even where a display exists.");
     QCommandLineOption screenshotOption("screenshot",
                                         "Open the window offscreen, write a picture of it to FILE, close it and exit "
-                                        "(the default where no display exists: jovhost_window.png).",
+                                        "(the default where no display exists: " +
+                                            work + "/jovhost_window.png).",
                                         "FILE");
     QCommandLineOption selectOption("select",
                                     "After the load, click the node of the current page at ROWS, row numbers from "
@@ -519,10 +645,24 @@ int main(int argc, char** argv) {
                                          "Write the step's report without a window to FILE and its counts to "
                                          "FILE.sum, and exit (status 1 on failure).",
                                          "FILE");
-    parser.addOptions({jobOption, libraryOption, stepOption, pageOption, installOption, moduleOption, userOption,
-                       logOption, offscreenOption, screenshotOption, selectOption, triggerOption, chooseOption,
-                       failOption, editorOption, reportOption, formatOption, batchReportOption});
-    parser.process(app);
+    const QList<QCommandLineOption> options = {
+        jobOption,  libraryOption, resetWorkOption, stepOption,       pageOption,       installOption, moduleOption,
+        userOption, logOption,     offscreenOption, screenshotOption, selectOption,     triggerOption, chooseOption,
+        failOption, editorOption,  reportOption,    formatOption,     batchReportOption};
+    parser.addOptions(options);
+    if (!parser.parse(QCoreApplication::arguments())) return refuseCommandLine(parser, parser.errorText());
+    if (parser.isSet(helpOption)) parser.showHelp(kExitDone);
+    if (parser.isSet(versionOption)) parser.showVersion();
+    const QString takenAsValue = optionTakenAsValue(QCoreApplication::arguments(), options);
+    if (!takenAsValue.isEmpty()) return refuseCommandLine(parser, takenAsValue);
+    if (!parser.positionalArguments().isEmpty())
+        return refuseCommandLine(parser, "unexpected argument " + parser.positionalArguments().constFirst());
+    if (!knownReportFormat(parser.value(formatOption)))
+        return refuseCommandLine(parser,
+                                 "--format " + parser.value(formatOption) + ": expected xml, html, xlsx or all");
+    for (const QString& failure : parser.values(failOption))
+        if (!parseFailure(failure, nullptr))
+            return refuseCommandLine(parser, "--fail " + failure + ": expected NAME[:NTH[:STATUS]]");
 
     host::World& world = host::world();
     FILE* logFile = nullptr;
@@ -530,7 +670,7 @@ int main(int argc, char** argv) {
         logFile = std::fopen(qPrintable(parser.value(logOption)), "w");
         if (!logFile) {
             std::fprintf(stderr, "jovhost: cannot write %s\n", qPrintable(parser.value(logOption)));
-            return 2;
+            return kExitUsage;
         }
     }
     world.logEcho = logFile ? logFile : stderr;
@@ -541,13 +681,24 @@ int main(int argc, char** argv) {
     const QString userFolder = parser.value(userOption);
     if (!userFolder.isEmpty() && QDir().mkpath(userFolder)) world.productFolders[16] = userFolder;
 
-    if (!loadJobOrReport(parser.value(libraryOption)) || !loadJobOrReport(parser.value(jobOption))) return 2;
+    const bool ownJob = parser.isSet(jobOption);
+    const bool ownLibrary = parser.isSet(libraryOption);
+    if (!ownJob || !ownLibrary || parser.isSet(resetWorkOption)) {
+        QString error;
+        if (!prepareSampleCopies(samples, work, parser.isSet(resetWorkOption), &error)) {
+            std::fprintf(stderr, "jovhost: the work folder: %s\n", qPrintable(error));
+            return kExitHost;
+        }
+    }
+    const QString jobFolder = ownJob ? parser.value(jobOption) : work + "/jobs/demo_board";
+    const QString libraryFolder = ownLibrary ? parser.value(libraryOption) : work + "/jobs/library";
+    if (!loadJobOrReport(libraryFolder) || !loadJobOrReport(jobFolder)) return kExitHost;
     const host::Job* job = world.jobs.back().get();
 
     void* module = dlopen(qPrintable(parser.value(moduleOption)), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         std::fprintf(stderr, "jovhost: cannot load the module: %s\n", dlerror());
-        return 2;
+        return kExitHost;
     }
     ModuleExports jov;
     if (!resolve(module, "jov__proxy_init", &jov.init) ||
@@ -556,7 +707,7 @@ int main(int argc, char** argv) {
         !resolve(module, "jov__proxy_open_jov_chked", &jov.openChecklistEditor) ||
         !resolve(module, "jov__proxy_stpid2jov_num", &jov.stpid2JovNum) ||
         !resolve(module, "jov__proxy_jov_reload_checklists", &jov.reloadChecklists))
-        return 2;
+        return kExitHost;
     // The host reloads checklists that the module asks for into the step's open window.
     world.reloadChecklists = [&jov](int stpid, const char* checklists) {
         int n = -1;
@@ -564,62 +715,62 @@ int main(int argc, char** argv) {
         return jov.reloadChecklists(n, checklists);
     };
 
-    for (const QString& failure : parser.values(failOption))
-        if (!injectFailure(failure)) {
-            std::fprintf(stderr, "jovhost: --fail %s: expected NAME[:NTH[:STATUS]]\n", qPrintable(failure));
-            return 2;
-        }
+    for (const QString& value : parser.values(failOption)) {
+        InjectedFailure failure;
+        parseFailure(value, &failure);
+        host::testing::failCall(failure.call, failure.nth, failure.status);
+    }
     const host::testing::HostCallbackSet callbacks = host::testing::hostCallbacks();
     const Dfm2Proxy table = host::testing::supplierTable();
     const int status =
         jov.init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix, &table);
     std::printf("jovhost: jov__proxy_init returned %d (%zu host calls)\n", status, world.journal.size());
-    if (status != 0) return 1;
+    if (status != 0) return kExitHost;
 
     const QByteArray stepName = parser.value(stepOption).toLocal8Bit();
+    host::Step* step = nullptr;
+    QStringList stepNames;
+    for (const auto& s : job->steps) {
+        stepNames.append(s->name);
+        if (s->name == parser.value(stepOption)) step = s.get();
+    }
+    if (!step)
+        return refuseCommandLine(parser, QStringLiteral("--step %1: job %2 has no such step; its steps are %3")
+                                             .arg(parser.value(stepOption), job->name, stepNames.join(", ")));
     int jovNum = -2;
     const int lookup = jov.stepName2JovNum(job->id, stepName.constData(), &jovNum);
     std::printf("jovhost: job %s step %s: look-up status %d, instance %d\n", qPrintable(job->name),
                 stepName.constData(), lookup, jovNum);
-    if (lookup != 0) return 1;
-
-    host::Step* step = nullptr;
-    for (const auto& s : job->steps)
-        if (s->name == parser.value(stepOption)) step = s.get();
-    if (!step) {
-        std::fprintf(stderr, "jovhost: job %s has no step %s\n", qPrintable(job->name), stepName.constData());
-        return 1;
-    }
+    if (lookup != 0) return kExitHost;
 
     if (parser.isSet(batchReportOption)) {
         using BatchFn = int (*)(int, int, const char*, const char*, const char*, uint, uint, uint);
         BatchFn batch = nullptr;
-        if (!resolve(module, "jov__proxy_generate_noniteractive_report", &batch)) return 2;
+        if (!resolve(module, "jov__proxy_generate_noniteractive_report", &batch)) return kExitHost;
         const QString file = parser.value(batchReportOption);
         const int written = batch(step->id, 0, file.toLocal8Bit().constData(), job->name.toLocal8Bit().constData(),
                                   nullptr, 10, 50, 500);
         const bool ok = written == 0 && QFileInfo(file).isFile() && QFileInfo(file + ".sum").isFile();
         std::printf("jovhost: batch report %s %s (status %d)\n", qPrintable(file), ok ? "written" : "FAILED", written);
-        return ok ? 0 : 1;
+        return ok ? kExitDone : kExitFailed;
     }
     QList<ReportTarget> reportList;
     if (parser.isSet(reportOption)) {
         const QString dir = parser.value(reportOption);
-        if (!reportTargets(parser.value(formatOption), dir, job->name + "_" + step->name, &reportList)) {
-            std::fprintf(stderr, "jovhost: --format %s: expected xml, html, xlsx or all\n",
-                         qPrintable(parser.value(formatOption)));
-            return 2;
-        }
+        reportTargets(parser.value(formatOption), dir, job->name + "_" + step->name, &reportList);
         if (!QDir().mkpath(dir)) {
             std::fprintf(stderr, "jovhost: cannot make %s\n", qPrintable(dir));
-            return 2;
+            return kExitFailed;
         }
     }
 
     // Without a display there is nobody to close the window: picture it and close it ourselves.
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
     QString screenshot = parser.value(screenshotOption);
-    if (screenshot.isEmpty() && headless && reportList.isEmpty()) screenshot = QStringLiteral("jovhost_window.png");
+    if (screenshot.isEmpty() && headless && reportList.isEmpty()) {
+        QDir().mkpath(work);
+        screenshot = work + "/jovhost_window.png";
+    }
 
     const QList<SessionStep> steps = sessionSteps(parser, selectOption, triggerOption, chooseOption);
     // A session that ends by itself has nobody to answer its dialogs.
@@ -635,12 +786,20 @@ int main(int argc, char** argv) {
                 open, jovNum);
     if (open != 0 || jovNum < 0) {
         closeAfterFailedOpen(jov, step->id);
-        return 1;
+        return kExitHost;
     }
     QApplication::processEvents();
     // A step may close the window: it is held by a guard from here on.
     const QPointer<QWidget> window = resultWindow();
-    int result = 0;
+    // The module opens an unknown page on its own choice; the command line names a page of the window.
+    const QStringList pages = pageNames(window);
+    if (!editor && !page.isEmpty() && !pages.contains(parser.value(pageOption), Qt::CaseInsensitive)) {
+        jov.close(jovNum, 0, nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return refuseCommandLine(parser, QStringLiteral("--page %1: no such page; the pages are %2")
+                                             .arg(parser.value(pageOption), pages.join(QStringLiteral(", "))));
+    }
+    int result = kExitDone;
     // A step report made here, when the host's entity road gave the window none; freed at the end.
     std::unique_ptr<RepModel> ownReport;
     if (!reportList.isEmpty()) {
@@ -677,7 +836,8 @@ int main(int argc, char** argv) {
         std::printf("jovhost: jov__proxy_close_jov returned %d\n", close);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         saveChangedReports(job->id);
-        if (!saved || close != 0) result = 1;
+        if (!saved) result = kExitFailed;
+        if (close != 0) result = kExitHost;
     } else {
         // Runs until the user closes the window: its close road frees the registry slot.
         QTimer poll;

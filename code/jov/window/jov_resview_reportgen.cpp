@@ -180,7 +180,10 @@ void Resview::fillReportHeader() {
     addBoardImagesToReport();
     const QString logo = QStringLiteral("%1/%2/%3/%4").arg(mInstallFolder, "all", "pixmaps", "Pellam.png");
     report->addRepItem(header, QStringLiteral("PellamLogo"), QStringLiteral("image"), QImage(logo));
-    report->addRepItem(header, QStringLiteral("CustomerLogo"), QStringLiteral("image"), QImage(d.customerLogoPath()));
+    // No logo chosen is an empty image, not a file without a name.
+    const QString customerLogo = d.customerLogoPath();
+    report->addRepItem(header, QStringLiteral("CustomerLogo"), QStringLiteral("image"),
+                       customerLogo.isEmpty() ? QImage() : QImage(customerLogo));
     saveReportHeaderSettings();
 }
 
