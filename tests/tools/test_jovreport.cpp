@@ -409,6 +409,63 @@ TEST_F(JovReportTest, FailuresExitNonZeroWithTheProblemInTheLog) {
     }
 }
 
+// Two options that name one file, also through a link or another spelling of its path: nothing
+// is written, least of all over an input.
+TEST_F(JovReportTest, EveryClashBetweenItsFilesIsRefused) {
+    RepModel model(QStringLiteral("Report"));
+    buildReport(model);
+    const QString report = path(QStringLiteral("report.xml"));
+    ASSERT_TRUE(model.saveReport(report));
+    QFile reportFile(report);
+    ASSERT_TRUE(reportFile.open(QIODevice::ReadOnly));
+    const QByteArray reportBytes = reportFile.readAll();
+    reportFile.close();
+    const QString layout = path(QStringLiteral("layout.json"));
+    ASSERT_TRUE(QFile::copy(kLayout, layout));
+    ASSERT_TRUE(QFile::link(report, path(QStringLiteral("report_link.xml"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString viaSub = path(QStringLiteral("sub/../report.xml"));
+    const QString output = path(QStringLiteral("out.xlsx"));
+    const QString log = path(QStringLiteral("tool.log"));
+    const auto command = [](const QString& t, const QString& x, const QString& o, const QString& l) {
+        return QStringList{QStringLiteral("-t"), t, QStringLiteral("-x"),   x,
+                           QStringLiteral("-o"), o, QStringLiteral("-log"), l};
+    };
+    const QString link = path(QStringLiteral("report_link.xml"));
+    const auto clash = [](const char* first, const QString& file, const char* second) {
+        return QStringLiteral("the %1 file '%2' is also the %3 file")
+            .arg(QLatin1String(first), file, QLatin1String(second));
+    };
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString says;
+    };
+    const Case cases[] = {
+        {"log is the report", command(layout, report, output, report), clash("log", report, "report")},
+        {"log is the report through a link", command(layout, report, output, link), clash("log", link, "report")},
+        {"log is the layout", command(layout, report, output, layout), clash("log", layout, "layout")},
+        {"log is the output", command(layout, report, output, output), clash("output", output, "log")},
+        {"layout is the report", command(viaSub, report, output, log), clash("layout", viaSub, "report")},
+        {"output is the report through a link", command(layout, report, link, log), clash("output", link, "report")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(log);
+        const ToolRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.stderrText.contains(c.says)) << qPrintable(result.stderrText);
+        QFile kept(report);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), reportBytes);
+        EXPECT_FALSE(QFile::exists(output));
+        QFile layoutKept(layout);
+        QFile original(kLayout);
+        ASSERT_TRUE(layoutKept.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        EXPECT_EQ(layoutKept.readAll(), original.readAll());
+    }
+}
+
 TEST_F(JovReportTest, WithoutAWritableLogTheProblemGoesToStderr) {
     const QStringList noLog = {QStringLiteral("-t"), kLayout,
                                QStringLiteral("-x"), path(QStringLiteral("a.xml")),

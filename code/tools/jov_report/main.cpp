@@ -2,7 +2,8 @@
 //   JovReport -t LAYOUT -x REPORT_XML -o OUTPUT.xlsx [-open] -log LOGFILE
 // The options come in any order. Exit status: 0 the workbook was written (and, with -open,
 // handed to the desktop or skipped for want of a display); 1 it was not written; 2 a wrong
-// command line; 3 it was written but could not be opened. Every fault is in the log file.
+// command line; 3 it was written but could not be opened. Every fault is in the log file, but for
+// a log that names another of its files: that one goes to stderr, and no file is touched.
 #include "report_layout.h"
 #include "report_log.h"
 #include "report_pipeline.h"
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -70,25 +72,37 @@ QStringList parseOptions(const QStringList& args, Options* options) {
     return problems;
 }
 
+// The file a path names, links and "." or ".." resolved; a file yet to be made is named through
+// its folder's resolved path.
 QString samePathKey(const QString& path) {
     const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty()) return canonical;
+    const QString folder = info.absoluteDir().canonicalPath();
+    if (!folder.isEmpty()) return QDir(folder).filePath(info.fileName());
+    return QDir::cleanPath(info.absoluteFilePath());
 }
 
-// The output replaces its file: it must not be one of the inputs or the log.
-bool outputIsDistinct(const Options& options, ReportLog* log) {
-    const QString output = samePathKey(options.output);
-    const QList<QPair<QString, QString>> others = {{QStringLiteral("layout"), options.layout},
-                                                   {QStringLiteral("report"), options.report},
-                                                   {QStringLiteral("log"), options.log}};
-    for (const auto& other : others) {
-        if (samePathKey(other.second) == output) {
-            log->error(QStringLiteral("the output file '%1' is also the %2 file").arg(options.output, other.first));
-            return false;
-        }
-    }
-    return true;
+struct FileClash {
+    QString text;
+    bool involvesLog = false;
+};
+
+// Every pair of the four files that names one file: the output and the log replace theirs, and
+// no file can be read as two kinds.
+QList<FileClash> fileClashes(const Options& options) {
+    const QList<QPair<QString, QString>> files = {{QStringLiteral("output"), options.output},
+                                                  {QStringLiteral("log"), options.log},
+                                                  {QStringLiteral("layout"), options.layout},
+                                                  {QStringLiteral("report"), options.report}};
+    QList<FileClash> clashes;
+    for (int i = 0; i < files.size(); ++i)
+        for (int j = i + 1; j < files.size(); ++j)
+            if (samePathKey(files[i].second) == samePathKey(files[j].second))
+                clashes.append({QStringLiteral("the %1 file '%2' is also the %3 file")
+                                    .arg(files[i].first, files[i].second, files[j].first),
+                                files[i].first == QLatin1String("log") || files[j].first == QLatin1String("log")});
+    return clashes;
 }
 
 bool hasDisplay() {
@@ -128,7 +142,6 @@ ExitStatus run(const Options& options, ReportLog* log) {
         log->error(text);
         return kFailed;
     };
-    if (!outputIsDistinct(options, log)) return kFailed;
     ReportLayout layout;
     QString error;
     if (!loadLayout(options.layout, &layout, &error)) return fail(error);
@@ -158,6 +171,15 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options options;
     const QStringList problems = parseOptions(app.arguments().mid(1), &options);
+    // Checked before the log is opened: a log that names an input would truncate it.
+    const QList<FileClash> clashes = problems.isEmpty() ? fileClashes(options) : QList<FileClash>();
+    const bool logClashes =
+        std::any_of(clashes.begin(), clashes.end(), [](const FileClash& clash) { return clash.involvesLog; });
+    if (logClashes) {
+        for (const FileClash& clash : clashes)
+            std::fprintf(stderr, "JovReport: %s\n", clash.text.toLocal8Bit().constData());
+        return kFailed;
+    }
     ReportLog log;
     QString logError;
     if (options.log.isEmpty() || !log.open(options.log, &logError)) {
@@ -173,6 +195,10 @@ int main(int argc, char** argv) {
         for (const QString& problem : problems) log.error(problem);
         log.error(QString::fromLatin1(kUsageText));
         return kUsage;
+    }
+    if (!clashes.isEmpty()) {
+        for (const FileClash& clash : clashes) log.error(clash.text);
+        return kFailed;
     }
     log.info(
         QStringLiteral("layout '%1', report '%2', output '%3'").arg(options.layout, options.report, options.output));
