@@ -1,16 +1,19 @@
 // The result window's filter facts over every measurement of the sample step, with a checklist
 // filter of 8, 64 and 512 entries: a filter pass that keeps the shown states and category
-// directions it has worked out, beside passes that work them out for every measurement.
+// directions it has worked out, beside passes that work them out for every measurement; and a
+// category description's wildcard look-up in a large group.
 #include "VCheckBoxList.h"
 #include "entry/jov_exports.h"
 #include "entry/jov_proxy.h"
 #include "testing.h"
+#include "window/jov_catdesc.h"
 #include "window/jov_resview.h"
 #include "world/HostInstall.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -99,7 +102,22 @@ void BM_FilterPassPerMeasurement(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(w.measurements.size()));
 }
 
+// One wildcard look-up of a category description in a group of 1,000 and 8,000 keys, the last
+// of which matches.
+void BM_CategoryDescriptionLookup(benchmark::State& state) {
+    QByteArray text = "category.default.version=8.2.1\n";
+    const int keys = static_cast<int>(state.range(0));
+    for (int i = 0; i < keys; ++i) text += QStringLiteral("pads.%1_clearance*=text %1\n").arg(i).toUtf8();
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    jov::CategoryDescriptionTable table;
+    jov::readCategoryDescriptions(buffer, true, table);
+    const QString key = QStringLiteral("%1_CLEARANCE*").arg(keys - 1);
+    for (auto _ : state) benchmark::DoNotOptimize(jov::findCategoryDescription(table, QStringLiteral("pads"), key));
+}
+
 }  // namespace
 
+BENCHMARK(BM_CategoryDescriptionLookup)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterPassKept)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterPassPerMeasurement)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);

@@ -391,6 +391,31 @@ TEST(CategoryDescriptions, WildcardKeysMatchInFileOrder) {
     EXPECT_EQ(jov::findCategoryDescription(table, "nogroup", "via*"), QString());
 }
 
+// The patterns compiled as the file is read answer as the keys did: "?", sets and "*", case
+// ignored, the first in file order, a repeated key's last text under its first place.
+TEST(CategoryDescriptions, CompiledPatternsKeepTheAnswers) {
+    const jov::CategoryDescriptionTable table = parse(
+        "category.default.version=8.2.1\n"
+        "pad.p?d_[ab]*=set\n"
+        "pad.PAD*=any pad\n"
+        "pad.p?d_[ab]*=set again\n"
+        "pad.pad=plain\n");
+    const jov::CategoryDescriptionGroup& group = table["pad"];
+    EXPECT_EQ(group.keys, QStringList({"p?d_[ab]*", "PAD*", "pad"}));
+    EXPECT_EQ(group.patterns.size(), group.keys.size());
+    struct Case {
+        QString key;
+        QString description;
+    };
+    const Case cases[] = {
+        {"pod_b*", "set again\n"}, {"PAD_A*", "set again\n"},
+        {"pad_c*", "any pad\n"},   {"pa*", ""},  // "pad" matches only itself
+        {"pad", "plain\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(jov::findCategoryDescription(table, "pad", c.key), c.description) << c.key.toStdString();
+}
+
 TEST(CategoryDescriptions, IconPathStaysUnderTheIconsFolder) {
     QTemporaryDir install;
     ASSERT_TRUE(install.isValid());

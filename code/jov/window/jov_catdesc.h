@@ -3,17 +3,21 @@
 #pragma once
 
 #include <QHash>
+#include <QRegExp>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QIODevice;
 
 namespace jov {
 
 // The descriptions of one group, with its keys in the order the file first names them, so that a
-// wildcard key is matched in file order.
+// wildcard key is matched in file order. Each key's case-insensitive wildcard pattern is compiled
+// once, as the file is read.
 struct CategoryDescriptionGroup {
     QStringList keys;
+    QVector<QRegExp> patterns;  // patterns[i] is keys[i]'s
     QHash<QString, QString> values;
 };
 using CategoryDescriptionTable = QHash<QString, CategoryDescriptionGroup>;

@@ -33,7 +33,12 @@ void readEntry(const QString& line, bool utf8, jov::CategoryDescriptionTable& ta
     QString value = line.mid(valueStart);
     if (!utf8) value = QString::fromUtf8(value.toLocal8Bit());
     jov::CategoryDescriptionGroup& entries = table[group];
-    if (!entries.values.contains(key)) entries.keys << key;
+    if (!entries.values.contains(key)) {
+        entries.keys << key;
+        QRegExp pattern(key, Qt::CaseInsensitive, QRegExp::Wildcard);
+        pattern.isValid();  // compiles it now, not at every look-up
+        entries.patterns << pattern;
+    }
     entries.values.insert(key, value);
 }
 
@@ -68,9 +73,9 @@ QString jov::findCategoryDescription(const CategoryDescriptionTable& table, cons
     if (entries == table.constEnd()) return {};
     QString found = key;
     if (key.contains('*'))
-        for (const QString& candidate : entries->keys)
-            if (QRegExp(candidate, Qt::CaseInsensitive, QRegExp::Wildcard).exactMatch(key)) {
-                found = candidate;
+        for (int i = 0; i < entries->patterns.size(); ++i)
+            if (entries->patterns.at(i).exactMatch(key)) {
+                found = entries->keys.at(i);
                 break;
             }
     return entries->values.value(found);
