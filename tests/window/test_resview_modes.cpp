@@ -434,6 +434,19 @@ TEST(CategoryDescriptions, IconPathStaysUnderTheIconsFolder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(jov::categoryIconPath(install.path(), c.group, c.key), c.path) << c.group.toStdString();
+
+    // A link in the folder: followed to a picture inside, never to one outside.
+    const QString outside = install.path() + "/secret.png";
+    const QString inside = icons + "/pads/real.png";
+    for (const QString& file : {outside, inside}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(outside, icons + "/pads/away.png"));
+    ASSERT_TRUE(QFile::link(inside, icons + "/pads/here.png"));
+    EXPECT_EQ(jov::categoryIconPath(install.path(), "pads", "away"), QString());
+    EXPECT_EQ(jov::categoryIconPath(install.path(), "pads", "here"), icons + "/pads/here.png");
+    EXPECT_EQ(jov::categoryIconPath(install.path(), "pads", "real"), icons + "/pads/real.png");
 }
 
 }  // namespace

@@ -86,12 +86,12 @@ QString jov::categoryIconPath(const QString& installFolder, const QString& group
     QString name = safeComponent(key);
     name.remove('*');
     QString path = QDir::cleanPath(QStringLiteral("%1/%2/%3.png").arg(folder, safeComponent(group), name));
-    // The folder's real place, links resolved, must still hold the path.
+    // The folder's real place, links resolved, must still hold the picture itself (a link to a
+    // file elsewhere is not followed) or, when there is none, its folder.
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
-    const QString realParent = QFileInfo(QFileInfo(path).path()).canonicalFilePath();
-    if (!realFolder.isEmpty() && !realParent.isEmpty() && !realParent.startsWith(realFolder + '/') &&
-        realParent != realFolder)
-        return {};
+    const QFileInfo file(path);
+    const QString real = file.exists() ? file.canonicalFilePath() : QFileInfo(file.path()).canonicalFilePath();
+    if (!realFolder.isEmpty() && !real.isEmpty() && !real.startsWith(realFolder + '/') && real != realFolder) return {};
     return path;
 }
 
