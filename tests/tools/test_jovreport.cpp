@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cmath>
+
 namespace {
 
 const QString kTool = QStringLiteral(JOV_REPORT_TOOL);
@@ -125,6 +127,8 @@ void buildReport(RepModel& model) {
     RepItem* action = level(issue, QStringLiteral("Spacing"), QStringLiteral("Action"));
     action->addAttribute(QStringLiteral("Checklist"), QStringLiteral("DFM checks"));
     RepItem* category = level(action, QStringLiteral("Pad to Pad"), QStringLiteral("Category"));
+    // Filed as a group: the picture is the level's, for the findings without their own.
+    category->addAttribute(QStringLiteral("Image"), picture(Qt::blue));
 
     RepItem* f1 =
         model.addRepItem(category, QStringLiteral("Measurement"), QStringLiteral("name"), QStringLiteral("m1"));
@@ -234,19 +238,129 @@ TEST_F(JovReportTest, WritesHeaderAndEveryFindingOfASavedReportTree) {
     EXPECT_EQ(at(1, "Location Y").value(QStringLiteral("v")).toDouble(), -3);
     EXPECT_EQ(at(3, "Measurement").value(QStringLiteral("t")).toString(), QStringLiteral("s"));
 
-    // Severities coloured by level number or name.
+    // Severities by name, coloured by the stored level or the name.
     EXPECT_EQ(at(1, "Severity").value(QStringLiteral("fill")).toString(), QStringLiteral("FFFF6B6B"));
     EXPECT_EQ(at(2, "Severity").value(QStringLiteral("fill")).toString(), QStringLiteral("FFFFE066"));
     EXPECT_EQ(at(3, "Severity").value(QStringLiteral("fill")).toString(), QStringLiteral("FF8CD47E"));
-    EXPECT_EQ(at(1, "Severity").value(QStringLiteral("v")).toDouble(-1), 0);
+    EXPECT_EQ(text(1, "Severity"), QStringLiteral("Red"));
+    EXPECT_EQ(at(1, "Severity").value(QStringLiteral("t")).toString(), QStringLiteral("s"));
+    EXPECT_EQ(text(2, "Severity"), QStringLiteral("Yellow"));
     EXPECT_EQ(text(3, "Severity"), QStringLiteral("Green"));
 
-    // The finding's own picture, embedded in its row and column.
+    // The finding's own picture and its level's, embedded in their rows and column with the
+    // column's title as alt text; the finding under another level has none.
     const QJsonArray pictures = findings.value(QStringLiteral("pictures")).toArray();
-    ASSERT_EQ(pictures.size(), 1);
-    EXPECT_EQ(pictures.at(0)[QStringLiteral("row")].toInt(), 1);
-    EXPECT_EQ(pictures.at(0)[QStringLiteral("col")].toInt(), columnOf(findings, QStringLiteral("Image")));
-    EXPECT_TRUE(pictures.at(0)[QStringLiteral("jpeg")].toBool());
+    ASSERT_EQ(pictures.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(pictures.at(i)[QStringLiteral("row")].toInt(), i + 1);
+        EXPECT_EQ(pictures.at(i)[QStringLiteral("col")].toInt(), columnOf(findings, QStringLiteral("Image")));
+        EXPECT_TRUE(pictures.at(i)[QStringLiteral("jpeg")].toBool());
+        EXPECT_EQ(pictures.at(i)[QStringLiteral("descr")].toString(), QStringLiteral("Image"));
+    }
+}
+
+// Drawing anchors are in EMU: 12700 a point, 9525 a pixel.
+constexpr double kEmuPerPoint = 12700;
+constexpr double kEmuPerPixel = 9525;
+
+// A sheet laid out as a spreadsheet program lays it out, from its row heights and column widths.
+class SheetGeometry {
+public:
+    explicit SheetGeometry(const QJsonObject& sheet)
+        : mHeights(sheet.value(QStringLiteral("rowHeights")).toArray()),
+          mDefault(sheet.value(QStringLiteral("defaultRowHeight")).toDouble()),
+          mWidths(sheet.value(QStringLiteral("columnWidths")).toArray()) {}
+
+    double rowPoints(int row) const {
+        const QJsonValue h = mHeights.at(row);
+        return h.isDouble() ? h.toDouble() : mDefault;
+    }
+    double rowEmu(int row) const { return rowPoints(row) * kEmuPerPoint; }
+    // A width in characters of the default font as the program's whole pixels.
+    double columnEmu(int column) const { return std::floor(mWidths.at(column).toDouble() * 7 + 0.5) * kEmuPerPixel; }
+
+    // The height or width an anchor spans: from its start cell's offset to its end cell's offset.
+    double span(const QJsonArray& from, const QJsonArray& to, bool vertical) const {
+        const int cell = vertical ? 2 : 0;
+        double emu = to.at(cell + 1).toDouble() - from.at(cell + 1).toDouble();
+        for (int i = from.at(cell).toInt(); i < to.at(cell).toInt(); ++i) emu += vertical ? rowEmu(i) : columnEmu(i);
+        return emu;
+    }
+
+private:
+    QJsonArray mHeights;
+    double mDefault;
+    QJsonArray mWidths;
+};
+
+// Pictures sit inside their own cell at their own size and shape, measured against the sheet's row
+// heights and column widths; every row is as tall as its text wraps; the sheets print.
+TEST_F(JovReportTest, PicturesSitInTheirCellsRowsFitTheirTextAndSheetsPrint) {
+    RepModel model(QStringLiteral("Report"));
+    buildReport(model);
+    RepItem* header = model.findRepItem(QStringLiteral("ReportHeader"));
+    QImage tall(40, 300, QImage::Format_RGB32);
+    tall.fill(Qt::yellow);
+    model.addRepItem(header, QStringLiteral("BottomView"), QStringLiteral("image"), tall);
+    RepItem* other = model.findRepItem(QStringLiteral("ReportBody"))->child(0)->child(1);  // "Other issue"
+    RepItem* wrapped =
+        model.addRepItem(other, QStringLiteral("Measurement"), QStringLiteral("name"), QStringLiteral("m4"));
+    wrapped->addAttribute(QStringLiteral("Action"), QString(80, QLatin1Char('w')));  // 18 characters wide
+    const QString report = path(QStringLiteral("jov_report.xml"));
+    ASSERT_TRUE(model.saveReport(report));
+    const QString output = path(QStringLiteral("report.xlsx"));
+    const ToolRun result = run(args(report, output));
+    ASSERT_EQ(result.exitCode, 0) << qPrintable(result.log + result.stderrText);
+    const QJsonObject book = readWorkbook(output);
+
+    const QHash<QString, double> aspects = {{QStringLiteral("Top view"), 48.0 / 32},
+                                            {QStringLiteral("Bottom view"), 40.0 / 300},
+                                            {QStringLiteral("Image"), 48.0 / 32}};
+    int pictures = 0;
+    for (const char* name : {"Header", "Findings"}) {
+        const QJsonObject s = sheet(book, QLatin1String(name));
+        const SheetGeometry geometry(s);
+        for (const QJsonValue p : s.value(QStringLiteral("pictures")).toArray()) {
+            ++pictures;
+            const QJsonArray from = p[QStringLiteral("from")].toArray();
+            const QJsonArray to = p[QStringLiteral("to")].toArray();
+            const QString where =
+                QStringLiteral("%1 %2").arg(QLatin1String(name), p[QStringLiteral("descr")].toString());
+            // Within its own cell, so that it covers no other...
+            EXPECT_EQ(to.at(0).toInt(), from.at(0).toInt()) << qPrintable(where);
+            EXPECT_EQ(to.at(2).toInt(), from.at(2).toInt()) << qPrintable(where);
+            EXPECT_LE(to.at(1).toDouble(), geometry.columnEmu(to.at(0).toInt())) << qPrintable(where);
+            EXPECT_LE(to.at(3).toDouble(), geometry.rowEmu(to.at(2).toInt())) << qPrintable(where);
+            // ...the span its anchors give is its size (to a pixel), unstretched.
+            const double cx = p[QStringLiteral("cx")].toDouble();
+            const double cy = p[QStringLiteral("cy")].toDouble();
+            EXPECT_NEAR(geometry.span(from, to, false), cx, kEmuPerPixel) << qPrintable(where);
+            EXPECT_NEAR(geometry.span(from, to, true), cy, kEmuPerPixel) << qPrintable(where);
+            EXPECT_NEAR(cx / cy, aspects.value(p[QStringLiteral("descr")].toString()), 0.05) << qPrintable(where);
+        }
+        // Every row has a height of its own: none is left to the sheet's default.
+        const QJsonArray heights = s.value(QStringLiteral("rowHeights")).toArray();
+        for (int r = 0; r < heights.size(); ++r) EXPECT_TRUE(heights.at(r).isDouble()) << name << " row " << r;
+    }
+    EXPECT_EQ(pictures, 4) << "two board sides and two findings' pictures";
+
+    const QJsonObject findings = sheet(book, QStringLiteral("Findings"));
+    const SheetGeometry rows(findings);
+    EXPECT_EQ(rows.rowPoints(1), 90) << "a picture row";
+    EXPECT_LT(rows.rowPoints(3), 30) << "a row of one line each";
+    EXPECT_GE(rows.rowPoints(4), 5 * 15) << "80 characters wrapped in 18";
+    EXPECT_LT(rows.rowPoints(4), 90);
+
+    const QJsonObject page = findings.value(QStringLiteral("page")).toObject();
+    EXPECT_EQ(page[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
+    EXPECT_TRUE(page[QStringLiteral("fitToPage")].toBool());
+    EXPECT_EQ(page[QStringLiteral("fitToWidth")].toInt(), 1);
+    EXPECT_EQ(page[QStringLiteral("fitToHeight")].toInt(-1), 0) << "as many pages down as it takes";
+    EXPECT_EQ(page[QStringLiteral("printTitleRows")].toString(), QStringLiteral("$1:$1"));
+    const QJsonObject headerPage = sheet(book, QStringLiteral("Header")).value(QStringLiteral("page")).toObject();
+    EXPECT_TRUE(headerPage[QStringLiteral("fitToPage")].toBool());
+    EXPECT_EQ(headerPage[QStringLiteral("fitToWidth")].toInt(), 1);
+    EXPECT_EQ(headerPage[QStringLiteral("fitToHeight")].toInt(), 1);
 }
 
 // Text the workbook cannot hold as it is, unknown elements and pictures that do not decode.

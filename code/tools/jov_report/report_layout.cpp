@@ -42,6 +42,7 @@ private:
     bool column(const QJsonObject& entry, const QString& where, LayoutColumn* out);
     bool headerRow(const QJsonObject& entry, const QString& where, LayoutHeaderRow* out);
     bool severityFills(const QJsonObject& root, ReportLayout* layout);
+    bool severityNames(const QJsonObject& root, ReportLayout* layout);
 
     QString mError;
     QSet<QString> mSheetNames;
@@ -96,13 +97,13 @@ bool LayoutParser::object(const QJsonValue& value, const QString& where, QJsonOb
 }
 
 bool LayoutParser::parse(const QJsonObject& root, ReportLayout* layout) {
-    if (!keys(root, QString(), {"version", "headerFill", "severityFills", "sheets"})) return false;
+    if (!keys(root, QString(), {"version", "headerFill", "severityFills", "severityNames", "sheets"})) return false;
     if (root.value(QLatin1String("version")).toInt(-1) != 1 || !root.value(QLatin1String("version")).isDouble())
         return fail(QStringLiteral("version"), QStringLiteral("version 1 is required"));
     if (root.contains(QLatin1String("headerFill")) &&
         !colour(root.value(QLatin1String("headerFill")), QStringLiteral("headerFill"), &layout->headerFill))
         return false;
-    if (!severityFills(root, layout)) return false;
+    if (!severityFills(root, layout) || !severityNames(root, layout)) return false;
     QJsonArray sheets;
     if (!array(root, QString(), "sheets", &sheets)) return false;
     if (sheets.isEmpty()) return fail(QStringLiteral("sheets"), QStringLiteral("at least one sheet is required"));
@@ -125,6 +126,19 @@ bool LayoutParser::severityFills(const QJsonObject& root, ReportLayout* layout) 
         uint32_t fill = 0;
         if (!colour(it.value(), at(QStringLiteral("severityFills"), it.key()), &fill)) return false;
         layout->severityFills.insert(it.key().trimmed().toLower(), fill);
+    }
+    return true;
+}
+
+bool LayoutParser::severityNames(const QJsonObject& root, ReportLayout* layout) {
+    const QJsonValue value = root.value(QLatin1String("severityNames"));
+    if (value.isUndefined()) return true;
+    QJsonObject names;
+    if (!object(value, QStringLiteral("severityNames"), &names)) return false;
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        if (!it.value().isString() || it.value().toString().trimmed().isEmpty())
+            return fail(at(QStringLiteral("severityNames"), it.key()), QStringLiteral("a non-empty text is required"));
+        layout->severityNames.insert(it.key().trimmed().toLower(), it.value().toString());
     }
     return true;
 }

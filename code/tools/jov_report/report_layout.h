@@ -40,8 +40,10 @@ struct LayoutSheet {
 struct ReportLayout {
     QVector<LayoutSheet> sheets;
     uint32_t headerFill = 0xD9E1F2;
-    // Severity cell fills by the cell's text, trimmed and in lower case ("0", "red", ...).
+    // Severity cell fills by the stored text or its name, trimmed and in lower case ("0", "red", ...).
     QHash<QString, uint32_t> severityFills;
+    // The name a severity cell shows for a stored text, trimmed and in lower case ("0" -> "Red").
+    QHash<QString, QString> severityNames;
 };
 
 // Reads and checks a layout file; false with a message naming the file and the fault.

@@ -235,7 +235,7 @@ void Finding::resolve(const QHash<QString, int>& columnOf, std::vector<const Rep
         for (const ReportAttr& attr : **level) {
             if (attr.name == kType) type = &attr;
             if (attr.name == kName) name = &attr;
-            if (!attr.image && !attr.value.isEmpty()) offer(attr.name, &attr);
+            if (!attr.value.isEmpty()) offer(attr.name, &attr);
         }
         if (type && name && !name->image && !name->value.isEmpty()) offer(type->value, name);
     }

@@ -36,9 +36,10 @@ public:
     const std::vector<const ReportAttrs*>& levels() const { return mLevels; }
 
     // The value of each column, at the index that columnOf gives the column's attribute name:
-    // the finding's own attribute (a picture too); where it has none or an empty one, the nearest
-    // enclosing level's text attribute of that name, else that level's "name" when its "type" is
-    // the attribute ("Assessment-Area", "Issue", "Category", ...). Null where nothing applies.
+    // the finding's own attribute; where it has none or an empty one, the nearest enclosing level's
+    // attribute of that name (a group filed together keeps its pictures on its level), else that
+    // level's "name" when its "type" is the attribute ("Assessment-Area", "Issue", "Category",
+    // ...). Pictures too. Null where nothing applies.
     void resolve(const QHash<QString, int>& columnOf, std::vector<const ReportAttr*>* cells) const;
 
 private:

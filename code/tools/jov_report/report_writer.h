@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -45,6 +46,16 @@ private:
         bool isNumber = false;
         double number = 0;
         lxw_format* format = nullptr;
+        int lines = 1;  // the lines it takes in its column, wrapped
+    };
+
+    // The picture last written for a column (the findings of one level share its picture): its
+    // file, or none when it cannot be read.
+    struct PictureFile {
+        bool valid = false;
+        QString value;  // Base64, as the report holds it
+        QString file;
+        QSize size;
     };
 
     struct Sheet {
@@ -55,14 +66,19 @@ private:
         QHash<QString, int> columnOf;  // findings: attribute name -> column
         std::vector<const ReportAttr*> cells;  // the row being written
         std::vector<PreparedCell> prepared;  // by column
+        std::vector<PictureFile> pictureFiles;  // by column
     };
 
     bool addSheet(const LayoutSheet& layout, QString* error);
     bool writeHeaderSheet(Sheet& sheet, const QVector<HeaderItem>& items, QString* error);
     bool writeFindingRow(Sheet& sheet, const Finding& finding, QString* error);
-    bool writeText(Sheet& sheet, unsigned row, int column, const QString& value, CellFormat format, QString* error);
-    bool writePicture(Sheet& sheet, unsigned row, int column, const ReportAttr& picture, double width, QString* error);
+    bool setRowHeight(Sheet& sheet, unsigned row, double points, QString* error);
+    bool writePrepared(Sheet& sheet, unsigned row, int column, const PreparedCell& cell, QString* error);
+    bool writePicture(Sheet& sheet, unsigned row, int column, const ReportAttr& picture, const QString& description,
+                      QString* error);
+    bool pictureFile(Sheet& sheet, int column, const ReportAttr& picture, const PictureFile** out, QString* error);
     const PreparedCell& prepare(Sheet& sheet, int column, const QString& value, CellFormat format);
+    static double columnWidth(const Sheet& sheet, int column);
     lxw_format* severityFormat(const QString& value);
     QString cellText(const Sheet& sheet, unsigned row, int column, const QString& value);
     void logCut(const Sheet& sheet, unsigned row, int column, int chars);
