@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -181,6 +183,34 @@ TEST_F(ReportTreeTest, FlatTextHasOneEscapedLinePerFindingAndImagesBeside) {
     EXPECT_EQ(lines[0], "a\\tb\\nc\t1.5\tfinding_1_2.jpg");
     EXPECT_EQ(lines[1], "b\t\t");
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("finding_1_2.jpg"))).isNull());
+}
+
+// A group filed together keeps its picture on its level: each finding under it without a picture
+// of its own shows the level's, written once beside the rows.
+TEST_F(ReportTreeTest, FlatTextFillsPictureColumnsFromTheLevels) {
+    const auto picture = [](const QColor& colour) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    RepItem* group = model.addRepItem(body, QStringLiteral("Level"), kName, QStringLiteral("G"));
+    group->addAttribute(QStringLiteral("Image"), picture(Qt::red));
+    group->addAttribute(QStringLiteral("Overview"), picture(Qt::green));
+    model.addRepItem(group, QStringLiteral("Measurement"), kName, QStringLiteral("m1"));
+    RepItem* own = model.addRepItem(group, QStringLiteral("Measurement"), kName, QStringLiteral("m2"));
+    own->addAttribute(QStringLiteral("Image"), picture(Qt::blue));
+    model.addRepItem(group, QStringLiteral("Measurement"), kName, QStringLiteral("m3"));
+    model.addRepItem(body, QStringLiteral("Measurement"), kName, QStringLiteral("outside"));
+    QFile out(dir.filePath(QStringLiteral("rows.txt")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(model.saveReportInFlatText(dir.path(), out, {"name", "Image", "Overview"}));
+    out.close();
+    out.open(QIODevice::ReadOnly);
+    EXPECT_EQ(out.readAll().split('\n'),
+              (QList<QByteArray>{"m1\tfinding_1_1.jpg\tfinding_1_2.jpg", "m2\tfinding_2_1.jpg\tfinding_1_2.jpg",
+                                 "m3\tfinding_1_1.jpg\tfinding_1_2.jpg", "outside\t\t", ""}));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.jpg")}).size(), 3);
+    EXPECT_GT(QImage(dir.filePath(QStringLiteral("finding_1_1.jpg"))).pixelColor(1, 1).red(), 200) << "the level's own";
 }
 
 TEST_F(ReportTreeTest, WatchedModelSignalsStayConsistent) {

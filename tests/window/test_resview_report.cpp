@@ -9,6 +9,7 @@
 #include "entry/jov_exports.h"
 #include "reports/jov_reporthtml.h"
 #include "reports/jov_stepreport.h"
+#include "ruv.h"
 #include "tav.h"
 #include "window/jov_resview.h"
 #include "world/HostWorld.h"
@@ -228,18 +229,63 @@ TEST_F(ReportGenerationTest, HtmlReportEscapesEveryOutsideText) {
     EXPECT_EQ(rows[0].toArray()[1].toString(), QString(kHostile).remove('\n'));
     // A column the finding leaves to its levels: the area it was filed under.
     EXPECT_EQ(rows[0].toArray()[4].toString(), "Etch");
+    // The stored severity by the name a user reads, coloured as the workbook fills it.
+    EXPECT_EQ(rows[0].toArray()[0].toString(), "Red");
+    EXPECT_EQ(html["cellClasses"].toArray()[0].toArray()[0].toString(), "severity red");
+    EXPECT_TRUE(html["style"].toString().contains("td.severity.red{background:#ff6b6b}"));
     EXPECT_TRUE(html["text"].toString().contains("<script>alert('x')</script>"));
     EXPECT_TRUE(html["text"].toString().contains("Job: demo_board"));
-    // Both board sides beside the report, and no browser unless asked.
+    // Both board sides beside the report, named by their headings, and no browser unless asked.
     const QJsonArray images = html["images"].toArray();
     ASSERT_EQ(images.size(), 2);
     EXPECT_TRUE(images[0].toString().startsWith("boardView0_"));
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(images[1].toString())));
+    EXPECT_EQ(html["alts"].toArray(), (QJsonArray{"Top View", "Bottom View"}));
     EXPECT_TRUE(host::world().browserOpened.empty());
 
     ASSERT_EQ(generate(parameters(1, "T", true), folder), 0);
     ASSERT_EQ(host::world().browserOpened.size(), 1u);
     EXPECT_EQ(host::world().browserOpened[0], QDir::cleanPath(page));
+}
+
+// The host's writer turns whatever markup the intermediate text block holds into valid HTML (the
+// reader parses strictly): elements balanced, unknown ones left out with their text kept, every
+// picture with alt text, the rows' pictures named by their column.
+TEST_F(ReportGenerationTest, HtmlWriterMakesValidMarkupOfTheIntermediateText) {
+    struct Case {
+        const char* block;
+        const char* text;  // the block's text as the page shows it
+    };
+    const Case cases[] = {
+        {"<p><span style=\"float:left;\">Job</span><span style=\"float:right;\">Date</span>\n<br><left/>\nmore</p>\n",
+         "JobDate\n\nmore\n"},
+        {"<p>a</p></p></span>b", "ab"},
+        {"<p>one<H2>Two</H2>three<div>four</span>five", "oneTwothreefourfive"},
+        {"<p><strong>bold<p>next</strong></p>", "boldnext"},
+        {"<unknown attr='1'>kept</unknown><br/><b/>x < y &amp; z<!-- gone -->", "keptx < y & z"},
+        {"<a href = 'q\"t.jpg' href=\"twice\" data-x=plain>link</a>", "link"},
+    };
+    for (const Case& c : cases) {
+        const QString folder = out.filePath(QStringLiteral("w%1").arg(&c - cases));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QImage(4, 4, QImage::Format_RGB32).save(QDir(folder).filePath(QStringLiteral("cell.jpg")));
+        QFile intermediate(QDir(folder).filePath(QStringLiteral("jov_report_intm")));
+        ASSERT_TRUE(intermediate.open(QIODevice::WriteOnly));
+        intermediate.write(QByteArray("<title>\tT\n<text>") + c.block +
+                           "<H2>Top View</H2>\n<img src = \"cell.jpg\" width = \"4\" height = \"4\">\n</text>\n"
+                           "<tab_title>Severity\tImage\n1\tcell.jpg\nnone\t\n");
+        intermediate.close();
+        ASSERT_EQ(ruv__html_create_report(intermediate.fileName().toLocal8Bit().constData(), 0,
+                                          folder.toLocal8Bit().constData(), 0),
+                  0);
+        const QJsonObject html = runReader(QStringLiteral(JOV_HTML_READER), QDir(folder).filePath("report.html"));
+        ASSERT_FALSE(html.isEmpty()) << c.block;
+        const QString block = html["block"].toString();
+        EXPECT_EQ(block.left(block.indexOf(QStringLiteral("Top View"))).toStdString(), c.text) << c.block;
+        EXPECT_EQ(html["alts"].toArray(), (QJsonArray{"Top View", "Image"})) << c.block;
+        EXPECT_EQ(html["rows"].toArray(), (QJsonArray{QJsonArray{"Yellow", ""}, QJsonArray{"none", ""}}));
+        EXPECT_EQ(html["cellClasses"].toArray()[0].toArray()[0].toString(), "severity yellow");
+    }
 }
 
 TEST_F(ReportGenerationTest, ExcelReportIsReadBackWithOpenpyxl) {

@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QPair>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -511,18 +513,25 @@ bool RepModel::loadReport(const QString& path, QString* error) {
 
 namespace {
 
-// A finding's column that the finding leaves empty: the nearest enclosing level's text attribute
-// of that name, else that level's "name" when its "type" is the column ("Assessment-Area",
-// "Issue", "Category"), as the report's other readers resolve it.
-QString levelValue(const RepItem* finding, const QString& column) {
-    for (const RepItem* level = finding->parentItem(); level; level = level->parentItem()) {
-        const RepAttributes& attrs = level->attributes();
-        QString own = attrs.isImage(column) ? QString() : attrs.attrValueByName(column);
-        if (!own.isEmpty()) return own;
-        if (attrs.attrValueByName(QStringLiteral("type")) == column)
-            return attrs.attrValueByName(QStringLiteral("name"));
+// The item whose attribute fills a finding's column, and its value: the finding's own, else the
+// nearest enclosing level's attribute of that name (a group filed together keeps its pictures on
+// its level), else that level's "name" when its "type" is the column ("Assessment-Area", "Issue",
+// "Category"), as the report's other readers resolve it.
+struct ColumnValue {
+    const RepItem* item = nullptr;
+    QString value;
+    bool image = false;
+};
+
+ColumnValue columnValue(const RepItem* finding, const QString& column) {
+    for (const RepItem* item = finding; item; item = item->parentItem()) {
+        const RepAttributes& attrs = item->attributes();
+        const QString own = attrs.attrValueByName(column);
+        if (!own.isEmpty()) return {item, own, attrs.isImage(column)};
+        if (item != finding && attrs.attrValueByName(QStringLiteral("type")) == column)
+            return {item, attrs.attrValueByName(QStringLiteral("name")), false};
     }
-    return QString();
+    return {};
 }
 
 }  // namespace
@@ -531,6 +540,8 @@ bool RepModel::saveReportInFlatText(const QString& folder, QFile& file, const QS
     RepItem* body = findRepItem(QStringLiteral("ReportBody"));
     if (!body) return true;
     const QString measurement = QStringLiteral("Measurement");
+    // A level's picture is written once for all the findings under it.
+    QHash<QPair<const RepItem*, QString>, QString> pictures;
     int row = 0;
     std::vector<const RepItem*> stack{body};
     while (!stack.empty()) {
@@ -541,14 +552,17 @@ bool RepModel::saveReportInFlatText(const QString& folder, QFile& file, const QS
         ++row;
         QStringList values;
         for (const QString& column : columns) {
-            QString value = item->attribute(column);
-            if (value.isEmpty()) value = levelValue(item, column);
-            if (item->attributes().isImage(column) && !value.isEmpty()) {
-                const QString name = QStringLiteral("finding_%1_%2.jpg").arg(row).arg(values.size());
-                QSaveFile image(QDir(folder).filePath(name));
-                if (!image.open(QIODevice::WriteOnly) || image.write(QByteArray::fromBase64(value.toLatin1())) < 0 ||
-                    !image.commit())
-                    return false;
+            const ColumnValue found = columnValue(item, column);
+            QString value = found.value;
+            if (found.image) {
+                QString& name = pictures[qMakePair(found.item, column)];
+                if (name.isEmpty()) {
+                    name = QStringLiteral("finding_%1_%2.jpg").arg(row).arg(values.size());
+                    QSaveFile image(QDir(folder).filePath(name));
+                    if (!image.open(QIODevice::WriteOnly) ||
+                        image.write(QByteArray::fromBase64(value.toLatin1())) < 0 || !image.commit())
+                        return false;
+                }
                 value = name;
             }
             values.append(flatValue(value));

@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
+
+#include <iterator>
 
 using namespace host;
 
@@ -24,9 +28,164 @@ const char* const kStyle =
     "table{border-collapse:collapse;font-size:90%;clear:both}"
     "th,td{border:1px solid #bbb;padding:3px 6px;text-align:left;vertical-align:top}"
     "th{background:#e8ecf2;position:sticky;top:0}tr:nth-child(even) td{background:#f7f7f7}"
-    "td img{max-width:160px}";
+    "td img{max-width:160px}.clear{display:block;clear:both}"
+    "td.severity.red{background:#ff6b6b}td.severity.yellow{background:#ffe066}"
+    "td.severity.green{background:#8cd47e}td.severity.blue{background:#74a9f7}"
+    "@media print{body{margin:0}th{position:static}tr{break-inside:avoid}}";
+
+// The names of the stored severity levels, as users read them; in lower case they are the classes
+// that colour them.
+const char* const kSeverityNames[] = {"Red", "Yellow", "Green", "Blue"};
 
 QString esc(const QString& text) { return text.toHtmlEscaped(); }
+
+// The intermediate text block as valid markup. The block holds the module's HTML fragments: known
+// elements are kept and balanced (a block element ends an open paragraph, a stray end tag is
+// dropped, what is still open at the end is closed), "<left/>" ends the floating lines before it,
+// other elements are dropped with their text kept, and a picture without alt text is named by the
+// heading before it.
+class FragmentMarkup {
+public:
+    QString convert(const QString& text);
+
+private:
+    enum class Kind { Unknown, Void, Inline, Block };
+    static Kind kindOf(const QString& name);
+    static bool isHeading(const QString& name) { return name.size() == 2 && name[0] == QLatin1Char('h'); }
+    bool tag(const QString& text, int* at);
+    void startTag(const QString& name, const QString& attributes, bool selfClosing);
+    void endTag(const QString& name);
+    void closeTo(int depth);
+    QString attributesOf(const QString& name, const QString& raw) const;
+
+    QString mOut;
+    QStringList mOpen;
+    QString mHeading;  // the text of the last heading, as markup
+    bool mInHeading = false;
+};
+
+FragmentMarkup::Kind FragmentMarkup::kindOf(const QString& name) {
+    static const QSet<QString> voids = {"br", "img", "hr"};
+    static const QSet<QString> inlines = {"span", "strong", "b", "em", "i", "u", "small", "sub", "sup", "code", "a"};
+    static const QSet<QString> blocks = {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6"};
+    if (voids.contains(name)) return Kind::Void;
+    if (inlines.contains(name)) return Kind::Inline;
+    if (blocks.contains(name)) return Kind::Block;
+    return Kind::Unknown;
+}
+
+QString FragmentMarkup::convert(const QString& text) {
+    mOut.clear();
+    mOpen.clear();
+    int at = 0;
+    while (at < text.size()) {
+        if (text[at] == QLatin1Char('<')) {
+            if (!tag(text, &at)) {
+                mOut += QLatin1String("&lt;");
+                ++at;
+            }
+            continue;
+        }
+        int next = text.indexOf(QLatin1Char('<'), at);
+        if (next < 0) next = text.size();
+        const QStringRef run = text.midRef(at, next - at);
+        mOut += run;
+        if (mInHeading) mHeading += run;
+        at = next;
+    }
+    closeTo(0);
+    return mOut;
+}
+
+// A start or end tag or a comment at *at: read and passed on, *at after it; false for a "<" that
+// begins none.
+bool FragmentMarkup::tag(const QString& text, int* at) {
+    if (text.midRef(*at).startsWith(QLatin1String("<!--"))) {
+        const int end = text.indexOf(QLatin1String("-->"), *at + 4);
+        *at = end < 0 ? text.size() : end + 3;
+        return true;
+    }
+    int from = *at + 1;
+    const bool end = from < text.size() && text[from] == QLatin1Char('/');
+    if (end) ++from;
+    const int close = text.indexOf(QLatin1Char('>'), from);
+    if (from >= text.size() || !text[from].isLetter() || close < 0) return false;
+    int nameEnd = from;
+    while (nameEnd < close && text[nameEnd].isLetterOrNumber()) ++nameEnd;
+    const QString name = text.mid(from, nameEnd - from).toLower();
+    QString rest = text.mid(nameEnd, close - nameEnd).trimmed();
+    const bool selfClosing = rest.endsWith(QLatin1Char('/'));
+    if (selfClosing) rest.chop(1);
+    *at = close + 1;
+    if (end)
+        endTag(name);
+    else
+        startTag(name, rest, selfClosing);
+    return true;
+}
+
+void FragmentMarkup::startTag(const QString& name, const QString& attributes, bool selfClosing) {
+    if (name == QLatin1String("left")) {
+        mOut += QLatin1String("<span class=\"clear\"></span>");
+        return;
+    }
+    const Kind kind = kindOf(name);
+    if (kind == Kind::Unknown) return;
+    // A block ends the paragraph and the text elements it stands in, as a browser would.
+    if (kind == Kind::Block || name == QLatin1String("hr")) {
+        int depth = mOpen.size();
+        while (depth > 0 && mOpen.at(depth - 1) != QLatin1String("div")) --depth;
+        closeTo(depth);
+    }
+    mOut += QLatin1Char('<') + name + attributesOf(name, attributes) + QLatin1Char('>');
+    if (kind == Kind::Void) return;
+    if (selfClosing) {
+        mOut += QLatin1String("</") + name + QLatin1Char('>');
+        return;
+    }
+    mOpen.append(name);
+    if (isHeading(name)) {
+        mInHeading = true;
+        mHeading.clear();
+    }
+}
+
+void FragmentMarkup::endTag(const QString& name) {
+    const int depth = mOpen.lastIndexOf(name);
+    if (depth >= 0) closeTo(depth);  // else a stray end tag, or one of an element left out
+}
+
+void FragmentMarkup::closeTo(int depth) {
+    while (mOpen.size() > depth) {
+        const QString name = mOpen.takeLast();
+        mOut += QLatin1String("</") + name + QLatin1Char('>');
+        if (isHeading(name)) mInHeading = false;
+    }
+}
+
+// The attributes as valid markup: each name once, every value quoted; a picture has alt text.
+QString FragmentMarkup::attributesOf(const QString& name, const QString& raw) const {
+    static const QRegularExpression attribute(
+        QStringLiteral("\\G\\s*([A-Za-z_:][-A-Za-z0-9_:.]*)(?:\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'=<>`]+)))?"));
+    QString out;
+    QSet<QString> seen;
+    auto match = attribute.globalMatch(raw);
+    while (match.hasNext()) {
+        const QRegularExpressionMatch m = match.next();
+        const QString key = m.captured(1).toLower();
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        QString value = m.captured(2) + m.captured(3) + m.captured(4);
+        value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        out += QStringLiteral(" %1=\"%2\"").arg(key, value);
+    }
+    if (name == QLatin1String("img") && !seen.contains(QStringLiteral("alt"))) {
+        QString alt = mHeading.simplified();
+        alt.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        out += QStringLiteral(" alt=\"%1\"").arg(alt.isEmpty() ? QStringLiteral("Picture") : alt);
+    }
+    return out;
+}
 
 // The flat text of one value: "\t", "\n", "\r" and "\\" stand for themselves.
 QString unflat(const QString& text) {
@@ -47,14 +206,30 @@ QString unflat(const QString& text) {
     return out;
 }
 
-// A cell: a picture file beside the report is shown, anything else is text.
-QString cell(const QString& value, const QDir& folder) {
+// A severity cell: the level's name, coloured; a value that is no level stays as it is.
+QString severityCell(const QString& text) {
+    bool number = false;
+    const int level = text.trimmed().toInt(&number);
+    QString name = text.trimmed();
+    if (number && level >= 0 && level < static_cast<int>(std::size(kSeverityNames)))
+        name = QString::fromLatin1(kSeverityNames[level]);
+    for (const char* known : kSeverityNames)
+        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("<td class=\"severity %1\">%2</td>").arg(name.toLower(), esc(name));
+    return QStringLiteral("<td>%1</td>").arg(esc(text));
+}
+
+// A cell of the column: a picture file beside the report is shown, a severity named, anything
+// else is text.
+QString cell(const QString& value, const QString& column, const QDir& folder) {
     const QString text = unflat(value);
     const bool picture = !text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\')) &&
                          text.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) &&
                          QFileInfo(folder.filePath(text)).isFile();
-    if (picture) return QStringLiteral("<a href=\"%1\"><img src=\"%1\" alt=\"\"></a>").arg(esc(text));
-    return esc(text).replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    if (picture)
+        return QStringLiteral("<td><a href=\"%1\"><img src=\"%1\" alt=\"%2\"></a></td>").arg(esc(text), esc(column));
+    if (column == QLatin1String("Severity")) return severityCell(text);
+    return QStringLiteral("<td>%1</td>").arg(esc(text).replace(QLatin1Char('\n'), QLatin1String("<br>")));
 }
 
 QString logoMarkup(const QString& path) {
@@ -65,7 +240,7 @@ QString logoMarkup(const QString& path) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
-    return QStringLiteral("<img class=\"logo\" alt=\"\" src=\"data:image/png;base64,%1\">\n")
+    return QStringLiteral("<img class=\"logo\" alt=\"Customer logo\" src=\"data:image/png;base64,%1\">\n")
         .arg(QString::fromLatin1(png.toBase64()));
 }
 
@@ -127,7 +302,7 @@ int ruv__html_create_report(const char* intermediate, int a, const char* folder,
              << "</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n"
              << logoMarkup(world().htmlHeadingLogo);
         if (!world().htmlHeadingText.isEmpty()) html << "<p>" << esc(world().htmlHeadingText) << "</p>\n";
-        html << "<h1>" << esc(title) << "</h1>\n<div class=\"text\">" << text << "</div>\n";
+        html << "<h1>" << esc(title) << "</h1>\n<div class=\"text\">" << FragmentMarkup().convert(text) << "</div>\n";
     };
     while (!in.atEnd()) {
         QString line = QString::fromLocal8Bit(in.readLine());
@@ -151,7 +326,8 @@ int ruv__html_create_report(const char* intermediate, int a, const char* folder,
             html << "</tr></thead>\n<tbody>\n";
         } else if (!columns.isEmpty() && !line.isEmpty()) {
             html << "<tr>";
-            for (const QString& v : line.split(QLatin1Char('\t'))) html << "<td>" << cell(v, dir) << "</td>";
+            const QStringList values = line.split(QLatin1Char('\t'));
+            for (int i = 0; i < values.size(); ++i) html << cell(values.at(i), columns.value(i), dir);
             html << "</tr>\n";
         }
     }
