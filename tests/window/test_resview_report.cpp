@@ -150,6 +150,8 @@ TEST_F(ReportGenerationTest, XmlReportReadsBackIntoTheSameTreeWithHeaderAndExten
     EXPECT_EQ(back.findRepItem(QStringLiteral("Customer"))->attribute("name"), "ACME <Boards>");
     EXPECT_EQ(back.findRepItem(QStringLiteral("Job"))->attribute("stepName"), "pcb");
     EXPECT_FALSE(repImageFromText(back.findRepItem(QStringLiteral("TopView"))->attribute("image")).isNull());
+    EXPECT_FALSE(repImageFromText(back.findRepItem(QStringLiteral("PellamLogo"))->attribute("image")).isNull())
+        << "the install tree ships the product logo";
     EXPECT_EQ(back.countItemsByTag(QStringLiteral("Measurement")), 1);
     EXPECT_EQ(back.findRepItem(QStringLiteral("Measurement"))->attribute("Issue"), kHostile);
     EXPECT_EQ(back.findRepItem(QStringLiteral("Display"))->attribute("Units").isEmpty(), false);

@@ -1,8 +1,8 @@
 // Makes the module's icons at build time: for every file that a resource collection (.qrc) lists
 // ("-": every file of the map), looks up its source in the icon map and renders it into the output
 // folder, so that rcc can pack it. Sources are icons of the Breeze theme (SVG, rendered with Qt's SVG module),
-// optionally with a second icon as an emblem or a coloured state dot; only severity colours and viewed shares, which no
-// icon of the set means, are drawn here.
+// optionally with a second icon as an emblem or a coloured state dot; only severity colours, viewed shares and the
+// product logo of the sample install, which no icon of the set means, are drawn here.
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -118,6 +118,26 @@ void drawPie(QPainter& p, int percent) {
         p.drawPie(circle, 90 * 16, -percent * 360 * 16 / 100);
 }
 
+// The product's mark: a board with two tracks between pads, and a check over it. On white, as the
+// reports keep their pictures as JPEG, which has no transparency.
+void drawLogo(QPainter& p) {
+    p.fillRect(QRectF(0, 0, kSize, kSize), Qt::white);
+    p.setPen(QPen(QColor(20, 70, 40), 1));
+    p.setBrush(QColor(38, 120, 66));
+    p.drawRoundedRect(QRectF(2, 2, 28, 28), 4, 4);
+    const QColor copper(222, 170, 60);
+    p.setPen(QPen(copper, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(7, 9), QPointF(14, 9), QPointF(18, 13), QPointF(25, 13)}));
+    p.drawPolyline(QPolygonF({QPointF(7, 24), QPointF(12, 24), QPointF(16, 20), QPointF(25, 20)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(copper);
+    for (const QPointF& pad : {QPointF(7, 9), QPointF(25, 13), QPointF(7, 24), QPointF(25, 20)})
+        p.drawEllipse(pad, 2.2, 2.2);
+    p.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(9, 16), QPointF(14, 21), QPointF(24, 8)}));
+}
+
 void drawDot(QPainter& p, const QColor& colour) {
     p.setPen(QPen(Qt::white, 1.5));
     p.setBrush(colour);
@@ -140,6 +160,10 @@ bool paint(QPainter& p, const QDir& theme, const QString& source) {
     }
     if (source.startsWith(QLatin1String("draw:pie:"))) {
         drawPie(p, source.mid(9).toInt());
+        return true;
+    }
+    if (source == QLatin1String("draw:logo")) {
+        drawLogo(p);
         return true;
     }
     const QStringList parts = source.split('+');

@@ -40,5 +40,18 @@ add_custom_command(OUTPUT ${JOV_CATEGORY_ICONS_STAMP}
   COMMENT "Rendering the sample category pictures"
   VERBATIM)
 add_custom_target(jov_category_icons ALL DEPENDS ${JOV_CATEGORY_ICONS_STAMP})
+
+# The sample install's product logo, which the report header shows.
+set(JOV_PIXMAPS ${CMAKE_CURRENT_SOURCE_DIR}/resources/pixmaps.txt)
+set(JOV_PIXMAPS_STAMP ${CMAKE_CURRENT_BINARY_DIR}/resources/pixmaps.stamp)
+add_custom_command(OUTPUT ${JOV_PIXMAPS_STAMP}
+  COMMAND jov_make_icons - ${JOV_INSTALL_DIR}/all/pixmaps ${JOV_PIXMAPS} ${JOV_ICON_THEME_DIR} 128
+  COMMAND ${CMAKE_COMMAND} -E touch ${JOV_PIXMAPS_STAMP}
+  DEPENDS ${JOV_PIXMAPS} jov_make_icons
+  COMMENT "Rendering the sample install's product logo"
+  VERBATIM)
+add_custom_target(jov_pixmaps ALL DEPENDS ${JOV_PIXMAPS_STAMP})
+add_dependencies(jov_pixmaps jov_install_tree)
+add_dependencies(jov_resources jov_pixmaps)
 add_dependencies(jov_category_icons jov_install_tree)
 add_dependencies(jov_resources jov_category_icons)
