@@ -568,20 +568,41 @@ TEST_F(BoardViewTest, DisplayedLayersAreDrawnAndReported) {
     EXPECT_EQ(bottomId, step->layers[8].id);
 }
 
-// The side pictures draw each side's layers at the frame's size and leave the view as it was.
-TEST_F(BoardViewTest, ComponentSideImagesLeaveTheViewAlone) {
+// The extent of the white pixels (the board's outline) of a picture.
+QRect whiteExtent(const QImage& image) {
+    QRect extent;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240) extent |= QRect(x, y, 1, 1);
+        }
+    return extent;
+}
+
+// The side pictures draw each side's layers framed to the board (its shape, as large as the frame
+// it is shown in), whatever the frame's shape, and leave the view as it was.
+TEST_F(BoardViewTest, ComponentSideImagesFrameTheBoardAndLeaveTheViewAlone) {
     view->zoom(3.0);
     view->pan(EBoardView::PanLeft);
     view->toggleLayerDisplayed(step->layers[12].id);
     const double scale = view->scale();
     const QPointF centre = view->viewCentre();
+    const QRectF board = step->profile.boundingRect();
     QWidget frame;
-    frame.resize(320, 200);
     QImage top, bottom;
-    ASSERT_EQ(view->addCompLayerImages(&frame, &top, &bottom), 0);
-    EXPECT_EQ(top.size(), QSize(320, 200));
-    EXPECT_EQ(bottom.size(), QSize(320, 200));
-    EXPECT_NE(top, bottom);
+    for (const auto& [frameSize, longSide] : {std::pair<QSize, int>{{320, 200}, 400}, {{300, 900}, 900}}) {
+        frame.resize(frameSize);
+        ASSERT_EQ(view->addCompLayerImages(&frame, &top, &bottom), 0);
+        EXPECT_EQ(bottom.size(), top.size());
+        EXPECT_EQ(std::max(top.width(), top.height()), longSide) << frameSize.width() << "x" << frameSize.height();
+        EXPECT_NEAR(double(top.width()) / top.height(), board.width() / board.height(), 0.02);
+        const QRect outline = whiteExtent(top);
+        EXPECT_LE(outline.left(), top.width() * 0.05);
+        EXPECT_GE(outline.right(), top.width() * 0.95);
+        EXPECT_LE(outline.top(), top.height() * 0.05);
+        EXPECT_GE(outline.bottom(), top.height() * 0.95);
+        EXPECT_NE(top, bottom);
+    }
     EXPECT_EQ(view->scale(), scale);
     EXPECT_EQ(view->viewCentre(), centre);
     EXPECT_EQ(view->size(), QSize(400, 250));

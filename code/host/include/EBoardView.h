@@ -162,7 +162,7 @@ public:
     // The share-list square around the current measurement, in widget pixels.
     int getSharelistSquare(int* x, int* y, int* width, int* height);
     int rotateComponentForMeasurement(eda_side_enum side, int index1, int index2);
-    // Pictures of the top and bottom component sides, drawn at the size of `frame`.
+    // Pictures of the top and bottom component sides: the board alone, as large as `frame`.
     int addCompLayerImages(QWidget* frame, QImage* top, QImage* bottom);
 
     // --- Layers ---
@@ -274,6 +274,9 @@ private:
 
     int setTag(const QList<meas_index_struc*>& measurements, unsigned tag, bool on);
     QRectF boardBounds() const;
+    // A picture of the board for the reports: the board's shape, its longer side the frame's
+    // (within limits that keep it legible and the report small).
+    static QSize boardPictureSize(const QRectF& board, const QSize& frame);
     void fit(const QRectF& boardArea);
     void notifyLayers();
     void fillLayerStates(std::vector<LayerViewState>& states, bool netLayers) const;

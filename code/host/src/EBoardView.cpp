@@ -291,13 +291,18 @@ int EBoardView::addCompLayerImages(QWidget* frame, QImage* top, QImage* bottom) 
     if (!top || !bottom) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
     const host::Step* step = world().step(mStepId);
     if (!step) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
-    const QSize size = frame && !frame->size().isEmpty() ? frame->size() : this->size();
+    // The board's shape, as large as the frame it is shown in: the picture holds the board, not the
+    // view around it.
+    const QRectF board = boardBounds();
+    const QSize size = boardPictureSize(board, frame && !frame->size().isEmpty() ? frame->size() : this->size());
     const QSet<int> displayed = mDisplayed;
     const QSize ownSize = this->size();
+    const QString title = mTitle;
+    mTitle.clear();  // the view's caption would cover the board's corner
     resize(size);
     const QPointF centre = mCentre;
     const double scale = mScale;
-    fit(boardBounds());
+    fit(board);
     for (int side = 1; side <= 2; ++side) {
         mDisplayed.clear();
         for (const host::Layer& l : step->layers)
@@ -310,11 +315,22 @@ int EBoardView::addCompLayerImages(QWidget* frame, QImage* top, QImage* bottom) 
     mDisplayed = displayed;
     mCentre = centre;
     mScale = scale;
+    mTitle = title;
     resize(ownSize);
     return 0;
 }
 
 // --- View ---
+
+QSize EBoardView::boardPictureSize(const QRectF& board, const QSize& frame) {
+    constexpr int kMinSide = 400, kMaxSide = 1200, kMinShortSide = 32;
+    const int longSide = std::clamp(std::max(frame.width(), frame.height()), kMinSide, kMaxSide);
+    const double aspect = board.width() > 0 && board.height() > 0 ? board.width() / board.height() : 1;
+    const auto shortSide = [&](double length) {
+        return std::max(kMinShortSide, static_cast<int>(std::lround(length)));
+    };
+    return aspect >= 1 ? QSize(longSide, shortSide(longSide / aspect)) : QSize(shortSide(longSide * aspect), longSide);
+}
 
 QRectF EBoardView::boardBounds() const {
     const host::Step* step = world().step(mStepId);
