@@ -535,6 +535,8 @@ int generateReports(void* module, int jovNum, QWidget* window, const QList<Repor
     }
     QTemporaryDir work;
     if (!work.isValid()) return 1;
+    // Each target has its own answer; the session's interactive one is put back afterwards.
+    const auto sessionAnswer = host::world().generateReportCommand;
     int failures = 0;
     for (const ReportTarget& t : targets) {
         if (t.format != 1 && QFileInfo::exists(t.path)) {
@@ -552,7 +554,7 @@ int generateReports(void* module, int jovNum, QWidget* window, const QList<Repor
             return status;
         };
         action->trigger();
-        host::world().generateReportCommand = nullptr;
+        host::world().generateReportCommand = sessionAnswer;
         const bool written = asked == 1 && status == 0 && QFileInfo(t.written).isFile();
         std::printf("jovhost: %s report %s %s (status %d)\n", qPrintable(t.name), qPrintable(t.written),
                     written ? "written" : "FAILED", status);
@@ -713,6 +715,19 @@ int main(int argc, char** argv) {
         int n = -1;
         if (jov.stpid2JovNum(stpid, &n) != 0 || n < 0) return 0;
         return jov.reloadChecklists(n, checklists);
+    };
+
+    // The host answers the window's Generate Report with the module's export: no parameters
+    // file and no target, so that what the user chose in the report header dialogue is written.
+    using GenerateFn = int (*)(int, const char*, const char*);
+    GenerateFn generate = nullptr;
+    if (!resolve(module, "jov__proxy_generate_jov_report", &generate)) return kExitHost;
+    world.generateReportCommand = [&jov, generate](const QString& jobName, const QString& stepName) {
+        int n = -1;
+        if (const host::Job* named = host::world().jobByName(jobName))
+            for (const auto& s : named->steps)
+                if (s->name == stepName && jov.stpid2JovNum(s->id, &n) != 0) n = -1;
+        return generate(n, "", "");
     };
 
     for (const QString& value : parser.values(failOption)) {

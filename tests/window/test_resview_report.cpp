@@ -477,6 +477,61 @@ TEST_F(ReportGenerationTest, TheDialogueIsShownAndItsAnswerDecides) {
     host::world().generateReportCommand = nullptr;
 }
 
+namespace {
+
+// The window's Generate Report with windows on: the header dialogue is accepted with the given
+// XML target, every box is answered with Ok; the boxes' texts in order.
+QStringList generateFromTheDialogue(Resview* rv, const QString& target) {
+    QStringList boxes;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto* dialogue = qobject_cast<ReportHeaderDialogue*>(modal)) {
+            dialogue->setReportFormat(ReportFormatXml);
+            dialogue->setReportPath(ReportFormatXml, target, true);
+            dialogue->accept();
+        }
+    });
+    answer.start(5);
+    host::testing::setWindowsOff(false);
+    rv->form().actionGenerate_Report->trigger();
+    host::testing::setWindowsOff(true);
+    return boxes;
+}
+
+}  // namespace
+
+// The host answers the window's command without a parameters file or a target, as the demo host
+// does: the dialogue's choice is written; a failure is one box and a log line, never silence.
+TEST_F(ReportGenerationTest, GenerateFromTheWindowWritesTheDialoguesChoiceOrSaysWhyNot) {
+    rv->form().actionGenerate_Report->setVisible(true);
+    host::world().generateReportCommand = [&](const QString&, const QString&) {
+        return jov__proxy_generate_jov_report(jovNum, "", "");
+    };
+    const QString chosen = out.filePath(QStringLiteral("chosen/report.xml"));
+    EXPECT_EQ(generateFromTheDialogue(rv, chosen), QStringList());
+    EXPECT_EQ(xmlError(chosen), QString());
+    EXPECT_TRUE(host::testing::logLines("WARNING").empty());  // no parameters file was missed
+
+    // A target that cannot be made: the generation's own message, once.
+    host::testing::clearLog();
+    const QStringList boxes = generateFromTheDialogue(rv, QStringLiteral("/proc/no/such/report.xml"));
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Unable to create path"))) << boxes[0].toStdString();
+    EXPECT_FALSE(errors().empty());
+
+    // A host that answers nothing: the failure is shown and logged.
+    host::world().generateReportCommand = nullptr;
+    host::testing::clearLog();
+    EXPECT_EQ(generateFromTheDialogue(rv, out.filePath(QStringLiteral("unanswered.xml"))).size(), 1);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().back().find("Status 112002"), std::string::npos) << errors().back();
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("unanswered.xml"))));
+}
+
 TEST_F(ReportGenerationTest, HeaderDatedTodayIsRebuiltOnlyAfterAChange) {
     const QString path = out.filePath(QStringLiteral("dated.xml"));
     ASSERT_EQ(generate(parameters(0, "First"), path), 0);

@@ -54,8 +54,9 @@ int perform(const QString& text) {
             return world().reloadChecklists(step->id, pairs["checklists"].toLocal8Bit().constData());
     } else if (name == "jov_generate_report") {
         if (!stepByNames(pairs["job"], pairs["step"])) return failWith(kHostNotFound);
-        if (world().generateReportCommand)
-            if (const int status = world().generateReportCommand(pairs["job"], pairs["step"])) return failWith(status);
+        // A host that generates no report says so: the user's choice must not end in silence.
+        if (!world().generateReportCommand) return failWith(kHostNotFound);
+        if (const int status = world().generateReportCommand(pairs["job"], pairs["step"])) return failWith(status);
     }
     return 0;
 }

@@ -223,8 +223,8 @@ struct World {
     // Report entities by entity id (ruv__vennor_read makes them).
     std::map<int, ReportEntity> reportEntities;
     // Reports: the host's answer to the line command "jov_generate_report" (the demo host and the
-    // tests call the module's export there), the HTML writer's headings, the files opened in the
-    // web browser and the host's folder for temporary files (empty: the system's).
+    // tests call the module's export there; unset, the command fails), the HTML writer's headings, the files opened in
+    // the web browser and the host's folder for temporary files (empty: the system's).
     std::function<int(const QString& job, const QString& step)> generateReportCommand;
     QString htmlHeadingText;
     QString htmlHeadingLogo;

@@ -359,7 +359,8 @@ void Resview::generateReport(const QString& paramsIni, const QString& outputPath
     RepModel* report = mStepReport.model();
     JOV_CHECK_L_PTR(report, jov::kNotCreated);
     setUpReportHeaderDialogue();
-    restoreReportParameters(paramsIni);
+    // Without a parameters file (the window's own Generate Report) the user's choice stands.
+    if (!paramsIni.isEmpty()) restoreReportParameters(paramsIni);
     fillReportHeader();
     fillReportSharelist();
     fillReportExtension();
@@ -558,8 +559,10 @@ void Resview::on_actionGenerate_Report_triggered() {
             mDataManager->jobAndStepNames(job, step);
             const QByteArray jobText = job.toLocal8Bit();
             const QByteArray stepText = step.toLocal8Bit();
-            // The host answers by generating the report through the module's export.
-            JOV_HOST_THROW(jov::sendLineCommand(-1, 0, "jov_generate_report,job=%s,step=%s", {jobText, stepText}));
+            // The host answers by generating the report through the module's export. A report
+            // that was not written has told the user why already; any other failure is shown here.
+            const int status = jov::sendLineCommand(-1, 0, "jov_generate_report,job=%s,step=%s", {jobText, stepText});
+            if (status != jov::kReportNotWritten) JOV_HOST_THROW(status);
         },
         mReportTimer);
 }
