@@ -5,13 +5,18 @@
 get_filename_component(dir ${SCREENSHOT} DIRECTORY)
 # The sessions run on a copy of the demo job without the report and tags files that sessions run
 # by hand leave beside it, so each run of this test starts from the same state.
+# A session saves the tags it changed (a step marks results viewed), so the sessions that count
+# them start from that state again (forget_saved_state).
 set(clean ${dir}/jovhost_session_job)
 file(REMOVE_RECURSE ${clean})
 file(COPY ${SAMPLE_JOB}/ DESTINATION ${clean})
-file(GLOB state ${clean}/*/jov_report.xml ${clean}/*/measurement_tags.txt)
-if(state)
-  file(REMOVE ${state})
-endif()
+function(forget_saved_state job)
+  file(GLOB state ${job}/*/jov_report.xml ${job}/*/measurement_tags.txt)
+  if(state)
+    file(REMOVE ${state})
+  endif()
+endfunction()
+forget_saved_state(${clean})
 set(SAMPLE_JOB ${clean})
 execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
                         --page Etch --trigger actionBlueSeverity --select 1 --trigger actionNext --select 0 --trigger actionNext --trigger actionNext
@@ -91,6 +96,7 @@ endif()
 # The filters as a user sets them, and the tree and the Summary following them. Each case: the
 # session's steps and what its state line must hold.
 function(check_session expected)
+  forget_saved_state(${SAMPLE_JOB})
   execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
                           ${ARGN}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -151,6 +157,32 @@ execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_use
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "200 results shown, 1 reported" OR out MATCHES "closing dialog")
   message(FATAL_ERROR "the saved report was not read back (${rc})\n${out}\n${err}")
+endif()
+# Viewed, to-be-fixed and ignored marks are saved when the window closes although no report
+# changed, and the next session finds them.
+set(job ${dir}/jovhost_tags_job)
+file(REMOVE_RECURSE ${job})
+file(COPY ${SAMPLE_JOB}/job.json DESTINATION ${job})
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${job} --screenshot ${SCREENSHOT}
+                        --page Etch --select 0 --trigger actionNext --trigger actionNext --trigger actionNext
+                        --trigger actionTo_be_Fixed --trigger actionIgnore_Result
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "results shown, 0 reported, 3 viewed"
+   OR NOT out MATCHES "the measurements' tags were saved into the job folder \\(status 0\\)")
+  message(FATAL_ERROR "the viewed marks were not counted or saved (${rc})\n${out}\n${err}")
+endif()
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${job} --screenshot ${SCREENSHOT}
+                        --page Etch --select 0
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "results shown, 0 reported, 3 viewed")
+  message(FATAL_ERROR "the saved viewed marks were not read back (${rc})\n${out}\n${err}")
+endif()
+# The third result is to be fixed and ignored besides viewed: tags 1 + 2 + 4.
+file(STRINGS ${job}/pcb/measurement_tags.txt tags)
+list(FILTER tags INCLUDE REGEX "\t7$")
+list(LENGTH tags fixedAndIgnored)
+if(NOT fixedAndIgnored EQUAL 1)
+  message(FATAL_ERROR "the to-be-fixed and ignored marks were not saved: ${tags}")
 endif()
 # A Run menu entry, by its object name: the checklist reruns and the page keeps its results; with
 # the editor's run failing (its first command is the open's), the error box names the failure.

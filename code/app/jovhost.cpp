@@ -27,6 +27,7 @@
 #include <QTreeView>
 
 #include <dlfcn.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <memory>
@@ -351,9 +352,9 @@ bool parseFailure(const QString& value, InjectedFailure* out) {
     return true;
 }
 
-// Like the host, the demo host saves a job whose step report changed once the window has closed:
-// the report entities and the measurements' tags go into the job folder, where the next session
-// reads them back.
+// Like the host, the demo host saves what changed of a job once the window has closed: the report
+// entities (with their steps' tags) when a step report changed, else the measurements' tags alone
+// when they changed (viewed, to be fixed, ignored); the next session reads them back.
 void saveChangedReports(int jobid) {
     const host::World& world = host::world();
     bool changed = false;
@@ -361,9 +362,16 @@ void saveChangedReports(int jobid) {
         const host::Step* step = entry.second.record ? world.step(entry.second.record->stpid) : nullptr;
         changed = changed || (step && step->jobId == jobid && world.windows.changedEntities.count(entry.first) > 0);
     }
-    if (!changed) return;
-    const int status = host::saveReportEntities(jobid);
-    std::printf("jovhost: the step report was saved into the job folder (status %d)\n", status);
+    if (changed) {
+        const int status = host::saveReportEntities(jobid);
+        std::printf("jovhost: the step report was saved into the job folder (status %d)\n", status);
+    }
+    const host::Job* job = world.job(jobid);
+    const bool tagsChanged =
+        job && std::any_of(job->steps.begin(), job->steps.end(), [](const auto& s) { return s->tagsChanged; });
+    if (!tagsChanged) return;
+    const int status = host::saveChangedMeasurementTags(jobid);
+    std::printf("jovhost: the measurements' tags were saved into the job folder (status %d)\n", status);
 }
 
 // An open that failed after the window took its slot leaves it registered: close it.

@@ -353,6 +353,41 @@ TEST_F(BoardViewTest, TagsRoundTripThroughTheWorld) {
     EXPECT_EQ(meas(a).tags & host::TagToBeFixed, 0u);
 }
 
+// The tags a session changes are saved whether or not a report changed, and the next session of
+// the job reads all three back; a session that changed none writes nothing.
+TEST_F(BoardViewTest, ChangedTagsAreSavedAndReadBackByTheNextSession) {
+    const QString folder = host::world().job(jobId)->folder;
+    const QString file = folder + "/pcb/measurement_tags.txt";
+    meas_index_struc a = index("mask_checks", 0, 0, 0), b = index("mask_checks", 0, 1, 3),
+                     c = index("signal_checks", 0, 2, 1);
+    ASSERT_EQ(view->setViewedTag({&a}, false), 0);  // no tag changes: nothing to save
+    EXPECT_FALSE(step->tagsChanged);
+    EXPECT_EQ(host::saveChangedMeasurementTags(jobId), 0);
+    EXPECT_FALSE(QFile::exists(file));
+
+    ASSERT_EQ(view->setViewedTag({&a}, true), 0);
+    ASSERT_EQ(view->setToBeFixedTag(&b, true), 0);
+    ASSERT_EQ(view->setIgnoredTag(&c, true), 0);
+    EXPECT_TRUE(step->tagsChanged);
+    ASSERT_EQ(host::saveChangedMeasurementTags(jobId), 0);
+    EXPECT_FALSE(step->tagsChanged);
+    ASSERT_TRUE(QFile::exists(file));
+
+    view.reset();
+    host::testing::reset();
+    QString error;
+    const int again = host::loadJob(folder, &error);
+    ASSERT_GE(again, 1) << error.toStdString();
+    step = host::world().job(again)->steps.front().get();
+    a = index("mask_checks", 0, 0, 0);
+    b = index("mask_checks", 0, 1, 3);
+    c = index("signal_checks", 0, 2, 1);
+    EXPECT_EQ(meas(a).tags, unsigned(host::TagViewed));
+    EXPECT_EQ(meas(b).tags, unsigned(host::TagToBeFixed));
+    EXPECT_EQ(meas(c).tags, unsigned(host::TagIgnored));
+    EXPECT_FALSE(step->tagsChanged);
+}
+
 TEST_F(BoardViewTest, UndoRestoresTagsAndAsksForAReload) {
     meas_index_struc a = index("mask_checks", 1, 0, 2);
     meas(a).tags = host::TagReported;

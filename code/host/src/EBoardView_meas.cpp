@@ -445,11 +445,15 @@ int EBoardView::setTag(const QList<meas_index_struc*>& measurements, unsigned ta
     std::vector<MeasRef> refs;
     if (!resolveAll(mStepId, measurements, &refs)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
     TagUndo undo;
+    bool changed = false;
     for (size_t k = 0; k < refs.size(); ++k) {
         unsigned& tags = refs[k].measurement->tags;
         undo.before.emplace_back(*measurements[static_cast<int>(k)], tags);
+        const unsigned before = tags;
         tags = on ? (tags | tag) : (tags & ~tag);
+        changed = changed || tags != before;
     }
+    if (changed) refs.front().step->tagsChanged = true;
     if (!undo.before.empty()) mUndo.push_back(std::move(undo));
     repaintIfActive();
     return 0;
@@ -502,6 +506,7 @@ int EBoardView::undo() {
         MeasRef ref;
         if (!host::resolveMeas(mStepId, &index, &ref)) continue;  // results were replaced meanwhile
         ref.measurement->tags = tags;
+        ref.step->tagsChanged = true;
         if (!checklists.contains(index.chkid)) checklists.append(index.chkid);
     }
     repaintIfActive();

@@ -163,10 +163,12 @@ int lumoraSetCredentials(const char*, const char*) {
     return 0;
 }
 
-// Saving a job writes its report entities into the job folder.
+// Saving a job writes its report entities and the tags that changed into the job folder.
 int saveJob(int page_num, int jobid) {
     HOST_ENTER(page_num, jobid);
-    return host::saveReportEntities(jobid);
+    const int reports = host::saveReportEntities(jobid);
+    const int tags = host::saveChangedMeasurementTags(jobid);
+    return reports != 0 ? reports : tags;
 }
 int viewLog(int parent_page_num, int zero) {
     HOST_ENTER(parent_page_num, zero);

@@ -57,18 +57,39 @@ int saveMeasurementTags(const Step& step, const QString& path) {
     return file.commit() ? 0 : kHostFileError;
 }
 
+int saveStepTags(Step& step, const QString& folder) {
+    if (!QDir().mkpath(folder)) return kHostFileError;
+    const int status = saveMeasurementTags(step, QDir(folder).filePath(kMeasurementTagsFile));
+    if (status == 0) step.tagsChanged = false;
+    return status;
+}
+
 }  // namespace
 
 int saveReportEntity(int id, const QString& path) {
     World& w = world();
-    const Step* step = w.step(w.entities[static_cast<size_t>(id)].parent);
+    Step* step = w.step(w.entities[static_cast<size_t>(id)].parent);
     if (!step || path.isEmpty()) return kHostNotFound;
     int status = w.callbacks.jvpValidate ? w.callbacks.jvpValidate(id) : 0;
     if (status == 0 && !QDir().mkpath(QFileInfo(path).absolutePath())) status = kHostFileError;
     if (status == 0 && w.callbacks.jvpWrite) status = w.callbacks.jvpWrite(id, path.toLocal8Bit().constData());
     // The tags go with the findings, so that the next session finds them in step.
-    if (status == 0) status = saveMeasurementTags(*step, QFileInfo(path).dir().filePath(kMeasurementTagsFile));
+    if (status == 0) status = saveStepTags(*step, QFileInfo(path).absolutePath());
     return status;
+}
+
+int saveChangedMeasurementTags(int jobid) {
+    Job* job = world().job(jobid);
+    if (!job) return 0;  // nothing of it to save, as for its reports
+    int first = 0;
+    for (const auto& step : job->steps) {
+        if (!step->tagsChanged) continue;
+        // A job made in memory has no folder to keep them in.
+        const int status =
+            job->folder.isEmpty() ? kHostNotFound : saveStepTags(*step, QDir(job->folder).filePath(step->name));
+        if (status != 0 && first == 0) first = status;
+    }
+    return first;
 }
 
 int saveReportEntities(int jobid) {

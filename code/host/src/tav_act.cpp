@@ -453,7 +453,10 @@ int tav__jov_reset_reported_flag(int stpid, const int* chkids, int count) {
         if (!chk || tav_table[chkids[i]].parent != stpid) continue;
         for (Action& a : chk->actions)
             for (Category& c : a.categories)
-                for (Measurement& m : c.measurements) m.tags &= ~TagReported;
+                for (Measurement& m : c.measurements) {
+                    if (m.tags & TagReported) stepOf(stpid)->tagsChanged = true;
+                    m.tags &= ~TagReported;
+                }
     }
     return 0;
 }

@@ -163,6 +163,8 @@ struct Step {
     AssemblyMergeState assemblyMerge;
     // Design flags of the product model: "flex", "microvia", "hdi".
     QStringList designFlags;
+    // The measurements' tags changed since they were loaded or saved.
+    bool tagsChanged = false;
 };
 
 struct Job {
@@ -295,6 +297,8 @@ QString reportEntityPath(int id);
 // callback), and beside each the tags of its step's measurements: what the host does when it saves
 // the job. The first failing status, or 0.
 int saveReportEntities(int jobid);
+// Saves the tags of the job's steps whose tags changed, beside their reports: the first failure.
+int saveChangedMeasurementTags(int jobid);
 // Writes one report entity to path through the module and its measurements' tags beside it.
 int saveReportEntity(int id, const QString& path);
 
