@@ -2,8 +2,8 @@
 """Parses an HTML report with html5lib's strict parser, as a conformance check, and prints what the
 tests check as JSON:
 {"title", "scripts", "elements": [tag, ...], "headers": [...], "rows": [[cell text, ...], ...],
- "cellClasses": [[class or null, ...], ...], "images": [src, ...], "alts": [alt or null, ...],
- "style": the stylesheet, "block": the text of the page's text block, "text": the text of the page}.
+ "cellClasses": [[class or null, ...], ...], "cellStyles": [[style or null, ...], ...], "images": [src, ...], "alts": [alt or null, ...], "imageSizes": [[width, height] as given, ...],
+ "block": the text of the page's text block, "text": the text of the page}.
 A parse error ends it with status 1 and the error, with its line and column, on stderr."""
 import json
 import sys
@@ -31,9 +31,10 @@ out = {
     "headers": [text(th) for th in doc.findall(".//thead//th")],
     "rows": [[text(td) for td in tr.findall("td")] for tr in rows],
     "cellClasses": [[td.get("class") for td in tr.findall("td")] for tr in rows],
+    "cellStyles": [[td.get("style") for td in tr.findall("td")] for tr in rows],
     "images": [img.get("src") for img in doc.findall(".//img")],
     "alts": [img.get("alt") for img in doc.findall(".//img")],
-    "style": "".join(text(s) for s in doc.findall(".//style")),
+    "imageSizes": [[img.get("width"), img.get("height")] for img in doc.findall(".//img")],
     "block": "".join(text(d) for d in doc.findall(".//div[@class='text']")),
     "text": text(doc),
 }

@@ -234,7 +234,7 @@ TEST_F(ReportGenerationTest, HtmlReportEscapesEveryOutsideText) {
     // The stored severity by the name a user reads, coloured as the workbook fills it.
     EXPECT_EQ(rows[0].toArray()[0].toString(), "Red");
     EXPECT_EQ(html["cellClasses"].toArray()[0].toArray()[0].toString(), "severity red");
-    EXPECT_TRUE(html["style"].toString().contains("td.severity.red{background:#ff6b6b}"));
+    EXPECT_EQ(html["cellStyles"].toArray()[0].toArray()[0].toString(), "background:#ff6b6b");
     EXPECT_TRUE(html["text"].toString().contains("<script>alert('x')</script>"));
     EXPECT_TRUE(html["text"].toString().contains("Job: demo_board"));
     // Both board sides beside the report, named by their headings, and no browser unless asked.
@@ -271,11 +271,12 @@ TEST_F(ReportGenerationTest, HtmlWriterMakesValidMarkupOfTheIntermediateText) {
         const QString folder = out.filePath(QStringLiteral("w%1").arg(&c - cases));
         ASSERT_TRUE(QDir().mkpath(folder));
         QImage(4, 4, QImage::Format_RGB32).save(QDir(folder).filePath(QStringLiteral("cell.jpg")));
+        QImage(320, 160, QImage::Format_RGB32).save(QDir(folder).filePath(QStringLiteral("big.jpg")));
         QFile intermediate(QDir(folder).filePath(QStringLiteral("jov_report_intm")));
         ASSERT_TRUE(intermediate.open(QIODevice::WriteOnly));
         intermediate.write(QByteArray("<title>\tT\n<text>") + c.block +
                            "<H2>Top View</H2>\n<img src = \"cell.jpg\" width = \"4\" height = \"4\">\n</text>\n"
-                           "<tab_title>Severity\tImage\n1\tcell.jpg\nnone\t\n");
+                           "<tab_title>Severity\tImage\tOverview\n1\tcell.jpg\tbig.jpg\nnone\t\t\n");
         intermediate.close();
         ASSERT_EQ(ruv__html_create_report(intermediate.fileName().toLocal8Bit().constData(), 0,
                                           folder.toLocal8Bit().constData(), 0),
@@ -284,9 +285,13 @@ TEST_F(ReportGenerationTest, HtmlWriterMakesValidMarkupOfTheIntermediateText) {
         ASSERT_FALSE(html.isEmpty()) << c.block;
         const QString block = html["block"].toString();
         EXPECT_EQ(block.left(block.indexOf(QStringLiteral("Top View"))).toStdString(), c.text) << c.block;
-        EXPECT_EQ(html["alts"].toArray(), (QJsonArray{"Top View", "Image"})) << c.block;
-        EXPECT_EQ(html["rows"].toArray(), (QJsonArray{QJsonArray{"Yellow", ""}, QJsonArray{"none", ""}}));
+        EXPECT_EQ(html["alts"].toArray(), (QJsonArray{"Top View", "Image", "Overview"})) << c.block;
+        // A row's large picture as a thumbnail, a small one as it is.
+        EXPECT_EQ(html["imageSizes"].toArray()[1].toArray(), (QJsonArray{"4", "4"}));
+        EXPECT_EQ(html["imageSizes"].toArray()[2].toArray(), (QJsonArray{"160", "80"}));
+        EXPECT_EQ(html["rows"].toArray(), (QJsonArray{QJsonArray{"Yellow", "", ""}, QJsonArray{"none", "", ""}}));
         EXPECT_EQ(html["cellClasses"].toArray()[0].toArray()[0].toString(), "severity yellow");
+        EXPECT_EQ(html["cellStyles"].toArray()[0].toArray()[0].toString(), "background:#ffe066");
     }
 }
 

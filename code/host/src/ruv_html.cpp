@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -28,14 +29,20 @@ const char* const kStyle =
     "table{border-collapse:collapse;font-size:90%;clear:both}"
     "th,td{border:1px solid #bbb;padding:3px 6px;text-align:left;vertical-align:top}"
     "th{background:#e8ecf2;position:sticky;top:0}tr:nth-child(even) td{background:#f7f7f7}"
-    "td img{max-width:160px}.clear{display:block;clear:both}"
-    "td.severity.red{background:#ff6b6b}td.severity.yellow{background:#ffe066}"
-    "td.severity.green{background:#8cd47e}td.severity.blue{background:#74a9f7}"
+    ".text img{max-width:100%;height:auto}.clear{display:block;clear:both}"
     "@media print{body{margin:0}th{position:static}tr{break-inside:avoid}}";
 
-// The names of the stored severity levels, as users read them; in lower case they are the classes
-// that colour them.
-const char* const kSeverityNames[] = {"Red", "Yellow", "Green", "Blue"};
+// The longer side of a picture in a row, in pixels.
+constexpr int kThumbnail = 160;
+
+// The stored severity levels: the names users read (in lower case, the cell's class) and the fills
+// of the workbook's severity cells. The fill is the cell's own style, so that it holds in every
+// reader and over the rows' stripes.
+struct Severity {
+    const char* name;
+    const char* fill;
+};
+const Severity kSeverities[] = {{"Red", "#ff6b6b"}, {"Yellow", "#ffe066"}, {"Green", "#8cd47e"}, {"Blue", "#74a9f7"}};
 
 QString esc(const QString& text) { return text.toHtmlEscaped(); }
 
@@ -211,11 +218,12 @@ QString severityCell(const QString& text) {
     bool number = false;
     const int level = text.trimmed().toInt(&number);
     QString name = text.trimmed();
-    if (number && level >= 0 && level < static_cast<int>(std::size(kSeverityNames)))
-        name = QString::fromLatin1(kSeverityNames[level]);
-    for (const char* known : kSeverityNames)
-        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("<td class=\"severity %1\">%2</td>").arg(name.toLower(), esc(name));
+    if (number && level >= 0 && level < static_cast<int>(std::size(kSeverities)))
+        name = QString::fromLatin1(kSeverities[level].name);
+    for (const Severity& known : kSeverities)
+        if (name.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("<td class=\"severity %1\" style=\"background:%2\">%3</td>")
+                .arg(name.toLower(), QLatin1String(known.fill), esc(name));
     return QStringLiteral("<td>%1</td>").arg(esc(text));
 }
 
@@ -226,8 +234,17 @@ QString cell(const QString& value, const QString& column, const QDir& folder) {
     const bool picture = !text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\')) &&
                          text.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) &&
                          QFileInfo(folder.filePath(text)).isFile();
-    if (picture)
-        return QStringLiteral("<td><a href=\"%1\"><img src=\"%1\" alt=\"%2\"></a></td>").arg(esc(text), esc(column));
+    if (picture) {
+        // A large picture is shown as a thumbnail; the link opens it whole.
+        QSize size = QImageReader(folder.filePath(text)).size();
+        if (size.width() > kThumbnail || size.height() > kThumbnail)
+            size.scale(kThumbnail, kThumbnail, Qt::KeepAspectRatio);
+        const QString shown = size.isValid()
+                                  ? QStringLiteral(" width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height())
+                                  : QString();
+        return QStringLiteral("<td><a href=\"%1\"><img src=\"%1\"%2 alt=\"%3\"></a></td>")
+            .arg(esc(text), shown, esc(column));
+    }
     if (column == QLatin1String("Severity")) return severityCell(text);
     return QStringLiteral("<td>%1</td>").arg(esc(text).replace(QLatin1Char('\n'), QLatin1String("<br>")));
 }
