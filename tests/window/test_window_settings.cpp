@@ -101,6 +101,32 @@ TEST_F(SettingsTest, ModesKeepTheirOwnKeys) {
     EXPECT_TRUE(text.contains("reportHeader=kept")) << "other keys of the file stay";
 }
 
+// A window restored from its saved geometry opens where it was closed, however often it reopens,
+// also right under the top of the screen.
+TEST_F(SettingsTest, AReopenedWindowKeepsItsPlace) {
+    for (const QPoint at : {QPoint(40, 0), QPoint(120, 75)}) {
+        SCOPED_TRACE(at.y());
+        QByteArray geometry;
+        {
+            QMainWindow first;
+            first.resize(700, 400);
+            first.move(at);
+            first.show();
+            geometry = WindowLayout::capture(first, Qt::RightDockWidgetArea, 1).geometry;
+        }
+        for (int reopen = 0; reopen < 3; ++reopen) {
+            QMainWindow window;
+            WindowLayout layout;
+            layout.geometry = geometry;
+            layout.applyTo(window);
+            window.show();
+            EXPECT_EQ(window.frameGeometry().topLeft(), at) << "reopen " << reopen;
+            EXPECT_EQ(window.size(), QSize(700, 400));
+            geometry = WindowLayout::capture(window, Qt::RightDockWidgetArea, 1).geometry;
+        }
+    }
+}
+
 TEST_F(SettingsTest, ResolutionZeroOrLessChangesNothing) {
     QDir().mkpath(QFileInfo(userFile).absolutePath());
     writeFile(userFile, "[General]\nhistResolution.normal=0\nhistResolution.reduced=-5\n");

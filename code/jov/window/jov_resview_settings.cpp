@@ -10,10 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSettings>
 #include <QTextCodec>
+
+#include <algorithm>
 
 namespace jov {
 
@@ -239,9 +243,42 @@ WindowLayout WindowLayout::capture(const QMainWindow& window, int resultsDockAre
     return layout;
 }
 
+namespace {
+
+// The frame's top left corner that a saved geometry holds, when the window was neither maximized
+// nor full screen and the corner lies on a screen.
+bool savedFramePosition(const QByteArray& geometry, QPoint* at) {
+    QDataStream stream(geometry);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    QRect frame, normal;
+    qint32 screen = 0;
+    quint8 maximized = 0, fullScreen = 0;
+    stream >> magic >> major >> minor >> frame >> normal >> screen >> maximized >> fullScreen;
+    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB || major != 3 || maximized || fullScreen ||
+        !frame.isValid())
+        return false;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const bool onScreen = std::any_of(screens.cbegin(), screens.cend(), [&frame](const QScreen* s) {
+        return s->availableGeometry().contains(frame.topLeft());
+    });
+    if (!onScreen) return false;
+    *at = frame.topLeft();
+    return true;
+}
+
+}  // namespace
+
 void WindowLayout::applyTo(QMainWindow& window) const {
     if (!state.isEmpty()) window.restoreState(state, 0);
-    if (!geometry.isEmpty()) window.restoreGeometry(geometry);
+    if (geometry.isEmpty()) return;
+    window.restoreGeometry(geometry);
+    // The restore keeps room for a title bar of its own guess above the window, so a window
+    // closed at the top of the screen would open lower on every open: its frame goes back to
+    // where it was saved.
+    QPoint at;
+    if (savedFramePosition(geometry, &at)) window.move(at);
 }
 
 ResviewSettings::ResviewSettings(QString userFilePath, QString installFolder)
