@@ -7,6 +7,7 @@
 #include "window/jov_resview_form.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QShortcut>
 #include <QShowEvent>
@@ -188,6 +189,18 @@ TEST_F(DashboardTest, PageWithoutReadyDataManagerHidesOnlyItsIssuePane) {
     ASSERT_EQ(dashboard->loadResults(dataManager.get(), all(), GEN_UNITS_MICRON, &reported, true, false),
               JovDashboard::LoadCompleted);
     EXPECT_FALSE(etch->reportIssue()->isVisible());
+}
+
+TEST_F(DashboardTest, TheIssuePaneShowsItsWholeLabel) {
+    dashboard->resize(700, 600);
+    dashboard->show();
+    ASSERT_EQ(init(all(), true, QStringLiteral("Etch")), JovDashboard::LoadCompleted);
+    auto* label = dashboard->page(0)->reportIssue()->findChild<QLabel*>(QStringLiteral("issueLabel"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isVisible());
+    ASSERT_FALSE(label->text().isEmpty());
+    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+        << label->text().toStdString();
 }
 
 TEST(DashboardForm, WindowFormHoldsTheDashboard) {
