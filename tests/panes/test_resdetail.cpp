@@ -224,6 +224,25 @@ TEST_F(DetailTest, ACategoryWithoutMeasurementsReadsNone) {
     EXPECT_EQ(pane->measurementText(), "Measured\t3.20 mil #1 of 0");
 }
 
+// The note names the action once: a path whose action row already shows it in parentheses
+// gets no second copy.
+TEST_F(DetailTest, TheTitleNamesTheActionOnce) {
+    const struct {
+        const char* name;
+        const char* note;
+        const char* title;
+    } cases[] = {
+        {"Pad to Pad Spacing", "Signal Layer Checks", "Category\tPad to Pad Spacing  (Signal Layer Checks)"},
+        {"Pad to Pad Spacing / Signal Layer Checks (Signal Layer Checks)", "Signal Layer Checks",
+         "Category\tPad to Pad Spacing / Signal Layer Checks (Signal Layer Checks)"},
+        {"Pad to Pad Spacing", "", "Category\tPad to Pad Spacing"},
+    };
+    for (const auto& c : cases) {
+        pane->showCategory(c.name, c.note, "", "", {}, false);
+        EXPECT_EQ(pane->titleText(), c.title);
+    }
+}
+
 TEST_F(DetailTest, ViewSwitchesAndNetPassThroughs) {
     auto& ui = pane->form();
     pane->show();

@@ -141,11 +141,12 @@ void ResultDetails::showCategory(const QString& name, const QString& note, const
     try {
         const QString shownName = normalisedCategoryName(name);
         mMeasurementCount = static_cast<int>(measurements.size());
+        // The path of an action row already names the action in parentheses.
+        const bool noteShown = note.isEmpty() || shownName.contains(QStringLiteral("(%1)").arg(note));
         const QString title =
-            note.isEmpty()
-                ? QStringLiteral("%1\t%2").arg(text("@$@#jov_resdetail@$@#GENERAL@$@#224@$@#Category"), shownName)
-                : QStringLiteral("%1\t%2  (%3)")
-                      .arg(text("@$@#jov_resdetail@$@#GENERAL@$@#230@$@#Category"), shownName, note);
+            noteShown ? QStringLiteral("%1\t%2").arg(text("@$@#jov_resdetail@$@#GENERAL@$@#224@$@#Category"), shownName)
+                      : QStringLiteral("%1\t%2  (%3)")
+                            .arg(text("@$@#jov_resdetail@$@#GENERAL@$@#230@$@#Category"), shownName, note);
         if (fillHistogram) ui.histogramFrame->loadValues(title, measurements);
         ui.categoryNameLineEdit->hide();
         ui.categoryNameLineEdit->setText(title);
