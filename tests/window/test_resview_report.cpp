@@ -18,13 +18,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QPair>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -77,7 +80,7 @@ protected:
     }
 
     // One finding under an area and an issue level, as the result pages file them.
-    static void addFinding(RepModel* report, const QString& issue) {
+    static void addFinding(RepModel* report, const QString& issue, const QString& severity = QStringLiteral("0")) {
         RepItem* body = report->findRepItem(QStringLiteral("ReportBody"));
         RepItem* area = report->addRepItem(body, QStringLiteral("Level"), QStringLiteral("type"),
                                            QStringLiteral("Assessment-Area"));
@@ -85,8 +88,7 @@ protected:
         RepItem* level =
             report->addRepItem(area, QStringLiteral("Level"), QStringLiteral("type"), QStringLiteral("Issue"));
         level->addAttribute(QStringLiteral("name"), issue);
-        RepItem* m =
-            report->addRepItem(level, QStringLiteral("Measurement"), QStringLiteral("Severity"), QStringLiteral("0"));
+        RepItem* m = report->addRepItem(level, QStringLiteral("Measurement"), QStringLiteral("Severity"), severity);
         m->addAttribute(QStringLiteral("Measurement"), QStringLiteral("0.050 mm"));
         m->addAttribute(QStringLiteral("Issue"), issue);
         m->addAttribute(QStringLiteral("Layer"), QStringLiteral("top"));
@@ -154,6 +156,7 @@ TEST_F(ReportGenerationTest, XmlReportReadsBackIntoTheSameTreeWithHeaderAndExten
         << "the install tree ships the product logo";
     EXPECT_EQ(back.countItemsByTag(QStringLiteral("Measurement")), 1);
     EXPECT_EQ(back.findRepItem(QStringLiteral("Measurement"))->attribute("Issue"), kHostile);
+    EXPECT_EQ(back.findRepItem(QStringLiteral("Measurement"))->attribute("Severity"), "0") << "the stored level";
     EXPECT_EQ(back.findRepItem(QStringLiteral("Display"))->attribute("Units").isEmpty(), false);
     EXPECT_GT(back.countItemsByTag(QStringLiteral("BareBoardValue")), 0);
     EXPECT_GT(back.countItemsByTag(QStringLiteral("NetValue")), 0);
@@ -309,6 +312,53 @@ TEST_F(ReportGenerationTest, ExcelReportIsReadBackWithOpenpyxl) {
     EXPECT_TRUE(foundIssue);
     // No intermediate file is left anywhere near the output.
     EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("jov_report.xml"))));
+}
+
+// Each stored level reads as the same name in the page and the workbook, on the same fill.
+TEST_F(ReportGenerationTest, SeveritiesAreNamedAndFilledAlikeInPageAndWorkbook) {
+    for (const char* level : {"1", "2", "3"})
+        addFinding(rv->report(), QString::fromLatin1(level), QString::fromLatin1(level));
+    const QString folder = out.filePath(QStringLiteral("html"));
+    ASSERT_EQ(generate(parameters(1), folder), 0);
+    const QJsonObject html = runReader(QStringLiteral(JOV_HTML_READER), QDir(folder).filePath("report.html"));
+    const QString book = out.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_EQ(generate(parameters(2), book), 0) << (errors().empty() ? "" : errors().back());
+    QJsonObject findings;
+    for (const QJsonValue sheet : runReader(QStringLiteral(JOV_WORKBOOK_READER), book)["sheets"].toArray())
+        if (sheet["name"].toString() == QStringLiteral("Findings")) findings = sheet.toObject();
+    const QJsonArray sheetRows = findings["rows"].toArray();
+    ASSERT_EQ(sheetRows.size(), 5) << "the titles and a row for each level";
+    int severity = -1, comments = -1;
+    const QJsonArray titles = sheetRows[0].toArray();
+    for (int i = 0; i < titles.size(); ++i) {
+        if (titles[i]["v"].toString() == QStringLiteral("Severity")) severity = i;
+        if (titles[i]["v"].toString() == QStringLiteral("Comments")) comments = i;
+    }
+    ASSERT_GE(severity, 0);
+    ASSERT_GE(comments, 0);
+
+    // The page's rows by their comment: the severity's text and fill.
+    QHash<QString, QPair<QString, QString>> page;
+    const QJsonArray rows = html["rows"].toArray();
+    ASSERT_EQ(rows.size(), 4);
+    for (int r = 0; r < rows.size(); ++r)
+        page.insert(rows[r][1].toString(), {rows[r][0].toString(), html["cellStyles"][r][0].toString()});
+    const QStringList names{"Red", "Yellow", "Green", "Blue"};
+    QSet<QString> fills;
+    for (int r = 1; r < sheetRows.size(); ++r) {
+        const QJsonArray row = sheetRows[r].toArray();
+        const QString issue = row[comments]["v"].toString();
+        const QString level = issue == kHostile ? QStringLiteral("0") : issue;
+        const QString fill = row[severity]["fill"].toString();  // "FFRRGGBB"
+        ASSERT_TRUE(page.contains(QString(issue).remove('\n'))) << issue.toStdString();
+        const auto [name, style] = page.value(QString(issue).remove('\n'));
+        const std::string expected = names.value(level.toInt()).toStdString();
+        EXPECT_EQ(row[severity]["v"].toString().toStdString(), expected) << "workbook, level " << level.toStdString();
+        EXPECT_EQ(name.toStdString(), expected) << "page, level " << level.toStdString();
+        EXPECT_EQ(style.toStdString(), "background:#" + fill.mid(2).toLower().toStdString()) << level.toStdString();
+        fills.insert(fill);
+    }
+    EXPECT_EQ(fills.size(), 4) << "a fill of its own for each level";
 }
 
 TEST_F(ReportGenerationTest, ExcelFailuresNameTheMissingFileOrTheLog) {
