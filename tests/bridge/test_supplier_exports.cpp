@@ -5,8 +5,13 @@
 #include "gen.h"
 #include "world/HostInstall.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <string>
 
@@ -80,6 +85,39 @@ TEST_F(SupplierExportsTest, CredentialsAreNeitherLoggedNorJournalled) {
     EXPECT_NE(all.find("downloadSupplierGuiless"), std::string::npos);
     EXPECT_EQ(all.find("alice@example"), std::string::npos) << all;
     EXPECT_EQ(all.find("s3cr3t-t0ken"), std::string::npos) << all;
+}
+
+// The question stands over the caller's widget, and the update it asks for gets that widget too.
+TEST_F(SupplierExportsTest, UpdateQuestionAndItsDownloadHaveTheCallersParent) {
+    static QWidget* downloadParent = nullptr;
+    Dfm2Proxy table = host::testing::supplierTable();
+    const auto realDownload = table.download_supplier_no_login;
+    static decltype(table.download_supplier_no_login) forward = nullptr;
+    forward = realDownload;
+    table.download_supplier_no_login = [](QWidget* parent, const char* supplier, const char* version, int gui,
+                                          uchar force, bool* downloaded) {
+        downloadParent = parent;
+        return forward(parent, supplier, version, gui, force, downloaded);
+    };
+    const auto cb = host::testing::hostCallbacks();
+    ASSERT_EQ(jov__proxy_init(cb.saveJob, cb.viewLog, cb.isRxlConnected, cb.openMatrix, &table), 0);
+    host::world().config["supplier.Acme/updated"] = "true";
+    host::testing::setWindowsOff(false);
+    QWidget parent;
+    QWidget* boxParent = nullptr;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxParent = box->parentWidget();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    bool run = false;
+    EXPECT_EQ(jov__proxy_check_for_update(&parent, "Acme", &run), 0);
+    host::testing::setWindowsOff(true);
+    EXPECT_TRUE(run);
+    EXPECT_EQ(boxParent, &parent);
+    EXPECT_EQ(downloadParent, &parent);
+    EXPECT_EQ(host::testing::callCount("downloadSupplierNoLogin"), 1);
 }
 
 TEST_F(SupplierExportsTest, UpdateQuestionIsOnlyPutForADownloadedUpdatedSet) {

@@ -7,6 +7,9 @@
 #include "model/jov_resviewitem.h"
 #include "model/jov_resviewitemdata.h"
 
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -536,3 +539,38 @@ TEST_F(ResultPageTest, SelectingAMeasurementMakesItCurrentAsAStepToItWould) {
     EXPECT_FALSE(dashboard->selectMeasurement(picked));
     EXPECT_EQ(page->currentResultNumber(), 3);
 }
+
+namespace {
+
+// A histogram bar that holds none of the node's results says so and leaves nothing current.
+TEST_F(ResultPageTest, AHistogramRangeWithoutResultsWarnsAndShowsNothing) {
+    click(node(kPaste));
+    ASSERT_EQ(page->nodeResults().size(), 15);
+    const size_t shown = window->categoryShown.size();
+    QString warning;
+    host::testing::setWindowsOff(false);
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            warning = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    page->histogram_histogramFilterChanged(1e12, 2e12, 0);
+    host::testing::setWindowsOff(true);
+    EXPECT_EQ(warning, QStringLiteral("Filter found no results.\nPlease re-select category and try again."));
+    EXPECT_TRUE(page->nodeResults().isEmpty());
+    EXPECT_EQ(window->categoryShown.size(), shown);
+    EXPECT_TRUE(window->shownAndMarked.empty());
+
+    // A range over every value keeps the node's results of that severity.
+    QModelIndex leaf = node(kPaste);
+    while (proxy->rowCount(leaf) > 0) leaf = proxy->index(0, 0, leaf);
+    const int severity = proxy->severity(leaf);
+    ASSERT_GE(severity, 0);
+    click(node(kPaste));
+    page->histogram_histogramFilterChanged(-1e12, 1e12, severity);
+    EXPECT_FALSE(page->nodeResults().isEmpty());
+    EXPECT_LE(page->nodeResults().size(), 15);
+}
+
+}  // namespace

@@ -2,8 +2,14 @@
 #include "hostbridge_fixture.h"
 
 #include "entry/jov_proxy.h"
+#include "entry/jov_proxy_open.h"
 #include "gen.h"
 #include "hostbridge/jov_commands.h"
+#include "ruv.h"
+#include "world/HostWorld.h"
+
+#include <QFileInfo>
+#include <QWidget>
 
 #include <functional>
 
@@ -288,3 +294,62 @@ TEST_F(CommandTest, ActionTitlesWithTheirRunStatus) {
     EXPECT_EQ(titles, nullptr);
     EXPECT_EQ(count, 0);
 }
+
+namespace {
+
+using host::testing::callCount;
+using host::testing::clearJournal;
+using host::testing::failCall;
+using host::testing::lastArgs;
+
+class CallbackTest : public HostBridgeTest {};
+
+// A component selected in the editor refreshes the package page only while the host shows one.
+TEST_F(CallbackTest, SelectedComponentRefreshesAnOpenPackagePage) {
+    EXPECT_EQ(jov_proxy_selected_component_cb(kEditor), 0);
+    EXPECT_EQ(callCount("kos__eda_select_view"), 0);
+    QWidget page;
+    host::world().bridge.packagePages[kEditor] = &page;
+    EXPECT_EQ(jov_proxy_selected_component_cb(kEditor), 0);
+    EXPECT_EQ(lastArgs("kos__eda_select_view"), "7, 0");
+    // The host's answers are passed on.
+    failCall("kos__eda_is_disp_pkg_page_open", 1, 4711);
+    EXPECT_EQ(jov_proxy_selected_component_cb(kEditor), 4711);
+    failCall("kos__eda_select_view", 1, 4712);
+    EXPECT_EQ(jov_proxy_selected_component_cb(kEditor), 4712);
+    host::world().bridge.packagePages.clear();
+}
+
+// The step's netlist compare data is read when its file is there; no answer of the host fails.
+TEST_F(CallbackTest, NetlistCompareDataIsReadWhenTheStepHasIt) {
+    auto& reads = host::world().windows.compareDataReads;
+    EXPECT_EQ(jov_proxy_read_netlist_compare_data(stepId), 0);
+    EXPECT_TRUE(reads.empty());
+    char folder[512] = {};
+    ASSERT_EQ(ruv__vennor_id2path(stepId, folder, sizeof folder), 0);
+    const QString file = QString::fromLocal8Bit(folder) + "/reps/netlist_compare_data";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile data(file);
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.close();
+    EXPECT_EQ(jov_proxy_read_netlist_compare_data(stepId), 0);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0], std::make_pair(stepId, file.toStdString()));
+    failCall("tav__net_read_compare_data", 1, 4711);
+    EXPECT_EQ(jov_proxy_read_netlist_compare_data(stepId), 0);
+    failCall("ruv__vennor_id2path", 1, 4712);
+    EXPECT_EQ(jov_proxy_read_netlist_compare_data(stepId), 0);
+    EXPECT_EQ(reads.size(), 1u);
+}
+
+TEST_F(CallbackTest, HelpGoesToTheHostsHelpPages) {
+    EXPECT_EQ(jov_proxy_show_help(nullptr, "GCSH"), 0);
+    EXPECT_EQ(lastArgs("gui__util_help_show").find("GCSH") != std::string::npos, true)
+        << lastArgs("gui__util_help_show");
+    ASSERT_FALSE(host::testing::logLines("NONE").empty());
+    EXPECT_NE(host::testing::logLines("NONE").back().find("Help topic GCSH"), std::string::npos);
+    failCall("gui__util_help_show", 1, 4711);
+    EXPECT_EQ(jov_proxy_show_help(nullptr, "GCSH"), 4711);
+}
+
+}  // namespace

@@ -141,8 +141,6 @@ TEST_F(ProxyTest, WalksCheckTheirIndex) {
         {"findMeasurement", [&] { proxy.findMeasurement(QModelIndex(), &k); }},
         {"measurementKeyAt", [&] { proxy.measurementKeyAt(QModelIndex(), 0, &out); }},
         {"measurementKeyAt negative", [&] { proxy.measurementKeyAt(category(), -1, &out); }},
-        {"setViewedAt", [&] { proxy.setViewedAt(QModelIndex(), 0, 0, 1, true); }},
-        {"setViewedAt negative", [&] { proxy.setViewedAt(category(), -1, 0, 1, true); }},
         {"setReportedIfMatches", [&] { proxy.setReportedIfMatches(QModelIndex(), &k, true); }},
         {"setReportedForKeys", [&] { proxy.setReportedForKeys(QModelIndex(), {}, true); }},
     };
@@ -235,8 +233,8 @@ TEST_F(ProxyTest, ViewedAndReportedMarks) {
     addMeasurements(3);
     model->addCategoryFlag(QStringLiteral("Act\nSpacing"), 0, 1, false);
     proxy.refilter();
-    proxy.setViewedAt(padstack(), 2, 0, 1, true);
-    proxy.setViewedAt(padstack(), 3, 0, 1, true);  // beyond the visible count: nothing
+    const meas_index_struc viewedKey = key(2).key();
+    proxy.setViewed(proxy.findMeasurement(padstack(), &viewedKey), 0, 1, true);
     EXPECT_EQ(proxy.viewedCount(category()), 1);
     EXPECT_EQ(proxy.viewedCount(padstack()), 1);
     EXPECT_EQ(diMan.categoryFlagsInfoByName(QStringLiteral("Act\nSpacing"))->totalFlagged(0), 1);

@@ -5,11 +5,13 @@
 #include "RepTree.h"
 #include "base/jov_status.h"
 #include "entry/jov_exports.h"
+#include "kos.h"
 #include "world/HostWorld.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -32,6 +34,9 @@ protected:
                 }
         ASSERT_GT(red + yellow, 20);
         path = dir.filePath(QStringLiteral("batch.xml"));
+        // The measurements are pictured as the step's editor shows them.
+        int editor = -1;
+        ASSERT_EQ(kos__gpage_show_stp(step->id, 1, 0, &editor), 0);
     }
 
     int generate(unsigned perCategory, unsigned perLayer, unsigned total, const char* design = "Board <A>") {
@@ -67,6 +72,12 @@ TEST_F(NiReportTest, WritesHeaderBodyExtensionAndTheCounts) {
     EXPECT_FALSE(repImageFromText(m->attribute("image")).isNull());
     EXPECT_GT(back.countItemsByTag("BareBoardValue"), 0);
     EXPECT_GT(back.countItemsByTag("NetValue"), 0);
+    // The extension's sections carry the names the interactive report gives them.
+    const RepItem* extension = back.findRepItem("ReportExtension");
+    ASSERT_TRUE(extension);
+    QStringList sections;
+    for (int i = 0; i < extension->childCount(); ++i) sections << extension->child(i)->tag();
+    EXPECT_EQ(sections, (QStringList{"BareBoard", "Component", "Nets"}));
     // Each Layer level is one layer of one action; its rows come sorted by value within a category.
     const RepItem* body = back.findRepItem("ReportBody");
     std::map<QString, int> layerLevels;
@@ -84,6 +95,47 @@ TEST_F(NiReportTest, WritesHeaderBodyExtensionAndTheCounts) {
         }
     }
     for (const auto& [key, n] : layerLevels) EXPECT_EQ(n, 1) << key.toStdString();
+}
+
+TEST_F(NiReportTest, WithoutAnEditorTheMeasurementsHaveNoPictureOrLocation) {
+    host::world().bridge.stepEditors.erase(step->id);
+    ASSERT_EQ(generate(1000, 1000, 1000), 0);
+    RepModel back;
+    ASSERT_TRUE(back.loadReport(path));
+    EXPECT_EQ(back.countItemsByTag("Measurement"), red + yellow);
+    const RepItem* m = back.findRepItem("Measurement");
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->attribute("Measurement").isEmpty());
+    EXPECT_EQ(m->attribute("LocationX"), QString());
+    EXPECT_EQ(m->attribute("image"), QString());
+    EXPECT_EQ(host::testing::callCount("kos__cres_disp_measurement"), 0);
+    // The board views need no editor.
+    EXPECT_FALSE(repImageFromText(back.findRepItem("Top View")->attribute("image")).isNull());
+}
+
+// The measurements' pictures are numbered on from one report to the next.
+TEST_F(NiReportTest, PictureNumbersRunOnAcrossReports) {
+    const auto counts = [this] {
+        RepModel back;
+        EXPECT_TRUE(back.loadReport(path));
+        QList<int> numbers;
+        const std::function<void(const RepItem*)> walk = [&](const RepItem* item) {
+            if (item->tag() == QLatin1String("Measurement") && !item->attribute("count").isEmpty())
+                numbers << item->attribute("count").chopped(1).toInt();
+            for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+        };
+        walk(back.mainItem());
+        return numbers;
+    };
+    ASSERT_EQ(generate(2, 2, 4), 0);
+    const QList<int> first = counts();
+    ASSERT_EQ(first.size(), 4);
+    ASSERT_EQ(generate(2, 2, 4), 0);
+    const QList<int> second = counts();
+    ASSERT_EQ(second.size(), 4);
+    // Each report's pictures have their own numbers, and the board views between them take theirs.
+    for (int i = 1; i < first.size(); ++i) EXPECT_EQ(first[i], first[i - 1] + 1);
+    EXPECT_EQ(second.front(), first.back() + 3);
 }
 
 TEST_F(NiReportTest, LimitsBoundTheRowsButNotTheCounts) {

@@ -28,6 +28,7 @@ public:
     void getEditorActionTitles(int, QList<ActionTitle>& out) override { out = titles; }
     void getDisplayedLayerNames(QStringList& out) override { out = layers; }
     int viewLog() override { return ++logViews, 0; }
+    int editorPage() const override { return page; }
     std::unique_ptr<QSettings> openSettings(bool) override {
         if (settingsPath.isEmpty()) return nullptr;
         return std::make_unique<QSettings>(settingsPath, QSettings::IniFormat);
@@ -44,6 +45,7 @@ public:
     QList<ActionTitle> titles;
     QStringList layers;
     int logViews = 0;
+    int page = -1;  // the host page of the editor's step; -1: none
     QString settingsPath;  // empty: the window keeps no settings
 };
 

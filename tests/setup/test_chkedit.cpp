@@ -11,12 +11,20 @@
 #include "InternalException.h"
 #include "answer_box.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDataStream>
 #include <QDateTime>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -51,6 +59,26 @@ TEST(ChecklistNameTest, OnlyOneSafeFolderNameIsAccepted) {
     }
     EXPECT_TRUE(ChecklistEditor::checkedChecklistName(nullptr, QString(jov::kChecklistNameLength, 'a')).size() > 0);
     EXPECT_TRUE(ChecklistEditor::checkedChecklistName(nullptr, QString(jov::kChecklistNameLength + 1, 'a')).isEmpty());
+}
+
+// With windows on, runs body and answers every modal box with Yes (or Ok), collecting the texts.
+QStringList answerAllBoxes(const std::function<void()>& body) {
+    QStringList texts;
+    host::testing::setWindowsOff(false);
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        texts << box->text();
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        (yes ? yes : box->button(QMessageBox::Ok))->click();
+    });
+    answerer.start();
+    body();
+    answerer.stop();
+    host::testing::setWindowsOff(true);
+    return texts;
 }
 
 using ChecklistEditorTest = SetupTest;
@@ -248,6 +276,85 @@ TEST_F(ChecklistEditorTest, RefusedHostWriteKeepsTheOldValue) {
     EXPECT_EQ(e.checklist().state, EditorChecklist::Loaded);
 }
 
+// A refused write is reported on the host page of the editor's step when there is one, else in a
+// box; the viewer keeps the earlier value either way.
+TEST_F(ChecklistEditorTest, RefusedHostWriteIsReportedOnTheEditorsPage) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    ErfParamTableModel* params = e.form().erfContentsWidget->paramModel();
+    int row = -1;
+    for (int r = 0; r < params->rowCount(); ++r)
+        if (params->param(r)->getName() == "pp_comment") row = r;
+    ASSERT_GE(row, 0);
+    const QString before = params->param(row)->getCurrentValue();
+    window.page = 12;
+    host::testing::failCall("tav__act_upd_act_params", 1, 4711);
+    const QStringList none =
+        answerAllBoxes([&] { EXPECT_FALSE(params->setData(params->index(row, 2), "by hand", Qt::EditRole)); });
+    EXPECT_TRUE(none.isEmpty()) << none.join("|").toStdString();
+    EXPECT_EQ(host::testing::lastArgs("kos__gpage_page_err"), "7, 12, 4711");
+    EXPECT_EQ(params->param(row)->getCurrentValue(), before);
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Loaded);
+
+    window.page = -1;
+    host::testing::clearJournal();
+    host::testing::failCall("tav__act_upd_act_params", 1, 4711);
+    const QStringList shown =
+        answerAllBoxes([&] { EXPECT_FALSE(params->setData(params->index(row, 2), "by hand", Qt::EditRole)); });
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(host::testing::callCount("kos__gpage_page_err"), 0);
+    EXPECT_EQ(params->param(row)->getCurrentValue(), before);
+}
+
+// Unsaved changes are given up only when the user says so: reopening the checklist, opening
+// another, making a new one and closing the editor each ask their own question.
+TEST_F(ChecklistEditorTest, UnsavedChangesAreDiscardedOnlyWhenTheUserAgrees) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("signal_checks");
+    ASSERT_NE(copy(), nullptr);
+    const size_t stored = copy()->actions.size();
+    e.addAction();
+    ASSERT_EQ(e.checklist().state, EditorChecklist::Edited);
+    ASSERT_EQ(copy()->actions.size(), stored + 1);
+    QString other;
+    int libStep = -1;
+    ASSERT_EQ(jov::getChecklibStepId(&libStep), 0);
+    for (const host::Checklist& c : host::world().step(libStep)->checklists)
+        if (c.name != "signal_checks") other = c.name;
+    ASSERT_FALSE(other.isEmpty());
+
+    // Windows off: each question is answered No, and the edit stays.
+    e.openChecklist("signal_checks");
+    e.openChecklist(other);
+    e.newChecklist();
+    EXPECT_EQ(e.checklist().name, QStringLiteral("signal_checks"));
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Edited);
+    EXPECT_EQ(copy()->actions.size(), stored + 1);
+    QCloseEvent refused;
+    QCoreApplication::sendEvent(&e, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    // Each question names what would be lost; Yes gives it up.
+    QStringList asked = answerAllBoxes([&] { e.openChecklist("signal_checks"); });
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_NE(asked[0].indexOf("will reread its contents"), -1) << asked[0].toStdString();
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Loaded);
+    EXPECT_EQ(copy()->actions.size(), stored);
+
+    e.addAction();
+    asked = answerAllBoxes([&] { e.openChecklist(other); });
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_NE(asked[0].indexOf("will cause changes in"), -1) << asked[0].toStdString();
+    EXPECT_EQ(e.checklist().name, other);
+
+    e.addAction();
+    QCloseEvent close;
+    asked = answerAllBoxes([&] { QCoreApplication::sendEvent(&e, &close); });
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_NE(asked[0].indexOf("will be lost.\nContinue?"), -1) << asked[0].toStdString();
+    EXPECT_TRUE(close.isAccepted());
+}
+
 TEST_F(ChecklistEditorTest, DisplayedLayersRunRestoresTheLayerParameterAfterAFailure) {
     ChecklistEditor& e = makeEditor();
     e.openChecklist("signal_checks");
@@ -435,6 +542,37 @@ TEST_F(ActionTableTest, AChoiceInTheActionDropDownReplacesTheCurrentAction) {
     EXPECT_EQ(e.form().erfContentsWidget->modelName(), "erf_drill");
     list->onComboBoxNewOptionChosen("No Such Action");
     EXPECT_EQ(copy()->actions.front().name, "drill_checks");
+}
+
+// Another rule model chosen in the Model drop-down becomes the action's and is shown; a model
+// the host refuses leaves the action as it was.
+TEST_F(ActionTableTest, AChoiceInTheModelDropDownReplacesTheActionsModel) {
+    ChecklistEditor& e = makeEditor();
+    e.openChecklist("quick_checks");  // its first action offers two models
+    ChecklistActionList* list = e.form().checklistActionTableWidget;
+    QStringList models;
+    QString current;
+    list->modelOptions(0, models, current);
+    ASSERT_EQ(current, e.currentModel());
+    models.removeAll(current);
+    ASSERT_FALSE(models.isEmpty()) << "the action offers a second model";
+    const QString chosen = models.front();
+    list->form().tableWidget->setCurrentCell(0, 1);
+
+    host::testing::failCall("tav__act_upd_act_erf", 1, 4711);
+    const QString box = answerBox([&] { list->onComboBoxNewOptionChosen(chosen); });
+    EXPECT_FALSE(box.isEmpty());
+    EXPECT_EQ(e.currentModel(), current);
+    EXPECT_EQ(copy()->actions.front().erfModel, current);
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Loaded);
+
+    list->onComboBoxNewOptionChosen(current);  // the shown entry again: nothing
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Loaded);
+    list->onComboBoxNewOptionChosen(chosen);  // the refused one asks again
+    EXPECT_EQ(copy()->actions.front().erfModel, chosen);
+    EXPECT_EQ(e.currentModel(), chosen);
+    EXPECT_EQ(e.form().erfContentsWidget->modelName(), chosen);
+    EXPECT_EQ(e.checklist().state, EditorChecklist::Edited);
 }
 
 TEST_F(ActionTableTest, RunModeShowsTheChosenMode) {

@@ -34,6 +34,7 @@
 #include <QTextCodec>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -139,25 +140,57 @@ TEST_F(ResviewModesTest, AnAreaDrawnForTheFilterReturnsToTheMeasureMode) {
     EXPECT_EQ(checkedModes(), QList<QAction*>{measure()});
 }
 
+// Every slot that calls the host runs in the guard: the failing call's status is logged where it
+// was met, the slot ends there, and the host process goes on.
 TEST_F(ResviewModesTest, AFailingHostCallEndsTheSlotInItsGuard) {
     struct Case {
         const char* call;
         QAction* action;
+        std::function<void()> prepare;
     };
-    const Case cases[] = {{"setMouseState", ui().actionSelect},
-                          {"toggleUnits", ui().actionToggle_Units},
-                          {"tav__data_get_process_directions", ui().actionProcess_Direction_Left2Right},
-                          {"clearFilterArea", ui().actionClear_area_filter}};
+    const auto checkDirection = [this] { ui().actionProcess_Direction_Left2Right->setChecked(true); };
+    const Case cases[] = {
+        {"setMouseState", ui().actionSelect, {}},
+        {"toggleUnits", ui().actionToggle_Units, {}},
+        {"tav__data_get_process_directions", ui().actionProcess_Direction_Left2Right, {}},
+        {"tav__data_get_process_directions", ui().actionClear_filter, checkDirection},
+        {"clearFilterArea", ui().actionClear_area_filter, {}},
+        {"clearShowAll", ui().actionShow_All, [this] { ui().actionShow_All->setChecked(true); }},
+        {"zoom", ui().actionZoom_In, {}},
+        {"zoomHome", ui().actionHome, {}},
+        {"pan", ui().actionUp, {}},
+        {"featureInfo", ui().actionFeature_Info, {}},
+        {"openNotesDialog", ui().actionNotes, {}},
+        {"ResetRXLPackage", ui().actionReset_RXL_Package, {}},
+        {"undo", ui().actionUndo, {}},
+        {"EDASynchronize", ui().actionEDA_Synchronize_Now, {}},
+        {"setEDASyncMode", ui().actionEDASyncManual, {}},
+        {"openMatrix", ui().actionMatrix, {}},
+        {"gen__line_act", ui().actionConfiguration, {}},
+        {"gen__line_act", ui().actionConvert_Zones_to_Map_Areas, {}},
+        {"gen__line_act", ui().actionShow_Netlist_Compare_Report, {}},
+        {"gui__util_help_show", ui().actionHelp, {}},
+        {"pim__ver_show_about_dialog", ui().actionAbout, {}},
+        {"viewLog", ui().actionView_Log, {}},
+        {"saveJob", ui().actionSave_Report, {}},
+        {"kos__menu_create_pdf", ui().actionCreate_PDF, {}},
+        {"scr__page_show_run", ui().actionRun, {}},
+        {"scr__page_continue", ui().actionContinue, {}},
+        {"kos__eda_select_view", ui().actionView_RXL_Packages, {}},
+        {"downloadSupplier", ui().actionDownload_Classification_Set, {}},
+    };
     for (const Case& c : cases) {
+        const std::string name = c.action->objectName().toStdString() + " " + c.call;
+        if (c.prepare) c.prepare();
+        c.action->setEnabled(true);
         host::testing::clearJournal();
         host::testing::clearLog();
         host::testing::failCall(c.call, 1, 4711);
-        EXPECT_NO_THROW(c.action->trigger()) << c.call;
-        // The status was logged where it was met, and the slot ended there.
-        EXPECT_EQ(host::testing::callCount(c.call), 1) << c.call;
+        EXPECT_NO_THROW(c.action->trigger()) << name;
+        EXPECT_EQ(host::testing::callCount(c.call), 1) << name;
         const std::vector<std::string> errors = host::testing::logLines("ERROR");
-        ASSERT_EQ(errors.size(), 1u) << c.call;
-        EXPECT_EQ(errors[0].rfind("Status 4711 at code/jov/window/", 0), 0u) << errors[0];
+        ASSERT_FALSE(errors.empty()) << name;
+        EXPECT_EQ(errors.back().rfind("Status 4711 at code/jov/window/", 0), 0u) << errors.back();
     }
 }
 
@@ -737,6 +770,161 @@ TEST_F(ResviewModesTest, SyncClosesTheWindowBackToTheEditorOnceConfirmed) {
     Resview* gone = nullptr;
     EXPECT_FALSE(jov::windowRegistry()->windowOfStep(step->id, &gone) && gone);
     rv = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-in host answers these requests with a small widget of its own and a log line.
+TEST_F(ResviewModesTest, HostAnswersAreShown) {
+    struct Case {
+        QAction* action;
+        const char* widget;
+        const char* logText;
+    };
+    const Case cases[] = {
+        {ui().actionView_Log, "hostLogView", "Log: "},
+        {ui().actionMatrix, "hostLayerMatrix", "layers"},
+        {ui().actionConfiguration, "hostConfiguration", "parameters shown"},
+        {ui().actionConvert_Zones_to_Map_Areas, "hostZoneConversion", "no zone layers"},
+        {ui().actionDownload_Classification_Set, "hostClassificationDownload", "Classification sets downloaded"},
+    };
+    for (const Case& c : cases) {
+        host::testing::clearLog();
+        c.action->setEnabled(true);
+        c.action->trigger();
+        const QPointer<QWidget> answer = host::world().windows.answers[c.widget];
+        ASSERT_TRUE(answer) << c.widget;
+        std::string logged;
+        for (const std::string& line : host::testing::logLines("NONE")) logged += line;
+        EXPECT_NE(logged.find(c.logText), std::string::npos) << c.widget << ": " << logged;
+    }
+    // The matrix lists the step's layers; the configuration never shows a password's hash.
+    auto* matrix = qobject_cast<QTableWidget*>(host::world().windows.answers["hostLayerMatrix"].data());
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->rowCount(), step->layers.size());
+    EXPECT_EQ(matrix->item(0, 0)->text(), step->layers.front().name);
+    host::world().config["admin_password_hash"] = "secret-hash";
+    ui().actionConfiguration->trigger();
+    auto* config = qobject_cast<QTableWidget*>(host::world().windows.answers["hostConfiguration"].data());
+    ASSERT_NE(config, nullptr);
+    for (int row = 0; row < config->rowCount(); ++row)
+        EXPECT_NE(config->item(row, 1)->text(), QStringLiteral("secret-hash"));
+    // A second download finds every set local: the answer says so.
+    host::testing::clearLog();
+    ui().actionDownload_Classification_Set->trigger();
+    std::string logged;
+    for (const std::string& line : host::testing::logLines("NONE")) logged += line;
+    EXPECT_NE(logged.find("local already"), std::string::npos) << logged;
+}
+
+TEST_F(ResviewModesTest, EdaSyncModeMenuFollowsTheChosenMode) {
+    ui().actionEDASyncOff->trigger();
+    EXPECT_TRUE(ui().actionEDASyncOff->isChecked());
+    EXPECT_FALSE(ui().actionEDA_Synchronize_Now->isEnabled());
+    EXPECT_TRUE(ui().menuEDA_Sync_Mode->title().endsWith(ui().actionEDASyncOff->text()));
+    ui().actionEDASyncManual->trigger();
+    EXPECT_TRUE(ui().actionEDA_Synchronize_Now->isEnabled());
+    EXPECT_TRUE(ui().actionEDASyncManual->isChecked());
+    EXPECT_FALSE(ui().actionEDASyncOff->isChecked());
+    EXPECT_TRUE(ui().menuEDA_Sync_Mode->title().endsWith(ui().actionEDASyncManual->text()));
+    // A mode the viewer refuses leaves the menu as it was.
+    host::testing::failCall("setEDASyncMode", 1, 4711);
+    ui().actionEDASyncOff->trigger();
+    EXPECT_TRUE(ui().actionEDA_Synchronize_Now->isEnabled());
+    EXPECT_TRUE(ui().menuEDA_Sync_Mode->title().endsWith(ui().actionEDASyncManual->text()));
+}
+
+TEST_F(ResviewModesTest, RxlPackagesShowTheHostsPageAndSyncClosesIt) {
+    ui().actionView_RXL_Packages->setEnabled(true);
+    ui().actionView_RXL_Packages->trigger();
+    auto* dock = rv->findChild<QDockWidget*>(QStringLiteral("displayRXLPackages"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(host::testing::callCount("kos__eda_select_view"), 1);
+    // Shown again: the same dock, no second page.
+    ui().actionView_RXL_Packages->trigger();
+    EXPECT_EQ(host::testing::callCount("kos__eda_select_view"), 1);
+
+    answerBox([&] { ui().actionSync->trigger(); });
+    EXPECT_EQ(host::testing::callCount("kos__eda_close_disp_pkg_page"), 1);
+    destroyLater();
+    rv = nullptr;
+}
+
+TEST_F(ResviewModesTest, RefreshAllResultsReloadsOnce) {
+    ui().actionRefresh_All_Results->setEnabled(true);
+    ui().actionRefresh_All_Results->trigger();
+    EXPECT_GT(host::testing::callCount("setupOrderedMeasCollection"), 0);
+    EXPECT_FALSE(ui().actionRefresh_All_Results->isEnabled());
+}
+
+// A tab change hands the step's process directions to the new page.
+TEST_F(ResviewModesTest, TabChangeStoresAndBroadcastsTheProcessDirections) {
+    for (QAction* a : {ui().actionProcess_Direction_Right2Left, ui().actionProcess_Direction_Left2Right,
+                       ui().actionProcess_Direction_Bottom2Top})
+        a->setChecked(false);
+    ui().actionProcess_Direction_Top2Bottom->setChecked(true);
+    QSignalSpy told(rv, &Resview::processDirectionChanged);
+    host::testing::setWindowsOff(false);
+    rv->form().resultViewerWidget->selectTabByText(QStringLiteral("Solder"));
+    host::testing::setWindowsOff(true);
+    ASSERT_GE(told.count(), 1);
+    int stored = 0;
+    ASSERT_EQ(tav__data_get_process_directions(step->id, &stored), 0);
+    EXPECT_EQ(stored, static_cast<int>(TopToBottom));
+}
+
+}  // namespace
+
+namespace {
+
+// The plain result viewer and its reduced pads mode: what the window leaves out, and the paths
+// that still run there.
+class PlainViewerTest : public WindowTest {
+protected:
+    void open(bool reducedPads) {
+        host::world().bridge.fullFunctionality = false;
+        host::world().bridge.dfm4Pads = reducedPads;
+        rv = openWindow();
+        ASSERT_NE(rv, nullptr);
+        host::testing::setWindowsOff(true);
+    }
+    Ui_resviewMainWindow& ui() { return rv->form(); }
+    Resview* rv = nullptr;
+};
+
+TEST_F(PlainViewerTest, ThePlainViewerKeepsItsFiltersAndLeavesTheCustomizationOut) {
+    host::testing::clearJournal();
+    open(false);
+    EXPECT_TRUE(rv->windowTitle().startsWith(QStringLiteral("Result Viewer ["))) << rv->windowTitle().toStdString();
+    EXPECT_FALSE(ui().actionOptions->isVisible());
+    EXPECT_FALSE(ui().actionToggleMPNPkg->isVisible());
+    EXPECT_NE(rv->checklistFilter(), nullptr);
+    // Its page took the window's filters when the window was first shown: the step's directions
+    // were read for it.
+    EXPECT_GT(host::testing::callCount("tav__data_get_process_directions"), 1);
+    EXPECT_EQ(ui().actionRedSeverity->data().toInt(), 0);
+    EXPECT_EQ(ui().actionBlueSeverity->data().toInt(), 3);
+}
+
+TEST_F(PlainViewerTest, ReducedPadsModeHasNoChecklistFilterAndAsksOnlyTheUserOnClose) {
+    open(true);
+    EXPECT_EQ(rv->checklistFilter(), nullptr);
+    EXPECT_FALSE(ui().menuSeverity->menuAction()->isVisible());
+    EXPECT_FALSE(ui().menuBar->actions().contains(ui().menuRun->menuAction()));
+    for (QAction* a : {ui().actionFlag_Filter, ui().actionChecklist_Editor, ui().actionShareList,
+                       ui().actionView_RXL_Packages, ui().actionNotes})
+        EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
+    // Clear filter without a checklist filter: severity, flags and directions only.
+    ui().actionProcess_Direction_Left2Right->setChecked(true);
+    ui().actionClear_filter->trigger();
+    EXPECT_FALSE(ui().actionProcess_Direction_Left2Right->isChecked());
+    // The host's constraint windows and set-up docks are not asked.
+    host::testing::clearJournal();
+    EXPECT_FALSE(rv->confirmClose());  // windows off: the user's question answers Cancel
+    EXPECT_EQ(host::testing::callCount("closeService"), 0);
+    EXPECT_EQ(host::testing::callCount("kos__rset_can_close"), 0);
 }
 
 }  // namespace

@@ -498,6 +498,54 @@ TEST_F(ReportGenerationTest, GenerationStoresTheReportEntityAloneNotTheJob) {
     EXPECT_TRUE(logged);
 }
 
+// The host is asked to write only an entity whose model is this window's.
+TEST_F(ReportGenerationTest, AnEntityThatIsNotTheWindowsIsNotWritten) {
+    bool exists = false;
+    int jvpid = -1;
+    ASSERT_EQ(tav__data_exists(TAV_ENT_TYPE_JVP, StepReport::fileName().toLocal8Bit().constData(), step->id, 0, &exists,
+                               &jvpid),
+              0);
+    ASSERT_TRUE(exists);
+    auto* record = static_cast<TavJvpData*>(tav_table[jvpid].data);
+    RepModel* held = record->report;
+    RepModel stranger;
+    record->report = &stranger;
+    host::testing::clearJournal();
+    EXPECT_EQ(generate(parameters(0), out.filePath(QStringLiteral("r.xml"))), 820001);
+    record->report = held;
+    EXPECT_EQ(host::testing::callCount("ruv__vennor_write_jvp"), 0);
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("r.xml"))));
+    ASSERT_FALSE(internalLines().empty());
+    EXPECT_EQ(internalLines().back().rfind("(valid == true) at ", 0), 0u) << internalLines().back();
+    // Its own model again: validated and written.
+    host::testing::clearJournal();
+    EXPECT_EQ(generate(parameters(0), out.filePath(QStringLiteral("r.xml"))), 0);
+    EXPECT_EQ(host::testing::callCount("ruv__vennor_write_jvp"), 1);
+}
+
+// The extension's sections carry their own names; a stored report with the sections under their
+// former names gets them replaced, not doubled, by the next generation.
+TEST_F(ReportGenerationTest, ExtensionSectionsAreTaggedByName) {
+    RepModel* report = rv->report();
+    RepItem* main = report->findRepItem(QStringLiteral("Report"));
+    ASSERT_NE(main, nullptr);
+    RepItem* old = report->addRepItem(main, QStringLiteral("ReportExtension"), QString(), QString());
+    for (const char* tag : {"BareBoardItem", "ConponentItem", "BOMPartsItem", "DrillsItem", "NetsItem"})
+        report->addRepItem(old, QString::fromLatin1(tag), QString(), QString());
+    const QString path = out.filePath(QStringLiteral("tags.xml"));
+    ASSERT_EQ(generate(parameters(0), path), 0);
+    RepModel back;
+    ASSERT_TRUE(back.loadReport(path));
+    const RepItem* extension = back.findRepItem(QStringLiteral("ReportExtension"));
+    ASSERT_NE(extension, nullptr);
+    QStringList tags;
+    for (int i = 0; i < extension->childCount(); ++i) tags << extension->child(i)->tag();
+    EXPECT_EQ(tags, (QStringList{"Display", "BareBoard", "Component", "BOMParts", "Drills", "Nets"}));
+    EXPECT_EQ(back.countItemsByTag(QStringLiteral("ReportExtension")), 1);
+    EXPECT_GT(back.findRepItem(QStringLiteral("BareBoard"))->childCount(), 0);
+    EXPECT_GT(back.findRepItem(QStringLiteral("Nets"))->childCount(), 0);
+}
+
 TEST_F(ReportGenerationTest, RefusedHtmlWriterIsAFailureWithAMessage) {
     host::testing::failCall("ruv__html_create_report", 1, 4711);
     EXPECT_EQ(generate(parameters(1), out.filePath(QStringLiteral("html"))), jov::kReportNotWritten);

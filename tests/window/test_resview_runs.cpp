@@ -410,6 +410,50 @@ TEST_F(RunsTest, LocalSupplierRunLoadsItsChecklistWithDesignFlags) {
     EXPECT_TRUE(rv->measurementConnectsToKex(&index, &connects));
 }
 
+// A run status row of a supplier's set opens the constraint screen on its action, filtered by the
+// set's name; without permission it only warns, and a plain checklist's row shows the log.
+TEST_F(RunsTest, PerformanceReportRowOpensTheConstraintScreen) {
+    {
+        ModalDriver driver;
+        rv->runDfmAnalysis(QStringLiteral("Fabrikon"));
+    }
+    QTreeWidgetItem* row = statusRow(QStringLiteral("Fabrikon::Standard Class 2"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_GT(row->childCount(), 0);
+    QTreeWidgetItem* action = row->child(0);
+    QTreeWidget* tree = rv->form().checklistRunStatusTreeWidget;
+
+    // Only the administrator reaches the constraints; anyone else sees the log.
+    host::testing::clearJournal();
+    emit tree->itemDoubleClicked(action, 0);
+    EXPECT_EQ(host::testing::callCount("viewLog"), 1);
+    EXPECT_EQ(host::testing::callCount("openKexWindow"), 0);
+    {
+        ModalDriver driver({typeAndOk(QString::fromLatin1(kAdminPassword))});
+        rv->form().actionAdministrator_Login->trigger();
+    }
+    host::testing::clearJournal();
+    emit tree->itemDoubleClicked(action, 0);
+    EXPECT_EQ(host::testing::callCount("openKexWindow"), 1);
+    ASSERT_EQ(host::testing::callCount("openFilteredKex"), 1);
+    EXPECT_NE(host::testing::lastArgs("openFilteredKex").find("Fabrikon"), std::string::npos)
+        << host::testing::lastArgs("openFilteredKex");
+
+    host::testing::clearJournal();
+    host::testing::failCall("tav__act_check_permission", 1, 4711);  // no answer: no permission
+    emit tree->itemDoubleClicked(action, 0);
+    EXPECT_EQ(host::testing::callCount("openKexWindow"), 0);
+    EXPECT_EQ(host::testing::callCount("openFilteredKex"), 0);
+
+    QTreeWidgetItem* plain = statusRow(QStringLiteral("signal_checks"));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_GT(plain->childCount(), 0);
+    host::testing::clearJournal();
+    emit tree->itemDoubleClicked(plain->child(0), 0);
+    EXPECT_EQ(host::testing::callCount("viewLog"), 1);
+    EXPECT_EQ(host::testing::callCount("openKexWindow"), 0);
+}
+
 TEST_F(RunsTest, SupplierNotDownloadedRunsWithoutQuestionAndCancelRunsNothing) {
     host::world().config["supplier.Fabrikon/downloaded"] = "false";
     bool proceed = false;

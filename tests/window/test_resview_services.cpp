@@ -402,6 +402,30 @@ TEST_F(ResviewServicesTest, AssemblyMergeLoadNeedsItsChecklist) {
     EXPECT_FALSE(rv->isLoadingResults());
 }
 
+// After a load the run menus list what the step now has, and the merge results stay out of the
+// filter's choice until the merge is asked for again.
+TEST_F(ResviewServicesTest, ALoadRebuildsTheRunMenusAndUnchecksTheMergeResults) {
+    bool loaded = false;
+    rv->loadAssemblyMergeResults(&loaded);
+    ASSERT_TRUE(loaded);
+    VCheckBoxList* filter = rv->checklistFilter();
+    ASSERT_NE(filter, nullptr);
+    const auto mergeChecked = [filter] {
+        const int merge = filter->findText(QStringLiteral("kardo_assembly_merge"));
+        return merge >= 0 && filter->itemChecked(merge);
+    };
+    ASSERT_TRUE(mergeChecked());
+    QString plain;
+    for (const ChecklistInfo* record : rv->stepChecklists())
+        if (!record->name.startsWith(QLatin1String("kardo_"))) plain = record->name;
+    ASSERT_FALSE(plain.isEmpty());
+    host::testing::clearJournal();
+    rv->reloadAllResults(plain);
+    EXPECT_FALSE(mergeChecked());
+    EXPECT_GE(host::testing::callCount("supplierNames"), 1);
+    EXPECT_FALSE(rv->isLoadingResults());
+}
+
 TEST_F(ResviewServicesTest, NetlistStatusIcon) {
     QAction* a = rv->form().actionRun_Netlist_Analyzer;
     a->setToolTip(QStringLiteral("before"));

@@ -3,9 +3,14 @@
 #include "dfm2_proxy.h"
 #include "gen.h"
 #include "host_call.h"
+#include "setup_tools.h"
 #include "testing.h"
 #include "world/BridgeData.h"
 #include "world/SupplierConfig.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 
 #include <cstring>
 #include <string>
@@ -100,10 +105,16 @@ bool download(const QString& supplier) {
 int downloadSupplier(QWidget*, int gui, bool* flag, uchar with_login, void*) {
     HOST_ENTER(gui, with_login);
     // The stand-in's choice: every set the cloud service offers that is not local yet.
-    bool any = false;
+    QStringList fetched;
     for (const QString& s : suppliersWith("cloud"))
-        if (!supplierFlag(s, "downloaded")) any = download(s) || any;
-    if (flag) *flag = any;
+        if (!supplierFlag(s, "downloaded") && download(s)) fetched << s;
+    if (flag) *flag = !fetched.isEmpty();
+    const QString text = fetched.isEmpty()
+                             ? QStringLiteral("Every classification set of the cloud service is local already.")
+                             : QStringLiteral("Classification sets downloaded: %1.").arg(fetched.join(", "));
+    auto* label = new QLabel(text);
+    label->setMargin(12);
+    showAnswer("hostClassificationDownload", QStringLiteral("Download Classification Set"), label, text);
     return 0;
 }
 int runSupplierFromLumora(QWidget*, bool* flag, int stpid, const char* supplier, const char* stage, int run_mode,
@@ -172,6 +183,12 @@ int saveJob(int page_num, int jobid) {
 }
 int viewLog(int parent_page_num, int zero) {
     HOST_ENTER(parent_page_num, zero);
+    QStringList lines;
+    for (const LogLine& line : world().log) lines << QString::fromStdString(line.level + ": " + line.text).trimmed();
+    auto* view = new QPlainTextEdit(lines.join('\n'));
+    view->setReadOnly(true);
+    view->resize(640, 400);
+    showAnswer("hostLogView", QStringLiteral("Log"), view, QStringLiteral("%1 lines shown").arg(lines.size()));
     return 0;
 }
 // 0 when the parts library answers.
@@ -181,6 +198,22 @@ uchar isRxlConnected() {
 }
 int openMatrix(QWidget*, int stpid, int flag, int stpid_again) {
     HOST_ENTER(stpid, flag, stpid_again);
+    const Step* step = world().step(stpid);
+    if (!step) return failWith(kHostNotFound);
+    auto* table = new QTableWidget(0, 4);
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("Layer"), QStringLiteral("Type"), QStringLiteral("Context"), QStringLiteral("Side")});
+    for (const Layer& layer : step->layers) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        int column = 0;
+        for (const QString& text : {layer.name, layer.type, layer.context, layer.side})
+            table->setItem(row, column++, new QTableWidgetItem(text));
+    }
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->resize(480, 360);
+    showAnswer("hostLayerMatrix", QStringLiteral("Matrix of %1").arg(step->name), table,
+               QStringLiteral("%1 layers").arg(step->layers.size()));
     return 0;
 }
 

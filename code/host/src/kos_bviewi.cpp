@@ -131,7 +131,8 @@ int kos__bviewi_get_measurement_area(int kos_num, const meas_index_struc* index,
 int kos__cres_disp_measurement(int kos_num, int chkid, int action_ind, int category_ind, int meas_ind) {
     HOST_ENTER(kos_num, chkid, action_ind, category_ind, meas_ind);
     EBoardView* v = EBoardView::forKosNum(kos_num);
-    if (!v) return host::failWith(KOS_BVIEW_NO_VIEWER);
+    // An editor page without a result window shows it on its own board: nothing to draw here.
+    if (!v) return host::stepOfEditor(kos_num) ? 0 : host::failWith(KOS_BVIEW_NO_VIEWER);
     const meas_index_struc index{chkid, action_ind, category_ind, -1, -1, meas_ind};
     return v->displayMeasurementQuietly(&index, EBoardView::AutoZoom);
 }

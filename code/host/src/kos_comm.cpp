@@ -1,4 +1,5 @@
 // Editor library: editor commands, units, pages, histories, highlights and net layers.
+#include "gen.h"
 #include "host_call.h"
 #include "kos.h"
 #include "kos_merge_commands.h"
@@ -132,6 +133,8 @@ int kos__data_get_units(int kos_num, int* units) {
 int kos__gpage_page_err(int kos_num, int page, int error) {
     HOST_ENTER(kos_num, page, error);
     world().bridge.pageErrors.push_back({kos_num, page, error});
+    // The stand-in has no page to show it on: the log tells it.
+    gen__log_write("ERROR", "Page %d of editor %d reports error %d\n", page, kos_num, error);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "host_call.h"
 #include "kos.h"
 #include "vosk.h"
+#include "world/BridgeWorld.h"
 #include "world/WindowWorld.h"
 
 #include <QFormLayout>
@@ -100,8 +101,57 @@ void VoskViewer::setChanged(bool changed) {
     emit dataChanged(changed);
 }
 
+namespace {
+
+// The host's configuration parameters; secrets (hashes of passwords) are not shown.
+QWidget* makeConfigParams() {
+    auto* table = new QTableWidget(0, 2);
+    table->setHorizontalHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Value")});
+    table->horizontalHeader()->setStretchLastSection(true);
+    for (const auto& entry : world().config) {
+        const QString key = QString::fromStdString(entry.first);
+        if (key.contains(QLatin1String("password"), Qt::CaseInsensitive)) continue;
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setItem(row, 0, new QTableWidgetItem(key));
+        table->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(entry.second)));
+    }
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return table;
+}
+
+// Zones are the layers named so; the stand-in makes no map areas of its own but says what it found.
+QString zoneConversionText(const Step* step) {
+    if (!step) return QStringLiteral("No step is open in the editor: no zones converted.");
+    QStringList zones;
+    for (const Layer& layer : step->layers)
+        if (layer.name.startsWith(QLatin1String("zone"), Qt::CaseInsensitive)) zones << layer.name;
+    if (zones.isEmpty()) return QStringLiteral("Step %1 has no zone layers: no map areas were made.").arg(step->name);
+    return QStringLiteral("Zones of step %1 converted to map areas: %2.").arg(step->name, zones.join(", "));
+}
+
+}  // namespace
+
 bool host::performSetupToolCommand(const QString& name, std::map<QString, QString>& pairs, int kosNum, int* status) {
     *status = 0;
+    if (name == QLatin1String("show_config_param_popup")) {
+        if (pairs["show"] != QLatin1String("yes")) return true;
+        QWidget* table = makeConfigParams();
+        showAnswer("hostConfiguration", QStringLiteral("Configuration"), table,
+                   QStringLiteral("%1 parameters shown").arg(static_cast<QTableWidget*>(table)->rowCount()));
+        return true;
+    }
+    if (name == QLatin1String("zone2arealyr")) {
+        // A command without an editor acts on the editor of the menu's script environment.
+        const Step* step = stepOfEditor(kosNum >= 0 ? kosNum : tools().scriptEnv);
+        if (!step && world().bridge.stepEditors.size() == 1)
+            step = world().step(world().bridge.stepEditors.begin()->first);
+        const QString text = zoneConversionText(step);
+        auto* label = new QLabel(text);
+        label->setMargin(12);
+        showAnswer("hostZoneConversion", QStringLiteral("Convert Zones to Map Areas"), label, text);
+        return true;
+    }
     if (name == QLatin1String("metadata_setup_dialog_do")) {
         world().bridge.lineResponse.clear();
         const Step* step = stepOfEditor(kosNum);
@@ -134,6 +184,21 @@ bool host::performSetupToolCommand(const QString& name, std::map<QString, QStrin
         return true;
     }
     return false;
+}
+
+QWidget* host::showAnswer(const char* objectName, const QString& title, QWidget* widget, const QString& summary) {
+    QPointer<QWidget>& slot = tools().answers[objectName];
+    delete slot.data();  // nothing of the host calls into its answers
+    widget->setObjectName(QString::fromLatin1(objectName));
+    widget->setWindowTitle(title);
+    widget->setAttribute(Qt::WA_DeleteOnClose);
+    slot = widget;
+    gen__log_write("NONE", "%s: %s\n", title.toLocal8Bit().constData(), summary.toLocal8Bit().constData());
+    if (!world().windowsOff) {
+        widget->show();
+        widget->raise();
+    }
+    return widget;
 }
 
 int kos__rset_open_editor(int kos_num, int a, int b, QWidget** widget) {

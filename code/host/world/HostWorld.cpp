@@ -21,6 +21,8 @@ World& freshWorld(World& w) {
     // The host frees the report models its entities own.
     for (auto& entry : w.reportEntities)
         if (entry.second.record) delete entry.second.record->report;
+    // Its answer widgets go with the world they describe.
+    for (auto& answer : w.windows.answers) delete answer.second.data();
     w = World{};
     w.entities.push_back({TAV_ENT_TYPE_NONE, -1, nullptr});  // id 0 is never valid
     syncEntityTable(w);

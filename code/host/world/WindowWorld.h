@@ -66,6 +66,9 @@ struct WindowWorld {
     std::map<int, QPointer<QWidget>> ruleSetEditors;
     std::map<int, QPointer<QWidget>> productSummaries;
     std::map<int, QPointer<QWidget>> drillToolManagers;
+    // The host's answers to the windows' requests (its log, the layer matrix, its configuration,
+    // zone conversion, classification-set downloads), one top-level widget per object name.
+    std::map<std::string, QPointer<QWidget>> answers;
 
     bool runningFromEe = true;  // gen__product_get_running_from_ee
     // Stable storage of texts handed out.

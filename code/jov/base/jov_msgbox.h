@@ -13,6 +13,7 @@ class QTimer;
 class QeltQMessageBox : public QMessageBox {
 public:
     QeltQMessageBox() : QMessageBox(nullptr) {}
+    explicit QeltQMessageBox(QWidget* parent) : QMessageBox(parent) {}
     int exec() override;
 };
 

@@ -721,7 +721,7 @@ void ResultViewer::resultFilter_viewChanged(ViewType viewType) {
         listPendingRows(int(viewType));
         DataModel* target = mModels.value(static_cast<int>(viewType));
         JOV_CHECK_L_PTR(target, jov::kMissingArgument);
-        target->copyFilterState(state, order);
+        mProxy->copyFilterStateFrom(state, order, target);
         setView(viewType);
         refresh();
     });

@@ -305,16 +305,13 @@ void addMeasurementItem(RepModel& model, RepItem* category, const NiReportRow& r
         model.addRepItem(category, QStringLiteral("Measurement"), QStringLiteral("Severity"), row.severityText);
     JOV_CHECK_L_PTR(item, jov::kNotCreated);
     item->addAttribute(QStringLiteral("Measurement"), row.measurementText);
+    // The picture is taken of the measurement shown in the step's editor: without an editor
+    // there is nothing to picture, and the item keeps its texts alone.
     int editor = -1;
-    if (kos__data_stpid2kos_num(row.stepId, &editor) != 0) return;
-    int highlight = -1;
-    // With an editor open the measurement is shown there and its highlight is pictured too;
-    // without one the picture shows the measurement's layers alone.
-    if (editor != -1) {
-        if (kos__cres_disp_measurement(editor, row.checklistId, row.actionNumber, row.categoryIndex, row.position) != 0)
-            return;
-        highlight = kos__gdisp_get_highlight_layer(editor);
-    }
+    if (kos__data_stpid2kos_num(row.stepId, &editor) != 0 || editor == -1) return;
+    if (kos__cres_disp_measurement(editor, row.checklistId, row.actionNumber, row.categoryIndex, row.position) != 0)
+        return;
+    const int highlight = kos__gdisp_get_highlight_layer(editor);
     if (ruv__common_image_build_request_set_layers(&request, row.displayLayers[0], row.displayLayers[1],
                                                    row.displayLayers[2], row.displayLayers[3], highlight) != 0 ||
         ruv__common_image_build_request_set_limits(&request, &row.box, 1) != 0)

@@ -584,6 +584,8 @@ public:
     }
     int closeFromEditor(int stpid) override { return jov__proxy_close_jov_from_kos(stpid); }
     int refreshChecklists(int stpid) override { return jov_proxy_refresh_checklists(stpid); }
+    int entityReport(int jvpid, RepModel** report) override { return jov_proxy_get_jvp_report(jvpid, report); }
+    int validateReportEntity(int jvpid) override { return jov_proxy_jvp_validate(jvpid); }
 };
 
 }  // namespace

@@ -202,8 +202,9 @@ void ResViewSortFilterProxyModel::setEntityFilter(ItemDataType type, const QStri
     model()->setEntityFilter(type, pattern);
 }
 void ResViewSortFilterProxyModel::invalidateFilterState() { model()->invalidateFilterState(); }
-void ResViewSortFilterProxyModel::copyFilterStateFrom(const ResultFilterState& state, OrderType orderType) {
-    model()->copyFilterState(state, orderType);
+void ResViewSortFilterProxyModel::copyFilterStateFrom(const ResultFilterState& state, OrderType orderType,
+                                                      DataModel* view) {
+    (view ? view : model())->copyFilterState(state, orderType);
 }
 
 // ---- walks
@@ -332,14 +333,6 @@ void ResViewSortFilterProxyModel::measurementKeyAt(const QModelIndex& index, int
     const meas_index_struc* measData = this->measInfo(leaf);
     JOV_CHECK_L_PTR(measData, jov::kMissingArgument);
     *measInfo = *measData;
-}
-
-void ResViewSortFilterProxyModel::setViewedAt(const QModelIndex& index, int n, int level, int itemKey, bool viewed) {
-    JOV_CHECK_THROW(index.isValid() == true, jov::kIndexOutOfRange);
-    JOV_CHECK_THROW(n >= 0, jov::kIndexOutOfRange);
-    if (!sourceHasChildren(index) || n >= visibleMeasurementCount(index)) return;
-    const QModelIndex leaf = nthMeasurement(index, n);
-    if (leaf.isValid()) setViewed(leaf, level, itemKey, viewed);
 }
 
 void ResViewSortFilterProxyModel::setReportedIfMatches(const QModelIndex& index, const meas_index_struc* measIndex,

@@ -49,7 +49,9 @@ public:
     void setFlagFilters(int viewed, int toBeFixed, int reported, int ignored);
     void setEntityFilter(ItemDataType type, const QString& pattern);
     void invalidateFilterState();
-    void copyFilterStateFrom(const ResultFilterState& state, OrderType orderType);
+    // Into the model of a view about to be shown (so that showing it runs the one filter pass), or
+    // into the current model.
+    void copyFilterStateFrom(const ResultFilterState& state, OrderType orderType, DataModel* view = nullptr);
 
     // Walks over the visible rows below an index, in displayed order.
     int visibleMeasurementCount(const QModelIndex& index) const;
@@ -61,7 +63,6 @@ public:
     // the tree does not show it.
     QModelIndex firstShownMeasurement(const meas_index_struc& measIndex) const;
     void measurementKeyAt(const QModelIndex& index, int n, meas_index_struc* measInfo) const;
-    void setViewedAt(const QModelIndex& index, int n, int level, int itemKey, bool viewed);
     void setReportedIfMatches(const QModelIndex& index, const meas_index_struc* measIndex, bool reported);
     void setReportedForKeys(const QModelIndex& parentIndex, const QList<meas_index_struc*>& measIndexes, bool reported);
 

@@ -1,6 +1,7 @@
 #include "setup/jov_chkedit.h"
 
 #include "DataManager.h"
+#include "InternalException.h"
 #include "base/jov_check.h"
 #include "base/jov_msgbox.h"
 #include "base/jov_status.h"
@@ -563,13 +564,16 @@ void ChecklistEditor::onChecklistActionTableActionChanged(int row, QString& titl
 }
 
 void ChecklistEditor::onChecklistActionTableErfModelChanged(int row, QString& model) {
-    jov::guardSlot(this, [&] {
+    const bool changed = jov::guardSlot(this, [&] {
         if (mCurrentRow < 0 || row != mCurrentRow) return;
         JOV_HOST_THROW(mDataManager->updateActionErf(mChecklist->id, mCurrentRow, model));
         mCurrentModel = model;
         mChecklist->state = EditorChecklist::Edited;
         showActionErfModel(row, model);
     });
+    // A refused model: the row shows the action's model again, and choosing the refused one again
+    // asks again.
+    if (!changed && row == mCurrentRow) mUi.checklistActionTableWidget->setRowModel(row, mCurrentModel);
 }
 
 void ChecklistEditor::onChecklistActionTableOrderChanged(int from, int to) {
@@ -606,10 +610,28 @@ bool ChecklistEditor::commitParamValue(const QString& name, const QString& value
         QTimer::singleShot(0, this, &ChecklistEditor::showInCurrentUnits);
         return false;
     }
-    return jov::guardSlot(this, [&] {
+    try {
         JOV_HOST_THROW(mDataManager->updateActionParams(mChecklist->id, mCurrentRow, mCurrentModel, name, value));
         mChecklist->state = EditorChecklist::Edited;
-    });
+        return true;
+    } catch (InternalException& e) {
+        reportRefusedParam(e);
+    } catch (...) {
+        showUnknownException(this);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    // The viewer puts the earlier value back.
+    return false;
+}
+
+void ChecklistEditor::reportRefusedParam(InternalException& e) {
+    // The host shows the editor's errors on the page of its step; without one the box says it.
+    const int page = mWindow ? mWindow->editorPage() : -1;
+    if (page >= 0)
+        jov_proxy_page_error(mDataManager->getStepID(), page, e.getErrNumber());
+    else
+        showInternalException(this, e);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void ChecklistEditor::setRunArea(QAction* action) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class InternalException;
 class JovDataManager;
 struct ActionInfo;
 
@@ -139,6 +140,7 @@ private:
     void onChecklistActionTableOrderChanged(int from, int to);
     // The viewer's parameter edit: false (after a message) when it is refused.
     bool commitParamValue(const QString& name, const QString& value);
+    void reportRefusedParam(InternalException& e);
     void showActionErfModel(int row, const QString& model);
     void runSelectedAction();
     void runActions(int number);

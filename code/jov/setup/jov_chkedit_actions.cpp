@@ -185,6 +185,8 @@ void ChecklistActionList::setActionRow(int row, const QString& title, const QStr
 }
 
 void ChecklistActionList::setRowModel(int row, const QString& model) {
+    // The current row's model is what a choice in its drop-down is compared with.
+    if (row == mUi.tableWidget->currentRow()) mCurrentModelText = model;
     mUi.tableWidget->setItem(row, 1, new QTableWidgetItem(model));
     mUi.tableWidget->resizeColumnToContents(1);
 }

@@ -27,6 +27,9 @@ public:
     virtual void getEditorActionTitles(int chkid, QList<ActionTitle>& out) = 0;
     virtual void getDisplayedLayerNames(QStringList& out) = 0;
     virtual int viewLog() = 0;
+    // The host page that shows the editor's step, where the host reports the editor's errors; -1
+    // when there is none.
+    virtual int editorPage() const { return -1; }
     // The per-user settings file, where the editor keeps its layout; null when it cannot be used
     // (the reason is logged) or the window keeps none.
     virtual std::unique_ptr<QSettings> openSettings(bool forWrite) {

@@ -2,6 +2,7 @@
 // installs it at initialisation; before that a window reaches no registry.
 #pragma once
 
+class RepModel;
 class Resview;
 struct area;
 
@@ -19,6 +20,10 @@ public:
     virtual int closeFromEditor(int stpid) = 0;
     // Gathers the step's checklists again and hands them to its window.
     virtual int refreshChecklists(int stpid) = 0;
+    // The report model that the host keeps for a report entity (may be null), and the entity's
+    // validation as the host's validate callback gives it.
+    virtual int entityReport(int jvpid, RepModel** report) = 0;
+    virtual int validateReportEntity(int jvpid) = 0;
 
 protected:
     ~IWindowRegistry() = default;

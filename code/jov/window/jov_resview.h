@@ -516,6 +516,7 @@ private slots:
     void on_actionRemove_from_Report_triggered();
     void on_actionGoto_KEX_Constraint_triggered();
     void on_actionShareList_triggered();
+    void on_actionToggle_feature_classification_triggered();
     // Result navigation: each reaches the dashboard's current page.
     void on_actionFirst_triggered();
     void on_actionPrev_triggered();
@@ -616,12 +617,14 @@ private slots:
     void on_runGloballyAction_triggered();
     void on_runLocallyAction_triggered();
     void on_runOnProfileAction_triggered();
+    void on_actionRefresh_All_Results_triggered();
     void onChecklistFilterCheckBoxList_allItemsSet();
     void onChecklistFilterCheckBoxList_popupHidden();
     void onChecklistFilterCheckBoxList_itemStateChanged(int index, bool selected);
     // Suppliers and the constraint screen.
     void on_actionDownload_Classification_Set_triggered();
     void on_actionQuillet_KEX_triggered();
+    void on_actionView_RXL_Packages_triggered();
     void onDFM2SupplierMenu_aboutToShow();
     void onDFM2StagesMenu_aboutToShow();
     // The run status panel.
@@ -716,7 +719,8 @@ private:
     QString reportBoxTitle(int line) const;
     void showReportWarning(int titleLine, const QString& text);
     bool askReplaceFile(const QString& path);
-    RepItem* addExtensionSection(const char* tag);
+    // A section of the extension; checkName names it in the log when it cannot be made.
+    RepItem* addExtensionSection(const char* tag, const char* checkName);
 
     ActivateCallback mActivateCallback = nullptr;
     int mActivateArg = -1;

@@ -41,6 +41,7 @@ public:
 
     void getDisplayedLayerNames(QStringList& out) override { mWindow->getDisplayedLayerNames(out); }
     int viewLog() override { return mWindow->viewLog(); }
+    int editorPage() const override { return mWindow->viewerPage(); }
     std::unique_ptr<QSettings> openSettings(bool forWrite) override {
         return forWrite ? mWindow->openSettingsForWrite() : mWindow->openSettingsForRead();
     }

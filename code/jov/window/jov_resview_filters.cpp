@@ -70,24 +70,30 @@ void Resview::on_FlagFilterMenu_flagsChanged(FlagFilterOptions viewed, FlagFilte
 // ---- Clear Filtering
 
 void Resview::on_actionClear_filter_triggered() {
-    if (mChecklistFilter) {
-        for (int i = 0; i < mChecklistFilter->count(); ++i) {
-            bool checked = false;
-            QVariant info;
-            if (!mChecklistFilter->itemInfo(i, checked, info)) continue;
-            if (mChecklistFilter->itemText(i) == QLatin1String(kAssemblyMergeChecklist)) continue;
-            mChecklistFilter->setItemChecked(i, true);
-        }
-    }
-    resetSeverity();
-    mFlagFilterMenu->reset();
-    const QList<QAction*> directions = {mUi.actionProcess_Direction_Right2Left, mUi.actionProcess_Direction_Left2Right,
-                                        mUi.actionProcess_Direction_Bottom2Top, mUi.actionProcess_Direction_Top2Bottom};
-    bool changed = false;
-    for (QAction* action : directions) {
-        changed = changed || action->isChecked();
-        action->setChecked(false);
-    }
-    // Unchecking by code triggers nothing: the pages learn of it as from the actions.
-    if (changed) onProcessDirectionAction();
+    jov::guardSlot(
+        this,
+        [&] {
+            if (mChecklistFilter) {
+                for (int i = 0; i < mChecklistFilter->count(); ++i) {
+                    bool checked = false;
+                    QVariant info;
+                    if (!mChecklistFilter->itemInfo(i, checked, info)) continue;
+                    if (mChecklistFilter->itemText(i) == QLatin1String(kAssemblyMergeChecklist)) continue;
+                    mChecklistFilter->setItemChecked(i, true);
+                }
+            }
+            resetSeverity();
+            mFlagFilterMenu->reset();
+            const QList<QAction*> directions = {
+                mUi.actionProcess_Direction_Right2Left, mUi.actionProcess_Direction_Left2Right,
+                mUi.actionProcess_Direction_Bottom2Top, mUi.actionProcess_Direction_Top2Bottom};
+            bool changed = false;
+            for (QAction* action : directions) {
+                changed = changed || action->isChecked();
+                action->setChecked(false);
+            }
+            // Unchecking by code triggers nothing: the pages learn of it as from the actions.
+            if (changed) onProcessDirectionAction();
+        },
+        mReportTimer);
 }

@@ -25,9 +25,7 @@ QString checklistName(const QList<ChecklistInfo*>& a, const QList<ChecklistInfo*
 }  // namespace
 
 int Resview::showConstraint(int windowId, int chkid, int actionInd, int layerId, const QByteArray& constraint) {
-    const Dfm2Proxy& table = resviewDfm2Proxy();
-    JOV_CHECK_THROW(table.show_constraint != nullptr, jov::kMissingArgument);
     const QByteArray checklist = checklistName(mStepChecklists, mSupplierChecklists, chkid).toLocal8Bit();
     const QByteArray action = QByteArray::number(actionInd) + ':' + QByteArray::number(layerId);
-    return table.show_constraint(this, windowId, checklist.constData(), action.constData(), constraint.constData());
+    return jov_proxy_show_constraint(this, windowId, checklist.constData(), action.constData(), constraint.constData());
 }

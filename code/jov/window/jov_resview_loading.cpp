@@ -189,10 +189,15 @@ Resview::LoadOutcome Resview::loadResults(const ChecklistList& checklists, const
                                      mRevisionCompare, QString())
                    : dashboard->loadResults(mDataManager, all, units, &reportedCount, mRevisionCompare, false);
         outcome = finishLoad(answer, 825, 826);
+        // What was loaded may have added checklists to run; the assembly-merge results are not
+        // among what a load shows.
+        refreshRunMenus();
+        selectChecklistInFilter(QLatin1String(kAssemblyMergeChecklist), -1, false, false);
         // The count covers only what was loaded: a partial or broken load says nothing of the report,
         // and a window that holds no report has nothing to compare.
         if (outcome == LoadOutcome::Completed && everything && mStepReport.model()) checkReportedCount(reportedCount);
     }
+    applyChecklistFilter();
     return outcome;
 }
 
@@ -212,6 +217,7 @@ Resview::LoadOutcome Resview::loadNetlistResults() {
         const int answer = mUi.resultViewerWidget->loadNetlistResults(
             mDataManager, netlist, static_cast<gen_units_enum>(mUnits), &reportedCount, mRevisionCompare, false);
         outcome = finishLoad(answer, 900, 901);
+        refreshRunMenus();
     }
     mUi.resultViewerWidget->showNetlistTab();
     return outcome;
@@ -266,6 +272,7 @@ Resview::LoadOutcome Resview::loadAssemblyMergeResults(bool* loaded) {
         const int answer = mUi.resultViewerWidget->loadAssemblyMergeResults(
             mDataManager, record, static_cast<gen_units_enum>(mUnits), &reportedCount, mRevisionCompare, false);
         outcome = finishLoad(answer, 1021, 1022);
+        refreshRunMenus();
         applyCategoryDescriptionToggle();
     }
     mUi.resultsDockWidget->raise();
@@ -322,6 +329,8 @@ void Resview::stepLayerList(QStringList& out) {
 void Resview::onResultViewerTabChanged() {
     resetResultActions();
     mUi.layerStackupWidget->setAllLayersChecked(true);
+    // The new page filters by the directions the actions show, which the step keeps.
+    onProcessDirectionAction();
     mUi.resultViewerWidget->reapplyOrder();
 }
 

@@ -206,6 +206,7 @@ void Resview::on_actionSync_triggered() {
             int instance = -1;
             JOV_HOST_THROW(registry->instanceOfStep(mBoardViewer->getStepID(), &instance));
             if (mRxlPackagesPage) {
+                closeRxlPackagesPage();
                 delete mRxlPackagesPage;
                 mRxlPackagesPage = nullptr;
             }

@@ -13,6 +13,7 @@
 #include "reports/jov_cannedmessages.h"
 #include "ruv.h"
 #include "tav.h"
+#include "window/jov_iwindowregistry.h"
 #include "window/jov_resview_reportservices.h"
 
 #include <QApplication>
@@ -67,11 +68,15 @@ void Resview::readStepReport() {
     JOV_HOST_THROW(tav__data_exists(TAV_ENT_TYPE_JVP, name.constData(), step, 0, &exists, &id));
     // An entity whose model the host still holds is taken over; one without (its window closed
     // and the model was freed) is read again, which makes its model anew.
-    const auto* record =
-        exists && TAV_ENT_IS(id, TAV_ENT_TYPE_JVP) ? static_cast<const TavJvpData*>(tav_table[id].data) : nullptr;
-    if (L_VALID(record) && L_VALID(record->report)) {
-        if (!mStepReport.adopt(id, record->report)) reportInvalidStructure();
-        return;
+    if (exists) {
+        IWindowRegistry* registry = jov::windowRegistry();
+        JOV_CHECK_PTR_THROW(registry, jov::kInvalidState);
+        RepModel* held = nullptr;
+        JOV_HOST_THROW(registry->entityReport(id, &held));
+        if (L_VALID(held)) {
+            if (!mStepReport.adopt(id, held)) reportInvalidStructure();
+            return;
+        }
     }
     JOV_HOST_THROW(ruv__vennor_read(step, TAV_ENT_TYPE_JVP, name.constData(), 0, false, &id));
 }
@@ -225,4 +230,9 @@ void Resview::on_actionGoto_KEX_Constraint_triggered() {
 void Resview::on_actionShareList_triggered() {
     jov::guardSlot(
         this, [&] { mUi.resultViewerWidget->shareCurrentResult(); }, mReportTimer);
+}
+
+void Resview::on_actionToggle_feature_classification_triggered() {
+    jov::guardSlot(
+        this, [&] { mUi.resultViewerWidget->toggleFeatureClassification(); }, mReportTimer);
 }

@@ -17,6 +17,7 @@
 #include "reports/jov_reporttool.h"
 #include "ruv.h"
 #include "tav.h"
+#include "window/jov_iwindowregistry.h"
 
 #include <QApplication>
 #include <QDate>
@@ -287,31 +288,31 @@ void addPlainSection(RepModel* report, RepItem* section, const QString& rowTag, 
 
 }  // namespace
 
-RepItem* Resview::addExtensionSection(const char* tag) {
+RepItem* Resview::addExtensionSection(const char* tag, const char* checkName) {
     RepItem* section =
         mStepReport.model()->addRepItem(mReportExtensionItem, QString::fromLatin1(tag), QString(), QString());
-    if (!L_VALID(section)) jov::throwMissingPointer(tag, jov::kNotCreated, __FILE__, __LINE__);
+    if (!L_VALID(section)) jov::throwMissingPointer(checkName, jov::kNotCreated, __FILE__, __LINE__);
     return section;
 }
 
 void Resview::addBareBoardSection(int stepId) {
-    addPlainSection(mStepReport.model(), addExtensionSection("BareBoardItem"), QStringLiteral("BareBoardValue"),
-                    tav__jov_report_bare_board, stepId, mUnits);
+    addPlainSection(mStepReport.model(), addExtensionSection("BareBoard", "BareBoardItem"),
+                    QStringLiteral("BareBoardValue"), tav__jov_report_bare_board, stepId, mUnits);
 }
 
 void Resview::addComponentSection(int stepId) {
-    addPlainSection(mStepReport.model(), addExtensionSection("ConponentItem"), QStringLiteral("ComponentValue"),
-                    tav__jov_report_component, stepId, mUnits);
+    addPlainSection(mStepReport.model(), addExtensionSection("Component", "ConponentItem"),
+                    QStringLiteral("ComponentValue"), tav__jov_report_component, stepId, mUnits);
 }
 
 void Resview::addNetsSection(int stepId) {
-    addPlainSection(mStepReport.model(), addExtensionSection("NetsItem"), QStringLiteral("NetValue"),
+    addPlainSection(mStepReport.model(), addExtensionSection("Nets", "NetsItem"), QStringLiteral("NetValue"),
                     tav__jov_report_nets, stepId, mUnits);
 }
 
 void Resview::addBomPartsSection(int stepId) {
     RepModel* report = mStepReport.model();
-    RepItem* section = addExtensionSection("BOMPartsItem");
+    RepItem* section = addExtensionSection("BOMParts", "BOMPartsItem");
     // Rows before the first part stay in the section rather than at the report's top level.
     RepItem* part = section;
     int index = -1;
@@ -334,7 +335,7 @@ void Resview::addBomPartsSection(int stepId) {
 
 void Resview::addDrillsSection(int stepId) {
     RepModel* report = mStepReport.model();
-    RepItem* section = addExtensionSection("DrillsItem");
+    RepItem* section = addExtensionSection("Drills", "DrillsItem");
     RepItem* drill = section;
     int index = -1;
     for (;;) {
@@ -379,6 +380,10 @@ bool Resview::writeReportFile() {
         JOV_HOST_THROW(tav__data_change_check(reportId, &changed));
         // Only the report is stored: the user's other edits are theirs to save or drop.
         if (changed) logText("NONE", QStringLiteral("The job has unsaved changes; only the report is stored."));
+        // The host writes only an entity whose model is this window's.
+        IWindowRegistry* registry = jov::windowRegistry();
+        JOV_CHECK_PTR_THROW(registry, jov::kInvalidState);
+        JOV_HOST_THROW(registry->validateReportEntity(reportId));
         JOV_HOST_THROW(ruv__vennor_write_jvp(reportId));
     }
     switch (mReportHeaderDialogue->reportFormat()) {

@@ -230,6 +230,16 @@ void Resview::on_runGloballyAction_triggered() { setRunMode(mUi.runGloballyActio
 void Resview::on_runLocallyAction_triggered() { setRunMode(mUi.runLocallyAction); }
 void Resview::on_runOnProfileAction_triggered() { setRunMode(mUi.runOnProfileAction); }
 
+void Resview::on_actionRefresh_All_Results_triggered() {
+    jov::guardSlot(
+        this,
+        [&] {
+            loadResults(mStepChecklists, mSupplierChecklists, false);
+            mUi.actionRefresh_All_Results->setEnabled(false);
+        },
+        mReportTimer);
+}
+
 void Resview::on_actionRun_Netlist_Analyzer_triggered() {
     jov::guardSlot(
         this, [&] { runNetlistAnalyzer(); }, mReportTimer);
@@ -423,17 +433,31 @@ void Resview::connectChecklistFilter() {
             &Resview::onChecklistFilterCheckBoxList_itemStateChanged, Qt::UniqueConnection);
 }
 
-void Resview::onChecklistFilterCheckBoxList_allItemsSet() { applyChecklistFilter(); }
+void Resview::onChecklistFilterCheckBoxList_allItemsSet() {
+    jov::guardSlot(
+        this, [&] { applyChecklistFilter(); }, mReportTimer);
+}
 
 void Resview::onChecklistFilterCheckBoxList_popupHidden() {
-    if (mIsOpen && !mCloseConfirmed) applyChecklistFilter();
+    jov::guardSlot(
+        this,
+        [&] {
+            if (mIsOpen && !mCloseConfirmed) applyChecklistFilter();
+        },
+        mReportTimer);
 }
 
 void Resview::onChecklistFilterCheckBoxList_itemStateChanged(int index, bool selected) {
-    if (!mChecklistFilter || mChecklistFilter->itemText(index) != QLatin1String(kAssemblyMergeChecklist)) return;
-    // The assembly-merge results and the other checklists are never shown together.
-    for (int i = 0; i < mChecklistFilter->count(); ++i) {
-        if (i == index || mChecklistFilter->itemData(i, Qt::UserRole).toInt() == -1) continue;
-        mChecklistFilter->setItemEnabled(i, !selected);
-    }
+    jov::guardSlot(
+        this,
+        [&] {
+            if (!mChecklistFilter || mChecklistFilter->itemText(index) != QLatin1String(kAssemblyMergeChecklist))
+                return;
+            // The assembly-merge results and the other checklists are never shown together.
+            for (int i = 0; i < mChecklistFilter->count(); ++i) {
+                if (i == index || mChecklistFilter->itemData(i, Qt::UserRole).toInt() == -1) continue;
+                mChecklistFilter->setItemEnabled(i, !selected);
+            }
+        },
+        mReportTimer);
 }

@@ -185,6 +185,7 @@ bool Resview::setUpForStep(const QString& initialPage) {
     for (const RunStatusRow& row : qAsConst(rows))
         jov::guardSlot(
             this, [&] { updateRunStatus(row.id, row.name, row.title, false); }, mReportTimer);
+    applyCategoryDescriptionToggle();
     selectChecklistInFilter(QStringLiteral("kardo_assembly_merge"), -1, false, false);
     bracket.close();
     if (loaded != jov::kOk) {
@@ -222,6 +223,11 @@ void Resview::initViewAfterOpen() {
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     if (!mViewReady) buildToolBars();
     mViewReady = true;
+    // The plain result viewer's page is current without a tab change: it takes the window's
+    // actions and filters now.
+    if (!mFullFunctionality)
+        jov::guardSlot(
+            this, [&] { onResultViewerTabChanged(); }, mReportTimer);
 
     show();
     // A mode switch restores that mode's settings itself: the file is read once per open.

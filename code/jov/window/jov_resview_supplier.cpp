@@ -407,6 +407,11 @@ void Resview::on_actionQuillet_KEX_triggered() {
 
 // ---- The component package page ----
 
+void Resview::on_actionView_RXL_Packages_triggered() {
+    jov::guardSlot(
+        this, [&] { showRxlPackages(); }, mReportTimer);
+}
+
 void Resview::showRxlPackages() {
     if (mRxlPackagesPage) {
         mRxlPackagesPage->show();

@@ -102,7 +102,9 @@ void Resview::on_EDASyncModeActionGroup_triggered(QAction* action) {
         this,
         [&] {
             if (!action) return;
-            JOV_HOST_THROW(mBoardViewer->setEDASyncMode(action->data().toInt()));
+            const int mode = action->data().toInt();
+            JOV_HOST_THROW(mBoardViewer->setEDASyncMode(mode));
+            updateEdaSyncModeMenu(mode);
         },
         mReportTimer);
 }

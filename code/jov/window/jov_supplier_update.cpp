@@ -27,7 +27,7 @@ void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& title, con
 
 }  // namespace
 
-int jov_proxy_check_for_update(QWidget* /*parent*/, const char* supplier_name, bool* run_dfm2) {
+int jov_proxy_check_for_update(QWidget* parent, const char* supplier_name, bool* run_dfm2) {
     bool*& run = run_dfm2;
     JOV_CHECK_PTR(supplier_name, jov::kInvalidState);
     JOV_CHECK_PTR(run_dfm2, jov::kInvalidState);
@@ -42,7 +42,7 @@ int jov_proxy_check_for_update(QWidget* /*parent*/, const char* supplier_name, b
     char textA[65] = {0};
     char textB[65] = {0};
     if (jov_proxy_is_supplier_updated(supplier_name, &updated, textA, textB) != 0) {
-        QeltQMessageBox box;
+        QeltQMessageBox box(parent);
         prepare(box, QMessageBox::Warning, title,
                 proxyText(2701, "Update check for Classification set \"%1\" failed.\nWould you like to run anyway?")
                     .arg(supplier),
@@ -51,7 +51,7 @@ int jov_proxy_check_for_update(QWidget* /*parent*/, const char* supplier_name, b
         return jov::kOk;
     }
     if (!updated) return jov::kOk;
-    QeltQMessageBox box;
+    QeltQMessageBox box(parent);
     prepare(
         box, QMessageBox::Question, title,
         proxyText(2716, "Lumora has an updated version of Classification set \"%1\".\nHow would you like to proceed?")
@@ -62,7 +62,7 @@ int jov_proxy_check_for_update(QWidget* /*parent*/, const char* supplier_name, b
     const int answer = box.exec();
     if (answer == QMessageBox::Yes) {
         // A failed update still runs the set the user has.
-        jov_proxy_download_supplier_no_login(nullptr, textA, textB, 1, nullptr);
+        jov_proxy_download_supplier_no_login(parent, textA, textB, 1, nullptr);
         *run = true;
     } else {
         *run = answer == QMessageBox::No;
