@@ -165,7 +165,9 @@ TEST_F(ResviewPanesTest, AChosenHistogramBarLimitsTheBoardTheStepsAndTheGroupAct
         EXPECT_EQ(page->treeView()->currentIndex(), category);
     }
     rv->form().actionPrev->trigger();
-    if (kept.size() > 1) EXPECT_EQ(page->currentMeasData(), kept.at(kept.size() - 2));
+    if (kept.size() > 1) {
+        EXPECT_EQ(page->currentMeasData(), kept.at(kept.size() - 2));
+    }
     rv->form().actionFirst->trigger();
     EXPECT_EQ(page->currentMeasData(), kept.first());
     rv->form().actionLast->trigger();
