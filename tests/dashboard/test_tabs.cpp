@@ -2,11 +2,15 @@
 #include "dashboard_fixture.h"
 
 #include "dashboard/jov_aasel.h"
+#include "gen.h"
+#include "model/jov_resviewfilterproxy.h"
 #include "panes/jov_panetext.h"
 
 #include "window/jov_resview_form.h"
 
 #include <QBoxLayout>
+#include <QDomDocument>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QShortcut>
@@ -14,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -208,4 +213,65 @@ TEST(DashboardForm, WindowFormHoldsTheDashboard) {
     Ui_resviewMainWindow form;
     form.setupUi(&window);
     EXPECT_NE(qobject_cast<JovDashboard*>(window.findChild<QWidget*>(QStringLiteral("resultViewerWidget"))), nullptr);
+}
+
+namespace {
+
+// Every weight of an area element and of what it holds set to one value (the actions get one).
+void setWeights(QDomElement element, const QString& weight) {
+    if (element.hasAttribute(QStringLiteral("weight")) || element.tagName().endsWith(QLatin1String("Action")))
+        element.setAttribute(QStringLiteral("weight"), weight);
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        setWeights(child, weight);
+}
+
+// The sort keys of the top rows of a page's tree.
+QStringList topSortKeys(AAResultViewer* page) {
+    ResViewSortFilterProxyModel* proxy = page->resultViewer()->proxy();
+    QStringList keys;
+    for (int row = 0; proxy && row < proxy->rowCount(); ++row)
+        keys << proxy->index(row, 0).data(SortKeyRole).toString();
+    return keys;
+}
+
+}  // namespace
+
+// Saved weights reach every page's tree and, on the Summary tab, the shares the Summary draws.
+TEST_F(DashboardTest, UpdatedCategoryWeightsReachThePagesAndTheSummary) {
+    QTemporaryDir userFolder;
+    ASSERT_TRUE(userFolder.isValid());
+    host::world().productFolders[GEN_LEVEL_USER] = userFolder.path();
+    const QString file = userFolder.filePath(QStringLiteral("aaJov.xmlz"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(JOV_INSTALL_DIR "/all/aaJov.xmlz"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    dashboard->show();
+    ASSERT_EQ(init(all()), JovDashboard::LoadCompleted);
+    AAResultViewer* mechanical = dashboard->page(AssessmentArea::Mechanical);
+    ASSERT_NE(mechanical, nullptr);
+    const QStringList keysBefore = topSortKeys(mechanical);
+    ASSERT_FALSE(keysBefore.isEmpty());
+    for (const QString& key : keysBefore) ASSERT_FALSE(key.startsWith(QLatin1String("  1 "))) << key.toStdString();
+    dashboard->tabWidget()->setCurrentIndex(0);
+    const QString summaryBefore = dashboard->summary()->summaryText();
+    ASSERT_TRUE(summaryBefore.contains(QLatin1String("Mechanical"))) << summaryBefore.toStdString();
+
+    // As the customization dialog saves: the file, then the store read again.
+    AssessmentAreaStore* store = AssessmentAreaStore::instance(true);
+    ASSERT_EQ(store->filePath(), file);
+    QDomElement area = store->document()
+                           .documentElement()
+                           .firstChildElement(QStringLiteral("AssessmentAreas"))
+                           .firstChildElement(QStringLiteral("Mechanical"));
+    ASSERT_FALSE(area.isNull());
+    setWeights(area, QStringLiteral("1"));
+    ASSERT_TRUE(store->save());
+    ASSERT_TRUE(store->reload());
+    EXPECT_EQ(topSortKeys(mechanical), keysBefore);  // nothing moves before the update
+    EXPECT_EQ(dashboard->summary()->summaryText().toStdString(), summaryBefore.toStdString());
+
+    dashboard->updateCategoryWeights();
+    const QStringList keysAfter = topSortKeys(mechanical);
+    ASSERT_EQ(keysAfter.size(), keysBefore.size());
+    for (const QString& key : keysAfter) EXPECT_TRUE(key.startsWith(QLatin1String("  1 "))) << key.toStdString();
+    EXPECT_NE(dashboard->summary()->summaryText().toStdString(), summaryBefore.toStdString());
 }
