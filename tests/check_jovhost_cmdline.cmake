@@ -39,6 +39,7 @@ expect(2 "Unknown option 'no-such-option'.*Usage: " --no-such-option)
 expect(2 "unexpected argument stray" stray)
 expect(2 "--step nosuch: job demo_board has no such step; its steps are pcb" --step nosuch --screenshot ${shot})
 expect(2 "--fail x:y: expected NAME" --fail x:y)
+expect(2 "--product dfm: expected analysis, viewer or pads" --product dfm)
 expect(0 "^jovhost [0-9]+\\.[0-9]+\\.[0-9]+\n" --version)
 expect(0 "Exit status: 0 done; 1 [^\n]*; 2 a wrong command line[^\n]*; 3 the host" --help)
 

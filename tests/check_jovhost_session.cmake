@@ -198,4 +198,29 @@ execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_use
 if(NOT out MATCHES "closing dialog \"\": Internal error 5\n")
   message(FATAL_ERROR "the Run menu entry drill_checks did not reach the run (${rc})\n${out}\n${err}")
 endif()
+# The host's plain result viewer: one page without tabs, the severity filter and the checklist
+# filter kept (the first checklist's node holds its actions, their categories the results); the
+# reduced pads mode leaves out both filters and shows every result.
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
+                        --product viewer --select 0/0/0 --trigger actionNext --trigger actionNext
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "current: Checklist: [^\n]* -> Category: [^\n]* result 2 of [0-9]+\n")
+  message(FATAL_ERROR "the plain result viewer did not step (${rc})\n${out}\n${err}")
+endif()
+if(NOT out MATCHES "page \\(single page\\): ([0-9]+) of ([0-9]+) results shown" OR NOT CMAKE_MATCH_1 LESS CMAKE_MATCH_2)
+  message(FATAL_ERROR "the plain result viewer shows every severity at first:\n${out}")
+endif()
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
+                        --product viewer --choose checklistFilterCheckBoxList=signal_checks
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the plain result viewer has no checklist filter (${rc})\n${out}\n${err}")
+endif()
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
+                        --product pads --choose checklistFilterCheckBoxList=signal_checks
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT "${out}${err}" MATCHES "the window has no control checklistFilterCheckBoxList"
+   OR NOT out MATCHES "page \\(single page\\): ([0-9]+) of ([0-9]+) results shown" OR NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2)
+  message(FATAL_ERROR "the reduced pads mode kept a filter (${rc})\n${out}\n${err}")
+endif()
 message(STATUS "${current}")

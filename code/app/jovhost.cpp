@@ -651,14 +651,19 @@ int main(int argc, char** argv) {
                                     "DIR");
     QCommandLineOption formatOption("format", "The formats of --report: xml, html, xlsx or all (default).", "FORMAT",
                                     "all");
+    QCommandLineOption productOption("product",
+                                     "The host product the module runs in: analysis (the full analysis product, "
+                                     "the default), viewer (the plain result viewer) or pads (the result viewer's "
+                                     "reduced pads mode).",
+                                     "PRODUCT", "analysis");
     QCommandLineOption batchReportOption("batch-report",
                                          "Write the step's report without a window to FILE and its counts to "
                                          "FILE.sum, and exit (status 1 on failure).",
                                          "FILE");
     const QList<QCommandLineOption> options = {
-        jobOption,  libraryOption, resetWorkOption, stepOption,       pageOption,       installOption, moduleOption,
-        userOption, logOption,     offscreenOption, screenshotOption, selectOption,     triggerOption, chooseOption,
-        failOption, editorOption,  reportOption,    formatOption,     batchReportOption};
+        jobOption,  libraryOption, resetWorkOption, stepOption,       pageOption,    installOption,    moduleOption,
+        userOption, logOption,     offscreenOption, screenshotOption, selectOption,  triggerOption,    chooseOption,
+        failOption, editorOption,  reportOption,    formatOption,     productOption, batchReportOption};
     parser.addOptions(options);
     if (!parser.parse(QCoreApplication::arguments())) return refuseCommandLine(parser, parser.errorText());
     if (parser.isSet(helpOption)) parser.showHelp(kExitDone);
@@ -670,11 +675,16 @@ int main(int argc, char** argv) {
     if (!knownReportFormat(parser.value(formatOption)))
         return refuseCommandLine(parser,
                                  "--format " + parser.value(formatOption) + ": expected xml, html, xlsx or all");
+    const QString product = parser.value(productOption);
+    if (product != QLatin1String("analysis") && product != QLatin1String("viewer") && product != QLatin1String("pads"))
+        return refuseCommandLine(parser, "--product " + product + ": expected analysis, viewer or pads");
     for (const QString& failure : parser.values(failOption))
         if (!parseFailure(failure, nullptr))
             return refuseCommandLine(parser, "--fail " + failure + ": expected NAME[:NTH[:STATUS]]");
 
     host::World& world = host::world();
+    world.bridge.fullFunctionality = product == QLatin1String("analysis");
+    world.bridge.dfm4Pads = product == QLatin1String("pads");
     FILE* logFile = nullptr;
     if (parser.isSet(logOption)) {
         logFile = std::fopen(qPrintable(parser.value(logOption)), "w");
