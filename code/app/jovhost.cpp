@@ -166,13 +166,21 @@ bool selectRows(QWidget* window, const QString& rows, QString* error) {
 }
 
 // Triggers one of the window's own actions as its menu item or tool button would.
-bool triggerAction(QWidget* window, const QString& name, QString* error) {
+QAction* findAction(QWidget* window, const QString& name) {
     auto* action = window->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
     // Entries the window builds into its menus (the Run menu's checklists, suppliers and stages)
     // belong to those menus.
     if (!action)
         for (auto* menu : window->findChildren<QMenu*>())
             if ((action = menu->findChild<QAction*>(name, Qt::FindDirectChildrenOnly))) break;
+    return action;
+}
+
+// An action of the result window or, when it has none of that name, of the open checklist editor.
+bool triggerAction(QWidget* window, const QString& name, QString* error) {
+    QAction* action = findAction(window, name);
+    if (!action)
+        if (QWidget* editor = checklistEditor()) action = findAction(editor, name);
     if (!action) {
         *error = QStringLiteral("the window has no action %1").arg(name);
         return false;
@@ -214,8 +222,9 @@ QWidget* findControl(QWidget* window, const QStringList& path) {
     return nullptr;
 }
 
-// Chooses a control's item as a user would: a combo box's or tab widget's item by its text, or
-// a check box on or off ("viewComboBox=Net view", "viewedFilterItem/enableFilterCheckBox=on").
+// Chooses a control's item as a user would: a combo box's or tab widget's item by its text (an
+// item of a list of check boxes is ticked or cleared), or a check box on or off
+// ("viewComboBox=Net view", "viewedFilterItem/enableFilterCheckBox=on").
 bool chooseItem(QWidget* window, const QString& value, QString* error) {
     const int equals = value.indexOf(QLatin1Char('='));
     if (equals <= 0) {
@@ -239,7 +248,20 @@ bool chooseItem(QWidget* window, const QString& value, QString* error) {
             *error = QStringLiteral("%1 has no item \"%2\"").arg(name, item);
             return false;
         }
-        combo->setCurrentIndex(index);
+        const QModelIndex entry = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
+        if (!(combo->model()->flags(entry) & Qt::ItemIsUserCheckable)) {
+            combo->setCurrentIndex(index);
+            return true;
+        }
+        // A list of check boxes: the item is ticked or cleared in the open list, which then closes.
+        if (!(combo->model()->flags(entry) & Qt::ItemIsEnabled)) {
+            *error = QStringLiteral("item \"%1\" of %2 is disabled").arg(item, name);
+            return false;
+        }
+        const bool checked = entry.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        combo->showPopup();
+        combo->model()->setData(entry, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        combo->hidePopup();
         return true;
     }
     if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
@@ -630,13 +652,15 @@ int main(int argc, char** argv) {
                                      "actionNext); repeatable. --select and --trigger run in the order given, "
                                      "before the screenshot, and a state line of the current page follows them.",
                                      "ACTION");
-    QCommandLineOption chooseOption("choose",
-                                    "After the load, choose ITEM in the control NAME as a user would: a combo box's "
-                                    "or tab widget's item by its text, a check box on or off (such as "
-                                    "viewComboBox=\"Net view\", tabWidget=Etch, "
-                                    "viewedFilterItem/enableFilterCheckBox=on); the current page is searched first, "
-                                    "then the window and its menus. Repeatable, in order with --select and --trigger.",
-                                    "NAME=ITEM");
+    QCommandLineOption chooseOption(
+        "choose",
+        "After the load, choose ITEM in the control NAME as a user would: a combo box's "
+        "or tab widget's item by its text (in a list of check boxes such as the checklist filter: ticks or "
+        "clears it), a check box on or off (such as "
+        "viewComboBox=\"Net view\", tabWidget=Etch, "
+        "viewedFilterItem/enableFilterCheckBox=on); the current page is searched first, "
+        "then the window and its menus. Repeatable, in order with --select and --trigger.",
+        "NAME=ITEM");
     QCommandLineOption failOption("fail",
                                   "Make the stand-in host's call NAME fail with STATUS (default 4711) on its NTH "
                                   "call from the module's start (default 1; 0: every call); repeatable.",

@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include "VCheckBoxList.h"
+#include "dashboard/jov_jovdb.h"
 #include "gen.h"
 #include "hostbridge/jov_dm.h"
 #include "model/jov_aaman.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -134,6 +136,20 @@ protected:
             out << (a->isSeparator() ? QStringLiteral("-")
                     : a->menu()      ? QStringLiteral(">") + a->text()
                                      : QStringLiteral("%1=%2").arg(a->text()).arg(a->data().toInt()));
+        return out;
+    }
+    // The Summary's share of each area ("Etch" -> 39.6), as the user reads it.
+    QMap<QString, double> areaShares() const {
+        QMap<QString, double> out;
+        const QString text = rv->form()
+                                 .resultViewerWidget->findChild<QWidget*>(QStringLiteral("selectAAWidget"))
+                                 ->property("summaryText")
+                                 .toString();
+        const QRegularExpression share(QStringLiteral("([^,]+) \\(([0-9.]+)%\\)"));
+        for (auto it = share.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out.insert(m.captured(1).trimmed(), m.captured(2).toDouble());
+        }
         return out;
     }
     QTreeWidgetItem* statusRow(const QString& label) const {
@@ -790,7 +806,7 @@ TEST_F(RunsTest, AFailedCopyShowsTheErrorAndRunsNothing) {
 
 // ---- Runs from the checklist editor ----
 
-TEST_F(RunsTest, EditorRunLeavesExactlyItsChecklistInTheFilter) {
+TEST_F(RunsTest, EditorRunShowsItsChecklistAndTheOthersWhenTicked) {
     rv->openChecklistInEditor(QStringLiteral("signal_checks"));
     auto* editor = rv->findChild<ChecklistEditor*>();
     ASSERT_NE(editor, nullptr);
@@ -799,11 +815,24 @@ TEST_F(RunsTest, EditorRunLeavesExactlyItsChecklistInTheFilter) {
     editor->runChecklist();
     EXPECT_NE(host::testing::lastArgs("kos__comm_name_exec_params").find(editor->checklist().tmpName.toStdString()),
               std::string::npos);
-    EXPECT_EQ(joined(filterEntries()), "signal_checks");
+    // The editor's copy stands checked for the checklist it copies; the others wait unchecked.
+    EXPECT_EQ(joined(filterEntries()),
+              "signal_checks, |, -mask_checks, -drill_checks, -assembly_checks, -fabrication_checks, "
+              "-compare_checks, -netlist_checks, -assembly_merge");
     bool checked = false;
     QVariant info;
     ASSERT_TRUE(rv->checklistFilter()->itemInfo(1, checked, info));
     EXPECT_EQ(info.toInt(), editor->checklist().id);
+    // The run's results show, and nothing else; ticking another entry brings its results back.
+    const QMap<QString, double> shown = areaShares();
+    EXPECT_DOUBLE_EQ(shown.value(QStringLiteral("Etch")), 100.0) << joined(shown.keys());
+    EXPECT_DOUBLE_EQ(shown.value(QStringLiteral("Solder")), 0.0);
+    VCheckBoxList* filter = rv->checklistFilter();
+    filter->setItemChecked(filter->findText(QStringLiteral("mask_checks")), true);
+    emit filter->popupHidden();
+    const QMap<QString, double> ticked = areaShares();
+    EXPECT_GT(ticked.value(QStringLiteral("Etch")), 0.0);
+    EXPECT_GT(ticked.value(QStringLiteral("Solder")), 0.0);
     // A library or design-centre change in the editor rebuilds the run menus.
     auto* stale = new QAction(QStringLiteral("stale"), rv->form().menuRun_Checklist);
     rv->form().menuRun_Checklist->addAction(stale);

@@ -179,6 +179,7 @@ int tav__act_chklist_copy(int from_id, int to_id, int a, int b) {
     to->actions = from->actions;
     for (Action& action : to->actions) action.categories.clear();  // definitions only
     to->run = false;
+    to->copiedFrom = from->copiedFrom.isEmpty() ? from->name : from->copiedFrom;
     return 0;
 }
 

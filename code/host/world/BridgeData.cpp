@@ -62,16 +62,34 @@ QString storedFolderOf(int chkid) {
     return QString("%1/%2/%3").arg(job->folder, step->name, chk->name);
 }
 
+namespace {
+
+// The results a run of the checklist makes current: those the job holds for a run of it (or of
+// the checklist it copies), else, for a copy, what the step's checklist of that name holds now.
+const std::vector<Action>* runResultsOf(const Step& step, const Checklist& checklist) {
+    for (const QString& name : {checklist.name, checklist.copiedFrom}) {
+        const auto stored = step.runResults.find(name);
+        if (!name.isEmpty() && stored != step.runResults.end()) return &stored->second;
+    }
+    if (checklist.copiedFrom.isEmpty()) return nullptr;
+    for (const Checklist& source : step.checklists)
+        if (source.name == checklist.copiedFrom && &source != &checklist) return &source.actions;
+    return nullptr;
+}
+
+}  // namespace
+
 void runChecklist(Step& step, Checklist& checklist, int action) {
-    auto stored = step.runResults.find(checklist.name);
+    // Copied first: the source may be the checklist itself, whose results are replaced below.
+    const std::vector<Action>* found = runResultsOf(step, checklist);
+    const std::vector<Action> results = found ? *found : std::vector<Action>();
     for (size_t i = 0; i < checklist.actions.size(); ++i) {
         if (action > 0 && static_cast<int>(i) + 1 != action) continue;
         Action& a = checklist.actions[i];
         a.categories.clear();
         a.runStatus = 3;
         a.duration = 0;
-        if (stored == step.runResults.end()) continue;
-        for (const Action& result : stored->second) {
+        for (const Action& result : results) {
             if (result.name != a.name) continue;
             a.categories = result.categories;
             a.runStatus = result.runStatus;

@@ -86,6 +86,9 @@ struct Checklist {
     bool onDisk = false;
     QString supplier;
     QString classification;
+    // The checklist whose actions a copy took (tav__act_chklist_copy): a run of the copy finds
+    // the results that one has.
+    QString copiedFrom;
 };
 
 // A pad or drill: centre, size (millimetres) and whether it is round.

@@ -204,6 +204,10 @@ public:
     // Refills the checklist filter from both checklist lists (jov_resview_runs.cpp): the netlist
     // checklist gets no entry, the assembly-merge one stands last; unchecked entries stay unchecked.
     void rebuildChecklistFilter();
+    // Appends the window's checklists to the filter after `entries` items (but those whose texts
+    // are `listed` already), each checked as `checked` says of its text.
+    void appendChecklistEntries(const std::function<bool(const QString&)>& checked, int entries,
+                                const QSet<QString>& listed);
     int processDirectionFromName(const char* name);
     int processDirectionFlags() const;
 

@@ -22,6 +22,7 @@
 #include <QPair>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -56,7 +57,6 @@ constexpr const char kAssemblyMergeChecklist[] = "kardo_assembly_merge";
 
 void Resview::rebuildChecklistFilter() {
     if (!mChecklistFilter) return;
-    // The user's unchecked entries stay unchecked, by their text.
     QSet<QString> unchecked;
     for (int i = 0; i < mChecklistFilter->count(); ++i) {
         bool checked = false;
@@ -64,12 +64,20 @@ void Resview::rebuildChecklistFilter() {
         if (mChecklistFilter->itemInfo(i, checked, info) && !checked) unchecked.insert(mChecklistFilter->itemText(i));
     }
     mChecklistFilter->clearItems();
-    const auto addEntry = [&](const QString& text, int id) {
-        mChecklistFilter->addCheckItem(text, !unchecked.contains(text), id);
-    };
+    appendChecklistEntries([&](const QString& text) { return !unchecked.contains(text); }, 0, {});
+    mChecklistFilter->updateDisplayText();
+}
 
+void Resview::appendChecklistEntries(const std::function<bool(const QString&)>& checked, int entries,
+                                     const QSet<QString>& listed) {
+    const auto addEntry = [&](const QString& text, int id) {
+        if (listed.contains(text)) return;
+        mChecklistFilter->addCheckItem(text, checked(text), id);
+        ++entries;
+    };
     const ChecklistInfo* assemblyMerge = nullptr;
-    int entries = 0;
+    if (entries > 0) mChecklistFilter->addSeparatorItem();
+    const int before = entries;
     for (const ChecklistInfo* record : qAsConst(mStepChecklists)) {
         if (!record || record->name == QLatin1String(kNetlistChecklist)) continue;  // always shown
         if (record->name == QLatin1String(kAssemblyMergeChecklist)) {
@@ -77,20 +85,15 @@ void Resview::rebuildChecklistFilter() {
             continue;
         }
         addEntry(record->name, record->id);
-        ++entries;
     }
-    if (entries > 0 && !mSupplierChecklists.isEmpty()) mChecklistFilter->addSeparatorItem();
-    for (const ChecklistInfo* record : qAsConst(mSupplierChecklists)) {
-        if (!record) continue;
-        addEntry(record->title, record->id);
-        ++entries;
-    }
+    if (entries > before && !mSupplierChecklists.isEmpty()) mChecklistFilter->addSeparatorItem();
+    for (const ChecklistInfo* record : qAsConst(mSupplierChecklists))
+        if (record) addEntry(record->title, record->id);
     // The assembly-merge results are never shown with the others: their entry stands last.
     if (assemblyMerge) {
         if (entries > 0) mChecklistFilter->addSeparatorItem();
         addEntry(assemblyMerge->title, assemblyMerge->id);
     }
-    mChecklistFilter->updateDisplayText();
 }
 
 // ---- Runs ----
@@ -112,14 +115,26 @@ void Resview::runChecklist(const QString& name, const ChecklistList& reload, int
 
 void Resview::runChecklistFromEditor(const QString& name, const ChecklistList& checklists, int area, const char* nact,
                                      bool useKex) {
-    // The editor's list may be the window's own, which a run can regather: keep what it names.
-    QList<QPair<QString, int>> entries;
+    // The editor's list may be the window's own, which a run can regather: keep copies of it.
+    QList<ChecklistInfo> editorChecklists;
     for (const ChecklistInfo* record : checklists)
-        if (record) entries.append({record->title, record->id});
-    runChecklist(name, checklists, area, nact, useKex);
+        if (record) editorChecklists.append(*record);
+    // Every checklist's results are loaded again, not only the editor's: the filter hides the
+    // others, and ticking their entries brings them back.
+    ChecklistList reload = mStepChecklists;
+    for (ChecklistInfo& record : editorChecklists)
+        if (!isChecklistListed(record.name)) reload.append(&record);
+    runChecklist(name, reload, area, nact, useKex);
     if (!mChecklistFilter) return;
+    // The editor's checklists first and checked (by their titles; the load settled their ids),
+    // then the window's others, unchecked; an editor's copy stands for the checklist it copies.
     mChecklistFilter->clearItems();
-    for (const auto& entry : qAsConst(entries)) mChecklistFilter->addCheckItem(entry.first, true, entry.second);
+    QSet<QString> editorTitles;
+    for (const ChecklistInfo& record : qAsConst(editorChecklists)) {
+        mChecklistFilter->addCheckItem(record.title, true, record.id);
+        editorTitles.insert(record.title);
+    }
+    appendChecklistEntries([](const QString&) { return false; }, editorChecklists.size(), editorTitles);
     mChecklistFilter->updateDisplayText();
     applyChecklistFilter();
 }
