@@ -574,3 +574,42 @@ TEST_F(ResultPageTest, AHistogramRangeWithoutResultsWarnsAndShowsNothing) {
 }
 
 }  // namespace
+
+// The Category view lists each category's results under its actions: a click on such an action
+// row shows that category's details, and the steps show its own results, not those of the node
+// clicked before.
+TEST_F(DashboardTest, ActionRowOfACategoryShowsAndStepsThroughItsOwnResults) {
+    dashboard->show();
+    ASSERT_EQ(init(all(), true, QStringLiteral("Etch")), JovDashboard::LoadCompleted);
+    ResultViewer* page = dashboard->currentResultViewer();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->viewTypes().contains(int(ViewType::Category)));
+    page->setView(ViewType::Category);
+    ResViewSortFilterProxyModel* proxy = page->proxy();
+    QTreeView* tree = page->treeView();
+    const auto click = [&](const QModelIndex& index) {
+        tree->setCurrentIndex(index);
+        page->selectIndex(index);
+    };
+    ASSERT_GE(proxy->rowCount(), 2);
+    const QModelIndex before = proxy->index(0, 0);
+    const QModelIndex action = proxy->index(0, 0, proxy->index(1, 0));
+    ASSERT_TRUE(action.isValid());
+    ASSERT_FALSE(proxy->canShowResults(action));
+    ASSERT_GE(proxy->visibleMeasurementCount(action), 2);
+    QList<meas_index_struc*> own;
+    proxy->collectMeasInfos(action, own);
+    click(before);
+    click(action);
+    ASSERT_EQ(page->nodeResults(), own);
+    ASSERT_FALSE(window->categoryShown.empty());
+    EXPECT_EQ(window->categoryShown.back().size(), size_t(own.size()));
+    EXPECT_EQ(window->categoryShown.back().front(), *own.front());
+    EXPECT_TRUE(window->shownAndMarked.empty());
+    page->gotoNextResult();
+    EXPECT_EQ(tree->currentIndex(), action);
+    EXPECT_EQ(page->currentResultIndex(), 0);
+    ASSERT_FALSE(window->shownAndMarked.empty());
+    EXPECT_EQ(window->shownAndMarked.back().at(0), *own.front());
+    EXPECT_EQ(window->categoryShown.back().front(), *own.front()) << "the details describe the result shown";
+}

@@ -790,7 +790,9 @@ void ResultViewer::selectIndex(const QModelIndex& index) {
     updateActionsFor(index);
     setReportActionsEnabled(false);
     UpdatesOff updatesOff(mUi.resultTreeView);
-    if (!mProxy->canShowResults(index)) {
+    // A row inside a category lists results of that category only: the Category view's action
+    // rows show them as a category row does, so that the pane, the board and the steps agree.
+    if (!mProxy->canShowResults(index) && !mProxy->isWithinCategory(index)) {
         mWindow->clearResultDetails();
         // Nothing is shown of such a node (an action or checklist), but its results are its own,
         // not those of the node selected before: the count, and the steps into it, are right.
