@@ -782,6 +782,8 @@ int main(int argc, char** argv) {
     const int status =
         jov.init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix, &table);
     std::printf("jovhost: jov__proxy_init returned %d (%zu host calls)\n", status, world.journal.size());
+    // A session journals nothing further: its memory would grow with every filter pass.
+    host::testing::setJournalOn(false);
     if (status != 0) return kExitHost;
 
     const QByteArray stepName = parser.value(stepOption).toLocal8Bit();

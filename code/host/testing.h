@@ -28,6 +28,8 @@ std::vector<std::string> logLines(const std::string& level = {});
 void clearLog();
 
 void setWindowsOff(bool off);
+// Records calls in the journal (the default) or not; turning it off empties it.
+void setJournalOn(bool on);
 void setTranslation(const std::string& key, const std::string& text);
 
 // The host's supplier table: every entry present, each recording its calls (spares stay null).

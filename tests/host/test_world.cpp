@@ -38,6 +38,22 @@ TEST_F(WorldTest, InjectedFailureOnEveryCallAndStatusCheck) {
     EXPECT_EQ(host::testing::logLines("ERROR"), (std::vector<std::string>{"Status 777 at a.cpp 12"}));
 }
 
+// A session without the journal records no call, yet injected failures still hit; a reset turns
+// the journal back on.
+TEST_F(WorldTest, JournalOffRecordsNothingButFailuresStillHit) {
+    int libid = 0;
+    EXPECT_EQ(tav__data_lib_get_id(&libid), 0);
+    host::testing::setJournalOn(false);
+    EXPECT_EQ(callCount("tav__data_lib_get_id"), 0);
+    host::testing::failCall("tav__data_lib_get_id", 2, 4711);
+    EXPECT_EQ(tav__data_lib_get_id(&libid), 0);
+    EXPECT_EQ(tav__data_lib_get_id(&libid), 4711);
+    EXPECT_EQ(callCount("tav__data_lib_get_id"), 0);
+    host::testing::reset();
+    EXPECT_EQ(tav__data_lib_get_id(&libid), 0);
+    EXPECT_EQ(callCount("tav__data_lib_get_id"), 1);
+}
+
 TEST_F(WorldTest, ResetForgetsEverything) {
     loadSampleJob("library");
     host::testing::failCall("tav__data_lib_get_id", 0, 5);

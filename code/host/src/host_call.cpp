@@ -6,7 +6,7 @@ namespace host {
 
 int enterCall(const char* name, std::string args) {
     World& w = world();
-    w.journal.push_back({name, std::move(args)});
+    if (w.journalOn) w.journal.push_back({name, std::move(args)});
     for (auto it = w.failures.begin(); it != w.failures.end(); ++it) {
         if (it->name != name) continue;
         ++it->seen;

@@ -16,6 +16,8 @@ namespace host {
 
 // Records the call and returns the injected status for it, or 0.
 int enterCall(const char* name, std::string args);
+// Whether calls are journaled: their arguments are formatted only then.
+inline bool journalOn() { return world().journalOn; }
 
 // Remembers a failed status for gen__log_status_check and returns it.
 int failWith(int status);
@@ -72,10 +74,12 @@ std::string formatArgs(const A&... args) {
 
 }  // namespace host
 
+#define HOST_ARGS_(...) (::host::journalOn() ? ::host::formatArgs(__VA_ARGS__) : std::string())
+
 // Opens a stand-in host function that returns a status: journal entry and injected failure.
 #define HOST_ENTER(...)                                                                                     \
     do {                                                                                                    \
-        if (int injected_ = ::host::enterCall(__func__, ::host::formatArgs(__VA_ARGS__))) return injected_; \
+        if (int injected_ = ::host::enterCall(__func__, HOST_ARGS_(__VA_ARGS__))) return injected_; \
     } while (0)
 // For host functions without a status: journal entry only.
-#define HOST_RECORD(...) (void)::host::enterCall(__func__, ::host::formatArgs(__VA_ARGS__))
+#define HOST_RECORD(...) (void)::host::enterCall(__func__, HOST_ARGS_(__VA_ARGS__))

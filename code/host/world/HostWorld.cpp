@@ -101,6 +101,11 @@ void clearLog() { world().log.clear(); }
 
 void setWindowsOff(bool off) { world().windowsOff = off; }
 
+void setJournalOn(bool on) {
+    world().journalOn = on;
+    if (!on) std::vector<Call>().swap(world().journal);
+}
+
 void setTranslation(const std::string& key, const std::string& text) {
     world().translations[key] = text;
     world().nlsCache.erase(key);

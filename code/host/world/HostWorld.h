@@ -248,8 +248,10 @@ struct World {
     std::function<int(int stpid, const char* checklists)> reloadChecklists;
     std::map<int, int> editorPages;  // editor (kos) number -> graphic page
 
-    // Calls, injected failures and the log.
+    // Calls, injected failures and the log. Without the journal (a demo session) calls are not
+    // recorded: a long session would keep every call of every filter pass.
     std::vector<Call> journal;
+    bool journalOn = true;
     std::vector<FailureRule> failures;
     int lastStatus = 0;
     std::vector<LogLine> log;
