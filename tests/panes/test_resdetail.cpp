@@ -10,6 +10,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLayout>
 
 #include <cstring>
 
@@ -194,6 +195,23 @@ TEST_F(DetailTest, TheDetailsTextOfAResult) {
     put(record->elements[1].net.name, "VCC");
     pane->showResult("Etch", *record, 1, "", true, false);
     EXPECT_TRUE(lines()[8].startsWith("Part no./Net\tGND\t")) << pane->detailsText().toStdString();
+}
+
+// The first result shown fills room the pane kept for it: the pane asks for no more, so a splitter
+// above it takes nothing from the result tree.
+TEST_F(DetailTest, ShowingAResultKeepsThePanesMinimumSize) {
+    pane->show();
+    pane->clear();
+    const auto minimumHeight = [this] {
+        pane->layout()->activate();
+        return pane->minimumSizeHint().height();
+    };
+    const int empty = minimumHeight();
+    pane->showCategory("p2p", "", "", "", {}, false);
+    EXPECT_EQ(minimumHeight(), empty);
+    pane->setSeverityColours({Qt::red, Qt::yellow, Qt::green, Qt::blue}, ERF_RANGE_TYPE_RED_BELOW);
+    pane->showResult("Etch", *record, 1, "", true, true);
+    EXPECT_EQ(minimumHeight(), empty);
 }
 
 TEST_F(DetailTest, TheReducedModeShowsTheThresholdWord) {

@@ -101,6 +101,16 @@ ResultDetails::ResultDetails(QWidget* parent) : QFrame(parent) {
     ui.detailsInfoPlainTextEdit->hide();
     ui.netlistDetailsFrame->hide();
     ui.histogramFrame->setTitleVisible(false);
+    // What a shown result adds keeps its room while hidden: showing the first result does not
+    // make the pane larger, which would take the room from the tree above it.
+    for (QWidget* part : {static_cast<QWidget*>(ui.categoryNameLineEdit), static_cast<QWidget*>(ui.measurementFrame)})
+        keepRoomWhenHidden(part);
+}
+
+void ResultDetails::keepRoomWhenHidden(QWidget* part) {
+    QSizePolicy policy = part->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    part->setSizePolicy(policy);
 }
 
 Histogram* ResultDetails::histogram() const { return ui.histogramFrame; }
@@ -111,6 +121,9 @@ void ResultDetails::setResview(IDetailServices* resview, JovDataManager* dataMan
     ui.histogramFrame->setResview(resview, units);
     mResview = resview;
     mNetlistMode = netlistMode;
+    // A result shows its net list on the Netlist page and its text elsewhere.
+    keepRoomWhenHidden(netlistMode ? static_cast<QWidget*>(ui.netlistDetailsFrame)
+                                   : static_cast<QWidget*>(ui.detailsInfoPlainTextEdit));
     if (!mNetlistMode || !mResview) return;
     ui.netlistDetailsFrame->setResview(resview, dataManager);
     // The records are the caller's, also when the listing throws after making some.

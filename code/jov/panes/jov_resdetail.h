@@ -76,6 +76,7 @@ public slots:
     void resview_measurementChanged();
 
 private:
+    static void keepRoomWhenHidden(QWidget* part);
     void refreshSelection();
     void showImage(const QString& imagePath);
 
