@@ -353,6 +353,62 @@ TEST_F(FilterTest, ViewChangeGivesTheNewViewEveryFilterOfTheToolBar) {
     EXPECT_EQ(window->loading, 0);
 }
 
+// Choosing a view through the filter bar shows it with one filter pass: the bar's entity filter
+// and order that follow the view add none, and a result listed below two entities is tested once.
+TEST_F(FilterTest, ViewChangeThroughTheBarTestsEachResultOnce) {
+    load();
+    ResultViewer* page = solder()->resultViewer();
+    QComboBox* views = solder()->resultFilter()->viewComboBox();
+    ASSERT_GE(views->count(), 2);
+    // Every result reaches the board viewer's filter facts.
+    services->toolBar.severityThreshold = 3;
+    services->signalSource.severityChanged(3);
+    const auto factQueries = [] { return host::testing::callNames("getMeasFilterInfo").size(); };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = views->count() - 1; i >= 0; --i) {
+            if (i == views->currentIndex()) continue;
+            const size_t before = factQueries();
+            QSignalSpy relaidOut(page->proxy(), &QAbstractItemModel::layoutChanged);
+            views->setCurrentIndex(i);
+            ASSERT_EQ(int(page->currentView()), int(solder()->resultFilter()->currentView()));
+            EXPECT_EQ(factQueries() - before, size_t(page->measurementCount())) << views->itemText(i).toStdString();
+            // The new view's rows are listed once, sorted as they are listed.
+            EXPECT_EQ(relaidOut.count(), 1) << views->itemText(i).toStdString();
+        }
+}
+
+// A result marked viewed while a view still waits to list its results counts in that view once it
+// lists them, as in the views listed before.
+TEST_F(FilterTest, ViewListedAfterAMarkCountsTheViewedResult) {
+    load();
+    ResultViewer* page = solder()->resultViewer();
+    ASSERT_GE(page->viewTypes().size(), 2);
+    ASSERT_TRUE(clickNodeOfManyResults(page).isValid());
+    ASSERT_FALSE(page->nodeResults().isEmpty());
+    meas_index_struc* record = page->nodeResults().first();
+    const auto viewedIn = [](DataModel* model) {
+        int sum = 0;
+        for (int row = 0; row < model->rowCount(); ++row) sum += model->viewedCount(model->index(row, 0));
+        return sum;
+    };
+    const int shownView = int(page->currentView());
+    const int before = viewedIn(page->model(shownView));
+    ASSERT_TRUE(page->setResultState(record, 1, record->layer_ind, true));
+    EXPECT_GT(viewedIn(page->model(shownView)), before);
+    std::map<int, int> marked;
+    for (int viewType : page->viewTypes()) {
+        DataModel* model = page->model(viewType);
+        marked[viewType] = viewedIn(model);
+        EXPECT_GE(marked[viewType], 1) << viewType;
+        EXPECT_FALSE(model->measurementIndexes(*record).isEmpty()) << viewType;
+    }
+    // Marking it again changes nothing; unmarking takes it out of every view.
+    EXPECT_FALSE(page->setResultState(record, 1, record->layer_ind, true));
+    ASSERT_TRUE(page->setResultState(record, 1, record->layer_ind, false));
+    for (int viewType : page->viewTypes())
+        EXPECT_LT(viewedIn(page->model(viewType)), marked[viewType]) << viewType;
+}
+
 TEST_F(FilterTest, ModelsOfAReInitStartFromTheToolBar) {
     load();
     services->toolBar.severityThreshold = 3;

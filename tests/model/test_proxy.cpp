@@ -206,25 +206,30 @@ TEST_F(ProxyTest, FindPrefersTheFirstShownCopy) {
 TEST_F(ProxyTest, SteppingVisitsEveryVisibleResultOnceInDisplayedOrder) {
     for (const char* category : {"C3", "C1", "C2"}) addMeasurements(7, ViewType::Padstack, category);
     for (int i = 0; i < 7; i += 3) setFacts(i, [](MeasFacts& f) { f.solved = true; });  // hidden in Current
-    proxy.setOrderType(OrderAlphabetical);
-    proxy.sort(0);
-    proxy.refilter();
-    QList<meas_index_struc*> expected;
-    proxy.collectMeasInfos(padstack(), expected);
-    const int count = proxy.visibleMeasurementCount(padstack());
-    ASSERT_EQ(count, expected.size());
-    // Forward, then backward, then one random jump: the cursor must not change the answers.
-    std::vector<int> order;
-    for (int n = 0; n < count; ++n) order.push_back(n);
-    for (int n = count - 1; n >= 0; --n) order.push_back(n);
-    order.push_back(5);
-    for (int n : order) {
-        meas_index_struc out{};
-        proxy.measurementKeyAt(padstack(), n, &out);
-        EXPECT_TRUE(sameMeasurement(out, *expected.at(n))) << n;
+    // Collecting reads the rows from the model; stepping walks the proxy's own row lists: both in
+    // the displayed order, in either order.
+    for (const auto& [orderType, sortOrder] :
+         {std::pair{OrderAlphabetical, Qt::AscendingOrder}, std::pair{OrderByWeight, Qt::DescendingOrder}}) {
+        proxy.setOrderType(orderType);
+        proxy.sort(0, sortOrder);
+        proxy.refilter();
+        QList<meas_index_struc*> expected;
+        proxy.collectMeasInfos(padstack(), expected);
+        const int count = proxy.visibleMeasurementCount(padstack());
+        ASSERT_EQ(count, expected.size());
+        // Forward, then backward, then one random jump: the cursor must not change the answers.
+        std::vector<int> order;
+        for (int n = 0; n < count; ++n) order.push_back(n);
+        for (int n = count - 1; n >= 0; --n) order.push_back(n);
+        order.push_back(5);
+        for (int n : order) {
+            meas_index_struc out{};
+            proxy.measurementKeyAt(padstack(), n, &out);
+            EXPECT_TRUE(sameMeasurement(out, *expected.at(n))) << n << " in order " << orderType;
+        }
     }
     meas_index_struc out{1, 1, 1, 1, 1, 5};
-    proxy.measurementKeyAt(padstack(), count, &out);
+    proxy.measurementKeyAt(padstack(), proxy.visibleMeasurementCount(padstack()), &out);
     EXPECT_EQ(out.meas_layer_ind, -1);
     EXPECT_EQ(out.chkid, 1);
 }

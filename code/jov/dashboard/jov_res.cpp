@@ -262,7 +262,8 @@ DataModel::RowPlace ResultViewer::PendingPlace::rowPlace() const {
 }
 
 void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
-                            const sres_meas_feature_info_struc* featureInfo2, const DataModel::RowPlace& at) {
+                            const sres_meas_feature_info_struc* featureInfo2, const DataModel::RowPlace& at,
+                            bool viewed) {
     const auto same = [](const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; };
     const PendingPlace* last = mPendingPlaces.empty() ? nullptr : &mPendingPlaces.back();
     if (!last || last->checklistId != at.checklistId || last->weight != at.categoryWeight ||
@@ -274,7 +275,11 @@ void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas
                                   *at.categoryInnerName, *at.layerName, at.categoryWeight, at.reportable, at.layerId});
     mPendingRows[viewType].push_back(
         PendingRow{measurement, modelOf(viewType)->rowTexts(ViewType(viewType), featureInfo1, featureInfo2),
-                   int(mPendingPlaces.size()) - 1, false});
+                   int(mPendingPlaces.size()) - 1, false, viewed});
+}
+
+int ResultViewer::viewedSinceLoad(MeasData* measurement, bool viewedAtLoad) const {
+    return int(mViewed.contains(measurement->measInfo())) - int(viewedAtLoad);
 }
 
 // Lists pending rows. An entity view lists the (row, entity) pairs in the order their entities
@@ -313,13 +318,14 @@ void ResultViewer::listPendingRows(int only) const {
             for (const PendingRow& row : rows)
                 listing([&] {
                     dataModel->addRow(view, places[size_t(row.place)].rowPlace(), row.texts, row.measurement,
-                                      row.reported);
+                                      row.reported, viewedSinceLoad(row.measurement, row.viewed));
                 });
         } else {
             for (const EntityPair& pair : byEntity(rows))
                 listing([&] {
                     dataModel->addEntityRow(view, pair.entity, pair.label, places[size_t(pair.place)].rowPlace(),
-                                            pair.measurement, pair.reported);
+                                            pair.measurement, pair.reported,
+                                            viewedSinceLoad(pair.measurement, pair.viewed));
                 });
         }
         dataModel->squeeze();
@@ -343,7 +349,7 @@ std::vector<ResultViewer::EntityPair> ResultViewer::byEntity(std::vector<Pending
         for (FeatureTexts::Entry* entity : row.texts.entities)
             if (entity)
                 pairs[start[size_t(entity->order)]++] =
-                    EntityPair{row.measurement, entity, row.texts.label, row.place, row.reported};
+                    EntityPair{row.measurement, entity, row.texts.label, row.place, row.reported, row.viewed};
     std::vector<PendingRow>().swap(rows);
     return pairs;
 }
@@ -423,7 +429,7 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
             if (dataModel->isObserved())
                 dataModel->addRow(view, place, dataModel->rowTexts(view, featureInfo1, featureInfo2), result);
             else
-                deferRow(viewType, result, featureInfo1, featureInfo2, place);
+                deferRow(viewType, result, featureInfo1, featureInfo2, place, viewed);
         } catch (...) {
             // A result that no tree lists is not the page's.
             if (i == 0) mMeasurements.pop_back();
@@ -528,6 +534,9 @@ void ResultViewer::applyExpansion() {
     mUi.resultTreeView->reset();
     mProxy->refilter();
     mUi.resultTreeView->reset();
+    // A step marks its result viewed, which looks the result's rows up: a shown view has them
+    // indexed before the first step.
+    if (mCurrentModel) mCurrentModel->indexMeasurements();
     const ExpansionState* state = mExpansionStates.value(mViewType);
     if (!state || state->isEmpty()) {
         mUi.resultTreeView->expandAll();
@@ -557,6 +566,8 @@ void ResultViewer::on_actionCollapse_All_triggered() {
 
 void ResultViewer::updateCategoryWeights(AssessmentAreaStore* store, int aaType) {
     for (int viewType : mViewTypes) checkedModel(viewType)->rollUpWeights(store, aaType);
+    // New weights are new sort keys for the rows the tree holds.
+    if (mProxy) mProxy->sortKeysChanged();
 }
 
 void ResultViewer::finishLoad() {
@@ -651,8 +662,7 @@ void ResultViewer::reapplyOrder() {
     }
     Qt::SortOrder order = Qt::DescendingOrder;
     if (!mProxy || !isVisible() || !sortOrder(&order)) return;
-    WaitCursor cursor;
-    mUi.resultTreeView->sortByColumn(0, order);
+    sortTree(order);
 }
 
 void ResultViewer::refreshResultFilter() {
@@ -707,7 +717,12 @@ void ResultViewer::resultFilter_entityFilterChanged(ItemDataType entityDataType,
     // An entity filter belongs to the view the user sees: a hidden page does not store it.
     if (!isVisible()) return;
     const QString pattern = entityRegExp;
-    storeFilter([&] { mProxy->setEntityFilter(entityDataType, pattern); });
+    jov::guardSlot(this, [&] {
+        if (!mProxy) return;
+        // The same filter again (the bar sends it after every view change) shows nothing new.
+        if (!mProxy->setEntityFilter(entityDataType, pattern)) return;
+        refresh();
+    });
 }
 
 void ResultViewer::resultFilter_viewChanged(ViewType viewType) {
@@ -722,8 +737,18 @@ void ResultViewer::resultFilter_viewChanged(ViewType viewType) {
         DataModel* target = mModels.value(static_cast<int>(viewType));
         JOV_CHECK_L_PTR(target, jov::kMissingArgument);
         mProxy->copyFilterStateFrom(state, order, target);
+        // The filter bar sends the view's entity filter and its order right after the view: the
+        // new model takes them now, so that showing it is the view change's one filter pass.
+        ItemDataType entityType = Measurement;
+        QString entityPattern;
+        if (mResultFilter && mResultFilter->currentEntityFilter(&entityType, &entityPattern))
+            target->setEntityFilter(entityType, entityPattern);
+        if (int(viewType) == mViewType) {
+            refresh();
+            return;
+        }
         setView(viewType);
-        refresh();
+        reapplyOrder();
     });
 }
 
@@ -733,9 +758,16 @@ void ResultViewer::resultFilter_orderChanged(OrderType orderType) {
         mProxy->setOrderType(orderType);
         Qt::SortOrder order = Qt::DescendingOrder;
         if (!sortOrder(&order)) return;
-        WaitCursor cursor;
-        mUi.resultTreeView->sortByColumn(0, order);
+        sortTree(order);
     });
+}
+
+void ResultViewer::sortTree(Qt::SortOrder order) {
+    // A re-filter builds every row list sorted by the current keys: the same order again sorts
+    // nothing.
+    if (mProxy->isSortedBy(order)) return;
+    WaitCursor cursor;
+    mUi.resultTreeView->sortByColumn(0, order);
 }
 
 void ResultViewer::resview_unitsChanged(gen_units_enum /*units*/) {
@@ -1100,11 +1132,12 @@ bool ResultViewer::setResultState(const meas_index_struc* measurement, int level
 
 bool ResultViewer::markViewed(const meas_index_struc* measurement, int level, int itemKey, bool viewed) {
     if (mViewTypes.isEmpty()) return false;
-    // The page's own payload of that result: its record is the key of the viewed set.
-    DataModel* first = checkedModel(mViewTypes.first());
-    const QList<QModelIndex> rows = first->measurementIndexes(*measurement);
+    // The page's own payload of that result: its record is the key of the viewed set. Every view
+    // lists that payload; the shown one has its rows at hand.
+    DataModel* keyModel = mCurrentModel ? mCurrentModel : checkedModel(mViewTypes.first());
+    const QList<QModelIndex> rows = keyModel->measurementIndexes(*measurement);
     if (rows.isEmpty()) return false;
-    const meas_index_struc* key = first->measInfo(rows.first());
+    const meas_index_struc* key = keyModel->measInfo(rows.first());
     if (mViewed.contains(key) == viewed) return false;  // no change, no count
     if (viewed)
         mViewed.insert(key);
@@ -1117,8 +1150,10 @@ bool ResultViewer::markViewed(const meas_index_struc* measurement, int level, in
         const QSignalBlocker quiet(mProxy);
         // Every view counts the change; the shared category counters count it once.
         bool categoryCounted = false;
+        // A view that lists its results later counts the change then.
         for (int viewType : mViewTypes) {
-            DataModel* dataModel = checkedModel(viewType);
+            if (mPendingRows.count(viewType) != 0) continue;
+            DataModel* dataModel = modelOf(viewType);
             for (const QModelIndex& row : dataModel->measurementIndexes(*measurement)) {
                 dataModel->setViewed(row, level, categoryCounted ? -1 : itemKey, viewed);
                 categoryCounted = true;

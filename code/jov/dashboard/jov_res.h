@@ -246,6 +246,7 @@ private:
         DataModel::RowTexts texts;
         int place;
         bool reported;  // reported when it was loaded
+        bool viewed;  // viewed when it was loaded
     };
     struct EntityPair {
         MeasData* measurement;
@@ -253,9 +254,13 @@ private:
         FeatureTexts::Entry* label;
         int place;
         bool reported;
+        bool viewed;
     };
     void deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
-                  const sres_meas_feature_info_struc* featureInfo2, const DataModel::RowPlace& at);
+                  const sres_meas_feature_info_struc* featureInfo2, const DataModel::RowPlace& at, bool viewed);
+    // What marking a result viewed since its load added to the viewed counts of each of its rows:
+    // a view listed later counts it as the listed views did.
+    int viewedSinceLoad(MeasData* measurement, bool viewedAtLoad) const;
     static std::vector<EntityPair> byEntity(std::vector<PendingRow>& rows);
     static constexpr int kAllViews = -1;
     // Lists the pending rows of one view, or of every view.
@@ -292,6 +297,8 @@ private:
     void moveSelection(bool down);
     // The sort order of the current model's order type; false for none.
     bool sortOrder(Qt::SortOrder* order) const;
+    // Sorts the tree in that order unless it is sorted so already.
+    void sortTree(Qt::SortOrder order);
     bool markViewed(const meas_index_struc* measurement, int level, int itemKey, bool viewed);
     // Report helpers (jov_res_report.cpp).
     IReportServices* reports() const;

@@ -177,18 +177,26 @@ void ResultFilter::applyEntityChoice(int index) {
     if (!wasRefreshing) emit entityFilterChanged(static_cast<ItemDataType>(entityType), def->lastFilterValue);
 }
 
-void ResultFilter::applyFilterValue() {
+bool ResultFilter::currentEntityFilter(ItemDataType* type, QString* pattern) const {
     const int index = mUi.filterComboBox->currentIndex();
-    if (index < 0) return;
+    if (index < 0) return false;
     const ViewType view = viewOf(mUi.filterComboBox, index);
     const int entityType = entityTypeOf(view);
-    ViewDef* def = findViewDef(view);
-    if (entityType < 0 || !def) return;
+    if (entityType < 0 || !viewDef(view)) return false;
     QString text = mUi.filterValueComboBox->currentText();
     // "None" stands for no value; the field keeps showing it.
     if (text == QLatin1String("None")) text.clear();
-    def->lastFilterValue = text;
-    emit entityFilterChanged(static_cast<ItemDataType>(entityType), text);
+    *type = static_cast<ItemDataType>(entityType);
+    *pattern = text;
+    return true;
+}
+
+void ResultFilter::applyFilterValue() {
+    ItemDataType type = Measurement;
+    QString text;
+    if (!currentEntityFilter(&type, &text)) return;
+    findViewDef(viewOf(mUi.filterComboBox, mUi.filterComboBox->currentIndex()))->lastFilterValue = text;
+    emit entityFilterChanged(type, text);
 }
 
 void ResultFilter::on_viewComboBox_currentIndexChanged(int itemIndex) {

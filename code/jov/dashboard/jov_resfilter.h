@@ -42,6 +42,8 @@ public:
     void setCurrentView(ViewType view);
     // Only the revision-compare mode of the state and the order.
     void getFilterSettings(ResultFilterState& state, OrderType& order) const;
+    // The entity filter the bar sends for its current choice; false without an entity choice.
+    bool currentEntityFilter(ItemDataType* type, QString* pattern) const;
     void setRevisionCompareVisible(bool visible);
 
     // The module's table of views (made by the first bar), and the entity kind of an entity view

@@ -62,6 +62,17 @@ void DataModel::MeasurementIndex::insert(const MeasurementPlace& place) {
     }
 }
 
+void DataModel::MeasurementIndex::reserve(size_t count) {
+    size_t size = 64;
+    while (size < count * 2) size *= 2;
+    if (size <= mSlots.size()) return;
+    std::vector<MeasurementPlace> old(size, MeasurementPlace{nullptr, 0, 0});
+    old.swap(mSlots);
+    mCount = 0;
+    for (const MeasurementPlace& p : old)
+        if (p.category) insert(p);
+}
+
 QList<DataModel::MeasurementPlace> DataModel::MeasurementIndex::find(const meas_index_struc& key) const {
     QList<MeasurementPlace> places;
     if (mSlots.empty()) return places;
@@ -247,6 +258,17 @@ QVariant DataModel::headerData(int, Qt::Orientation orientation, int role) const
 
 Qt::ItemFlags DataModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+QString DataModel::sortKeyOf(const QModelIndex& index) const {
+    if (!index.isValid()) return QString();
+    if (isMeasurementRow(index)) {
+        const MeasurementRow row = measurementRow(index);
+        const MeasData* measurement = row.category->measurementAt(row.position);
+        return sortKey(measurement->name(mDiMan), measurement->weight());
+    }
+    ResViewItem* item = checkedItem(index);
+    return sortKey(item->name(mDiMan).toString(), item->weight());
 }
 
 QString DataModel::sortKey(const QString& name, int weight) const {
@@ -492,6 +514,10 @@ void DataModel::copyFilterState(const ResultFilterState& state, OrderType orderT
 
 void DataModel::applyFilterIfDirty() {
     if (mFilterState.valid) return;
+    // Numbered across every model: the views of a page share their results' payloads.
+    static quint32 lastPass = 0;
+    lastPass = lastPass >= MeasData::kLastPassNumber ? 1 : lastPass + 1;
+    mFilterState.passNumber = lastPass;
     mRoot->applyFilter(mResview, &mFilterState);
     mFilterState.valid = true;
 }
@@ -547,7 +573,7 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
     try {
         const RowPlace place{checklistId,    &checklistName, &actionName, &categoryName, &categoryInnerName,
                              categoryWeight, reportable,     layerId,     &layerName};
-        listRow(viewType, place, textsOf(viewType, featureInfo1, featureInfo2), measData, false);
+        listRow(viewType, place, textsOf(viewType, featureInfo1, featureInfo2), measData, false, 0);
     } catch (...) {
         // A payload made here that its caller will never see: released now, or with the tree.
         if (created) {
@@ -562,12 +588,18 @@ MeasData* DataModel::addMeasurement(ViewType viewType, int checklistId, const QS
 }
 
 void DataModel::addRow(ViewType viewType, const RowPlace& place, const RowTexts& texts, MeasData* measData,
-                       bool reported) {
-    listRow(viewType, place, texts, measData, reported);
+                       bool reported, int viewedCount) {
+    listRow(viewType, place, texts, measData, reported, viewedCount);
+}
+
+void DataModel::countNewRow(ResViewItem* leaf, bool reported, int viewedCount) {
+    if (reported) addReportedCount(leaf, true);
+    if (viewedCount == 0) return;
+    for (ResViewItem* node = leaf; node; node = node->parent()) node->addViewedCount(viewedCount);
 }
 
 Q_ALWAYS_INLINE void DataModel::listRow(ViewType viewType, const RowPlace& place, const RowTexts& texts,
-                                        MeasData* measData, bool reported) {
+                                        MeasData* measData, bool reported, int viewedCount) {
     JOV_CHECK_L_PTR(measData, jov::kMissingArgument);
     const auto labelEntry = [&](int i) {
         JOV_CHECK_L_PTR(texts.label, jov::kMissingArgument);
@@ -575,7 +607,7 @@ Q_ALWAYS_INLINE void DataModel::listRow(ViewType viewType, const RowPlace& place
     };
     const auto finish = [&](int i) {
         ResViewItem* leaf = finishPath(i, measData, place.categoryWeight, *place.categoryInnerName, place.reportable);
-        if (reported) addReportedCount(leaf, true);
+        countNewRow(leaf, reported, viewedCount);
     };
     switch (viewType) {
         case ViewType::Default:
@@ -614,7 +646,7 @@ Q_ALWAYS_INLINE void DataModel::listRow(ViewType viewType, const RowPlace& place
         case ViewType::CompType:
         case ViewType::PartNum:
             for (FeatureTexts::Entry* entity : texts.entities)
-                if (entity) addEntityRow(viewType, entity, texts.label, place, measData, reported);
+                if (entity) addEntityRow(viewType, entity, texts.label, place, measData, reported, viewedCount);
             break;
         default:
             break;
@@ -692,7 +724,7 @@ void DataModel::registerEntityNames(ViewType viewType) {
 }
 
 void DataModel::addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label,
-                             const RowPlace& place, MeasData* measData, bool reported) {
+                             const RowPlace& place, MeasData* measData, bool reported, int viewedCount) {
     JOV_CHECK_L_PTR(entity, jov::kMissingArgument);
     JOV_CHECK_L_PTR(measData, jov::kMissingArgument);
     const ItemDataType entityType = entityTypeOf(viewType);
@@ -709,7 +741,7 @@ void DataModel::addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, Fea
         setLabelEntry(depth++, label);
     }
     ResViewItem* leaf = finishPath(depth, measData, place.categoryWeight, *place.categoryInnerName, place.reportable);
-    if (reported) addReportedCount(leaf, true);
+    countNewRow(leaf, reported, viewedCount);
 }
 
 ResViewItem* DataModel::insertPath(int count, int categoryWeight, const QString& categoryInnerName, bool reportable) {
@@ -916,19 +948,23 @@ void DataModel::addCategoryFlag(const QString& categoryInnerName, int level, int
     mDiMan->addCategoryFlag(catInnerNameIndex, level, itemKey, viewed);
 }
 
+void DataModel::indexMeasurements() const {
+    if (mMeasurements.isBuilt() || mMeasurementCount == 0) return;
+    // Every measurement row once, from the rows of the leaves, into a table sized for them all.
+    mMeasurements.reserve(mMeasurementCount);
+    std::function<void(ResViewItem*)> add = [&](ResViewItem* node) {
+        for (int i = 0; i < node->childCount(); ++i) add(node->child(i));
+        if (node->measurementRowCount() == 0) return;
+        ResViewCategoryItem* category = node->ownCategory();
+        JOV_CHECK_L_PTR(category, jov::kMissingArgument);
+        for (int row = 0; row < node->measurementRowCount(); ++row)
+            mMeasurements.insert(MeasurementPlace{category, node->categoryPositionAt(row), row});
+    };
+    add(mRoot);
+}
+
 QList<QModelIndex> DataModel::measurementIndexes(const meas_index_struc& index) const {
-    if (!mMeasurements.isBuilt() && mMeasurementCount > 0) {
-        // Every measurement once, from the rows of the leaves.
-        std::function<void(ResViewItem*)> add = [&](ResViewItem* node) {
-            for (int i = 0; i < node->childCount(); ++i) add(node->child(i));
-            if (node->measurementRowCount() == 0) return;
-            ResViewCategoryItem* category = node->ownCategory();
-            JOV_CHECK_L_PTR(category, jov::kMissingArgument);
-            for (int row = 0; row < node->measurementRowCount(); ++row)
-                mMeasurements.insert(MeasurementPlace{category, node->categoryPositionAt(row), row});
-        };
-        add(mRoot);
-    }
+    indexMeasurements();
     QList<QModelIndex> indexes;
     for (const MeasurementPlace& place : mMeasurements.find(index)) indexes.append(indexOfPlace(place));
     return indexes;

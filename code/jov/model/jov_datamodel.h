@@ -75,6 +75,8 @@ public:
     int viewedCount(const QModelIndex& index) const;
     int reportedCount(const QModelIndex& index) const;
     int severity(const QModelIndex& index) const;
+    // The text the proxy sorts a row by (its SortKeyRole), without a variant.
+    QString sortKeyOf(const QModelIndex& index) const;
     bool isReportable(const QModelIndex& index) const;
     void setViewed(const QModelIndex& index, int level, int itemKey, bool viewed);
     void setReported(const QModelIndex& index, bool reported);
@@ -123,12 +125,13 @@ public:
     RowTexts rowTexts(ViewType viewType, const sres_meas_feature_info_struc* featureInfo1,
                       const sres_meas_feature_info_struc* featureInfo2);
     // Lists measData (the caller's) in the view of type, as addMeasurement() does with the texts
-    // of its feature records; a reported measurement counts as setReported() counts it.
+    // of its feature records; a reported measurement counts as setReported() counts it, and
+    // viewedCount is added to the viewed counts above each of its rows as setViewed() adds it.
     void addRow(ViewType viewType, const RowPlace& place, const RowTexts& texts, MeasData* measData,
-                bool reported = false);
+                bool reported = false, int viewedCount = 0);
     // Lists measData in an entity view below one of its entities.
     void addEntityRow(ViewType viewType, FeatureTexts::Entry* entity, FeatureTexts::Entry* label, const RowPlace& place,
-                      MeasData* measData, bool reported = false);
+                      MeasData* measData, bool reported = false, int viewedCount = 0);
     // Registers the names of the entities an entity view lists its measurements below, in the
     // order listing them registers them (before they are listed, so that the names are offered).
     void registerEntityNames(ViewType viewType);
@@ -158,6 +161,9 @@ public:
     static bool isMeasurementRow(const QModelIndex& index) { return (quintptr(index.internalPointer()) & 1) != 0; }
     // Every row of the tree that shows the measurement with this index, as the tree lists it now.
     QList<QModelIndex> measurementIndexes(const meas_index_struc& index) const;
+    // Indexes the rows of the measurements listed so far (the first look-up does it otherwise);
+    // rows listed later are indexed as they come.
+    void indexMeasurements() const;
     // Visible measurements below an index (none for a measurement row).
     int visibleMeasurementCount(const QModelIndex& index) const;
     bool hasExpandableChildren(const QModelIndex& index) const;
@@ -182,6 +188,8 @@ private:
     class MeasurementIndex {
     public:
         void insert(const MeasurementPlace& place);
+        // Room for count places without growing.
+        void reserve(size_t count);
         bool isBuilt() const { return !mSlots.empty(); }
         QList<MeasurementPlace> find(const meas_index_struc& key) const;
         void clear();
@@ -237,7 +245,9 @@ private:
     void setLabelEntry(int i, FeatureTexts::Entry* label);
     // addRow() and rowTexts(), built into the per-result path of addMeasurement() (this file only).
     inline void listRow(ViewType viewType, const RowPlace& place, const RowTexts& texts, MeasData* measData,
-                        bool reported);
+                        bool reported, int viewedCount);
+    // The counts of a new row: reported, and viewed (a delta) in the leaf and above.
+    void countNewRow(ResViewItem* leaf, bool reported, int viewedCount);
     inline RowTexts textsOf(ViewType viewType, const sres_meas_feature_info_struc* featureInfo1,
                             const sres_meas_feature_info_struc* featureInfo2);
     // The last entry of a path: the measurement; then the path is inserted.

@@ -64,4 +64,7 @@ struct ResultFilterState {
     }
     // True while the pattern is "*": it accepts any name, the empty one too.
     bool matchesEverything = true;
+    // The number of the filter pass running over the record (unique in the module, never 0): a
+    // result listed in several rows is tested once per pass.
+    quint32 passNumber = 0;
 };

@@ -8,6 +8,9 @@
 #include <QPixmap>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Lead-type suffixes of category names; the first expression that matches decides.
@@ -71,12 +74,15 @@ ResViewSortFilterProxyModel::ResViewSortFilterProxyModel(QObject* parent) : QSor
     connect(this, &QAbstractItemModel::rowsInserted, this, bump);
     connect(this, &QAbstractItemModel::rowsRemoved, this, bump);
     connect(this, &QAbstractItemModel::rowsMoved, this, bump);
+    // Rows that come in later are placed without a sort.
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { mSortKeysChanged = true; });
 }
 
 void ResViewSortFilterProxyModel::setDataModel(DataModel* model) {
     JOV_CHECK_L_PTR(model, jov::kMissingArgument);
     mDataModel = model;
     setSourceModel(model);  // within the proxy's own model reset
+    mSortKeysChanged = false;
 }
 
 DataModel* ResViewSortFilterProxyModel::model() const {
@@ -136,7 +142,9 @@ QVariant ResViewSortFilterProxyModel::sourceDisplayText(const QModelIndex& index
 void ResViewSortFilterProxyModel::refilter() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     model()->applyFilterIfDirty();
+    // The row lists are built again, sorted by the current keys.
     invalidate();
+    mSortKeysChanged = false;
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -185,7 +193,10 @@ bool ResViewSortFilterProxyModel::isReportable(const QModelIndex& index) const {
     return model()->isReportable(mapToSource(index));
 }
 
-void ResViewSortFilterProxyModel::setOrderType(OrderType orderType) { model()->setOrderType(orderType); }
+void ResViewSortFilterProxyModel::setOrderType(OrderType orderType) {
+    if (orderType != model()->orderType()) mSortKeysChanged = true;
+    model()->setOrderType(orderType);
+}
 void ResViewSortFilterProxyModel::setSeverity(int severity) { model()->setSeverity(severity); }
 void ResViewSortFilterProxyModel::setProcessDirections(ProcessDirections directions) {
     model()->setProcessDirections(directions);
@@ -198,8 +209,20 @@ void ResViewSortFilterProxyModel::setAreaFilter(int x1, int y1, int x2, int y2) 
 void ResViewSortFilterProxyModel::setFlagFilters(int viewed, int toBeFixed, int reported, int ignored) {
     model()->setFlagFilters(viewed, toBeFixed, reported, ignored);
 }
-void ResViewSortFilterProxyModel::setEntityFilter(ItemDataType type, const QString& pattern) {
-    model()->setEntityFilter(type, pattern);
+bool ResViewSortFilterProxyModel::setEntityFilter(ItemDataType type, const QString& pattern) {
+    DataModel* dataModel = model();
+    const bool wasCurrent = dataModel->filterState().valid;
+    dataModel->setEntityFilter(type, pattern);
+    return !(wasCurrent && dataModel->filterState().valid);
+}
+
+bool ResViewSortFilterProxyModel::isSortedBy(Qt::SortOrder order) const {
+    return !mSortKeysChanged && sortColumn() == 0 && sortOrder() == order;
+}
+
+void ResViewSortFilterProxyModel::sort(int column, Qt::SortOrder order) {
+    QSortFilterProxyModel::sort(column, order);
+    mSortKeysChanged = false;
 }
 void ResViewSortFilterProxyModel::invalidateFilterState() { model()->invalidateFilterState(); }
 void ResViewSortFilterProxyModel::copyFilterStateFrom(const ResultFilterState& state, OrderType orderType,
@@ -214,9 +237,62 @@ int ResViewSortFilterProxyModel::visibleMeasurementCount(const QModelIndex& inde
     return model()->visibleMeasurementCount(mapToSource(index));
 }
 
+int ResViewSortFilterProxyModel::compareKeys(const QString& left, const QString& right) const {
+    return isSortLocaleAware() ? left.localeAwareCompare(right) : left.compare(right, sortCaseSensitivity());
+}
+
+bool ResViewSortFilterProxyModel::lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const {
+    return compareKeys(model()->sortKeyOf(sourceLeft), model()->sortKeyOf(sourceRight)) < 0;
+}
+
+std::vector<int> ResViewSortFilterProxyModel::shownSourceRows(const QModelIndex& source) const {
+    DataModel* dataModel = model();
+    std::vector<int> rows;
+    const int count = dataModel->rowCount(source);
+    rows.reserve(size_t(count));
+    for (int row = 0; row < count; ++row)
+        if (filterAcceptsRow(row, source)) rows.push_back(row);
+    if (rows.size() < 2) return rows;
+    // Sorted as the proxy sorts its row lists: a stable sort on the same comparison, descending
+    // with its arguments swapped; each key is made once.
+    std::vector<QString> keys(static_cast<size_t>(count));
+    for (int row : rows) keys[size_t(row)] = dataModel->sortKeyOf(dataModel->index(row, 0, source));
+    const bool ascending = sortOrder() == Qt::AscendingOrder;
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        return ascending ? compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0
+                         : compareKeys(keys[size_t(b)], keys[size_t(a)]) < 0;
+    });
+    return rows;
+}
+
+void ResViewSortFilterProxyModel::collectFromModel(const QModelIndex& source, const double* range, int severity,
+                                                   QList<meas_index_struc*>& measInfos) const {
+    DataModel* dataModel = model();
+    const std::vector<int> rows = shownSourceRows(source);
+    if (rows.empty()) return;
+    if (!DataModel::isMeasurementRow(dataModel->index(rows.front(), 0, source))) {
+        for (int row : rows) collectFromModel(dataModel->index(row, 0, source), range, severity, measInfos);
+        return;
+    }
+    for (int r : rows) {
+        const QModelIndex row = dataModel->index(r, 0, source);
+        meas_index_struc* measInfo = dataModel->measInfo(row);
+        JOV_CHECK_L_PTR(measInfo, jov::kMissingArgument);
+        if (range && !(dataModel->valueInRange(row, range[0], range[1]) && dataModel->severity(row) == severity))
+            continue;
+        measInfos.append(measInfo);
+    }
+}
+
 void ResViewSortFilterProxyModel::collect(const QModelIndex& index, const double* range, int severity,
                                           QList<meas_index_struc*>& measInfos) const {
     if (!sourceHasChildren(index)) return;
+    // While the proxy sorts by its one column, the rows below come from the model in the order the
+    // proxy lists them: a large node does not have every row list below it built and sorted.
+    if (sortColumn() == 0) {
+        collectFromModel(mapToSource(index), range, severity, measInfos);
+        return;
+    }
     const int rows = rowCount(index);
     if (!hasLeafChildren(index)) {
         for (int row = 0; row < rows; ++row) collect(this->index(row, 0, index), range, severity, measInfos);

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QSortFilterProxyModel>
 
+#include <vector>
+
 class ResViewSortFilterProxyModel : public QSortFilterProxyModel {
 public:
     explicit ResViewSortFilterProxyModel(QObject* parent = nullptr);
@@ -47,11 +49,19 @@ public:
     void setLayerFilter(const QList<int>& layerIds);
     void setAreaFilter(int x1, int y1, int x2, int y2);
     void setFlagFilters(int viewed, int toBeFixed, int reported, int ignored);
-    void setEntityFilter(ItemDataType type, const QString& pattern);
+    // False when the model had that entity filter already (and its record is current).
+    bool setEntityFilter(ItemDataType type, const QString& pattern);
     void invalidateFilterState();
     // Into the model of a view about to be shown (so that showing it runs the one filter pass), or
     // into the current model.
     void copyFilterStateFrom(const ResultFilterState& state, OrderType orderType, DataModel* view = nullptr);
+
+    // Whether the rows are sorted by column 0 in that order with the model's current keys. Every
+    // row list the proxy builds is sorted as it is built: after a re-filter only another order,
+    // new keys (an order type, new weights) or new rows need a sort.
+    bool isSortedBy(Qt::SortOrder order) const;
+    void sortKeysChanged() { mSortKeysChanged = true; }
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Walks over the visible rows below an index, in displayed order.
     int visibleMeasurementCount(const QModelIndex& index) const;
@@ -66,8 +76,19 @@ public:
     void setReportedIfMatches(const QModelIndex& index, const meas_index_struc* measIndex, bool reported);
     void setReportedForKeys(const QModelIndex& parentIndex, const QList<meas_index_struc*>& measIndexes, bool reported);
 
+protected:
+    // Compares the rows' sort keys as texts, as the base class compares them, without variants.
+    bool lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const override;
+
 private:
     DataModel* model() const;
+    int compareKeys(const QString& left, const QString& right) const;
+    // The rows of a model node that the filter shows, in the order the proxy lists them, without
+    // the proxy's own row list.
+    std::vector<int> shownSourceRows(const QModelIndex& source) const;
+    // collect() over the model's rows below a model node, in displayed order.
+    void collectFromModel(const QModelIndex& source, const double* range, int severity,
+                          QList<meas_index_struc*>& measInfos) const;
     void loadIcons() const;
     bool sourceHasChildren(const QModelIndex& index) const;
     bool hasLeafChildren(const QModelIndex& index) const;
@@ -96,4 +117,5 @@ private:
     mutable StepCursor mCursors[kCursors];
     mutable int mNextCursor = 0;
     quint64 mGeneration = 1;
+    bool mSortKeysChanged = false;
 };

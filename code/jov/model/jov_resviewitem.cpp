@@ -118,7 +118,12 @@ void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter, 
         const int position = mLeafRows.at(row);
         bool viewed = false;
         bool reported = false;
-        const bool shown = measurementPasses(window, category->measurementAt(position), filter, viewed, reported);
+        bool shown = false;
+        MeasData* measurement = category->measurementAt(position);
+        if (!measurement->passOutcome(filter->passNumber, shown, viewed, reported)) {
+            shown = measurementPasses(window, measurement, filter, viewed, reported);
+            measurement->keepPassOutcome(filter->passNumber, shown, viewed, reported);
+        }
         category->setMeasurementShown(position, shown);
         if (!shown) continue;
         viewedCount += viewed ? 1 : 0;

@@ -93,6 +93,9 @@ QString LayerData::reportName(DiMan* diMan) const {
 
 // ---- measurements
 
+// The page keeps one per result: the filter pass's memo takes no room of its own.
+static_assert(sizeof(MeasData) <= 8 + sizeof(meas_index_struc) + 4 * sizeof(int), "MeasData grew");
+
 MeasData::MeasData(int chkid, int actionInd, int layerInd, int layerId, int categoryInd, int categoryInnerNameId,
                    int measInd, int measLayerInd, int severity)
     : mIndex{chkid, actionInd, categoryInd, measInd, layerInd, measLayerInd}, mCategoryInnerNameId(categoryInnerNameId),

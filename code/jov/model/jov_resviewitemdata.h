@@ -213,11 +213,30 @@ public:
     int categoryInnerNameId() const { return mCategoryInnerNameId; }
     QString categoryInnerName(DiMan* diMan) const;
 
+    // What filter pass number pass found for the measurement, when it tested it already (an entity
+    // view lists a measurement below each of its entities); false otherwise.
+    bool passOutcome(quint32 pass, bool& shown, bool& viewed, bool& reported) const {
+        if (pass == 0 || (mPassOutcome >> kOutcomeBits) != (pass & kPassMask)) return false;
+        shown = (mPassOutcome & 1u) != 0;
+        viewed = (mPassOutcome & 2u) != 0;
+        reported = (mPassOutcome & 4u) != 0;
+        return true;
+    }
+    // The pass numbers run from 1 to this one, then from 1 again.
+    static constexpr quint32 kLastPassNumber = (1u << 29) - 1;
+    void keepPassOutcome(quint32 pass, bool shown, bool viewed, bool reported) {
+        mPassOutcome = ((pass & kPassMask) << kOutcomeBits) | (shown ? 1u : 0u) | (viewed ? 2u : 0u) |
+                       (reported ? 4u : 0u);
+    }
+
 private:
+    static constexpr quint32 kOutcomeBits = 3;
+    static constexpr quint32 kPassMask = kLastPassNumber;
     meas_index_struc mIndex;
     int mCategoryInnerNameId;
     int mSeverity;
     int mLayerId;
+    quint32 mPassOutcome = 0;  // pass number and outcome bits, in what the alignment left free
 };
 
 // Whether two measurement indexes name the same measurement: all six fields.
