@@ -184,8 +184,12 @@ public:
             trigger("actionRedSeverity", nullptr, kRefilterGoal);
             const double ms = trigger("actionYellowSeverity", nullptr, kRefilterGoal);
             malloc_trim(0);
-            Row row{"severity cycle " + std::to_string(i) + " (trimmed)", ms, kRefilterGoal, heapMb() - mBaseHeap,
-                    rssMb(), ""};
+            Row row{"severity cycle " + std::to_string(i) + " (trimmed)",
+                    ms,
+                    kRefilterGoal,
+                    heapMb() - mBaseHeap,
+                    rssMb(),
+                    ""};
             if (!mCycleHeap.empty())
                 row.note = "heap +" + QString::number(row.heap - mCycleHeap.back(), 'f', 1).toStdString() + " MB";
             mCycleHeap.push_back(row.heap);
@@ -194,8 +198,7 @@ public:
     }
 
     void print() const {
-        std::printf("\n%-52s %10s %8s %7s %9s %9s  %s\n", "action", "ms", "goal", "ratio", "heap MB", "RSS MB",
-                    "note");
+        std::printf("\n%-52s %10s %8s %7s %9s %9s  %s\n", "action", "ms", "goal", "ratio", "heap MB", "RSS MB", "note");
         for (const Row& r : rows)
             std::printf("%-52s %10.1f %8.0f %7.2f %9.1f %9.1f  %s\n", r.action.c_str(), r.ms, r.goal, r.ms / r.goal,
                         r.heap, r.rss, r.note.c_str());

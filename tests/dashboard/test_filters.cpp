@@ -405,8 +405,7 @@ TEST_F(FilterTest, ViewListedAfterAMarkCountsTheViewedResult) {
     // Marking it again changes nothing; unmarking takes it out of every view.
     EXPECT_FALSE(page->setResultState(record, 1, record->layer_ind, true));
     ASSERT_TRUE(page->setResultState(record, 1, record->layer_ind, false));
-    for (int viewType : page->viewTypes())
-        EXPECT_LT(viewedIn(page->model(viewType)), marked[viewType]) << viewType;
+    for (int viewType : page->viewTypes()) EXPECT_LT(viewedIn(page->model(viewType)), marked[viewType]) << viewType;
 }
 
 TEST_F(FilterTest, ModelsOfAReInitStartFromTheToolBar) {

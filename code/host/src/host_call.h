@@ -77,8 +77,8 @@ std::string formatArgs(const A&... args) {
 #define HOST_ARGS_(...) (::host::journalOn() ? ::host::formatArgs(__VA_ARGS__) : std::string())
 
 // Opens a stand-in host function that returns a status: journal entry and injected failure.
-#define HOST_ENTER(...)                                                                                     \
-    do {                                                                                                    \
+#define HOST_ENTER(...)                                                                             \
+    do {                                                                                            \
         if (int injected_ = ::host::enterCall(__func__, HOST_ARGS_(__VA_ARGS__))) return injected_; \
     } while (0)
 // For host functions without a status: journal entry only.

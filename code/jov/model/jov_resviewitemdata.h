@@ -225,8 +225,8 @@ public:
     // The pass numbers run from 1 to this one, then from 1 again.
     static constexpr quint32 kLastPassNumber = (1u << 29) - 1;
     void keepPassOutcome(quint32 pass, bool shown, bool viewed, bool reported) {
-        mPassOutcome = ((pass & kPassMask) << kOutcomeBits) | (shown ? 1u : 0u) | (viewed ? 2u : 0u) |
-                       (reported ? 4u : 0u);
+        mPassOutcome =
+            ((pass & kPassMask) << kOutcomeBits) | (shown ? 1u : 0u) | (viewed ? 2u : 0u) | (reported ? 4u : 0u);
     }
 
 private:
