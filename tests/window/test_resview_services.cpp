@@ -1251,3 +1251,50 @@ TEST_F(ResviewServicesTest, FailingLayerWidthReadAtSetUpReleasesTheLayerRecords)
 }
 
 }  // namespace
+
+namespace {
+
+// The window's Toggle feature classification acts on the current page's category node: its
+// features are shown by classification, and the second toggle shows them as before.
+TEST_F(ResviewServicesTest, ToggleFeatureClassificationReachesTheCurrentPage) {
+    QTabWidget* tabs = dashboard->tabWidget();
+    tabs->setCurrentIndex(1);
+    ResultViewer* page = dashboard->currentResultViewer();
+    ASSERT_NE(page, nullptr);
+    ResViewSortFilterProxyModel* proxy = page->proxy();
+    ASSERT_NE(proxy, nullptr);
+    QPersistentModelIndex category;
+    QList<QModelIndex> pending{QModelIndex()};
+    while (!pending.isEmpty() && !category.isValid()) {
+        const QModelIndex parent = pending.takeFirst();
+        for (int row = 0; row < proxy->rowCount(parent) && !category.isValid(); ++row) {
+            const QModelIndex node = proxy->index(row, 0, parent);
+            if (proxy->canToggleClassification(node))
+                category = node;
+            else
+                pending << node;
+        }
+    }
+    ASSERT_TRUE(category.isValid());
+    page->treeView()->setCurrentIndex(category);
+    page->selectIndex(category);
+    QAction* toggle = rv->form().actionToggle_feature_classification;
+    ASSERT_TRUE(toggle->isEnabled());
+    const auto childTexts = [&] {
+        QStringList texts;
+        for (int row = 0; row < proxy->rowCount(category); ++row)
+            texts << proxy->index(row, 0, category).data().toString();
+        return texts;
+    };
+    const QStringList before = childTexts();
+    ASSERT_FALSE(before.isEmpty());
+    toggle->trigger();
+    ASSERT_TRUE(category.isValid());
+    const QStringList toggled = childTexts();
+    EXPECT_NE(toggled, before);
+    page->treeView()->setCurrentIndex(category);
+    toggle->trigger();
+    EXPECT_EQ(childTexts(), before);
+}
+
+}  // namespace
