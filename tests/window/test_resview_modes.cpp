@@ -842,6 +842,13 @@ TEST_F(ResviewModesTest, RxlPackagesShowTheHostsPageAndSyncClosesIt) {
     auto* dock = rv->findChild<QDockWidget*>(QStringLiteral("displayRXLPackages"));
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(host::testing::callCount("kos__eda_select_view"), 1);
+    // The host's page lists the step's packages.
+    auto* packages = dock->findChild<QTableWidget*>(QStringLiteral("componentPackageTable"));
+    ASSERT_NE(packages, nullptr);
+    QSet<QString> stepPackages;
+    for (const host::Component& c : step->components) stepPackages.insert(c.package);
+    ASSERT_FALSE(stepPackages.isEmpty());
+    EXPECT_EQ(packages->rowCount(), stepPackages.size());
     // Shown again: the same dock, no second page.
     ui().actionView_RXL_Packages->trigger();
     EXPECT_EQ(host::testing::callCount("kos__eda_select_view"), 1);

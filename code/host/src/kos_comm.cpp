@@ -5,6 +5,9 @@
 #include "kos_merge_commands.h"
 #include "world/BridgeData.h"
 
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdarg>
@@ -148,14 +151,45 @@ int kos__lyr_fhist_open_for_parent(int kos_num, int layer, int parent_page, int 
     return editorExists(kos_num) ? 0 : failWith(kHostBadArgument);
 }
 
+namespace {
+
+// The package page of an editor: the packages of its step's components, each with its part
+// numbers and reference designators.
+QWidget* makePackagePage(const Step* step) {
+    std::map<QString, std::pair<QStringList, QStringList>> packages;
+    if (step)
+        for (const Component& c : step->components) {
+            auto& [parts, refdes] = packages[c.package];
+            if (!c.partNumber.isEmpty() && !parts.contains(c.partNumber)) parts << c.partNumber;
+            refdes << c.refdes;
+        }
+    auto* table = new QTableWidget(0, 3);
+    table->setObjectName("componentPackageTable");
+    table->setHorizontalHeaderLabels({"Package", "Part numbers", "Components"});
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const auto& [package, lists] : packages) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setItem(row, 0, new QTableWidgetItem(package));
+        table->setItem(row, 1, new QTableWidgetItem(lists.first.join(", ")));
+        table->setItem(row, 2, new QTableWidgetItem(lists.second.join(", ")));
+    }
+    auto* page = new QWidget;
+    page->setObjectName("componentPackagePage");
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(table);
+    return page;
+}
+
+}  // namespace
+
 int kos__eda_select_view(int kos_num, int view, QWidget** page) {
     HOST_ENTER(kos_num, view);
     if (!page || !editorExists(kos_num)) return failWith(kHostBadArgument);
     QPointer<QWidget>& stored = world().bridge.packagePages[kos_num];
-    if (!stored) {
-        stored = new QWidget;
-        stored->setObjectName("componentPackagePage");
-    }
+    if (!stored) stored = makePackagePage(stepOfEditor(kos_num));
     *page = stored;
     return 0;
 }
