@@ -150,6 +150,21 @@ TEST_F(NetlistTest, AShortListsTheCurrentNetFirstAndDrawsIt) {
     EXPECT_EQ(names, (QStringList{name(2), name(4)}));
 }
 
+// The count labels show the drawn net's features per side: top, bottom, through hole, inner, tool.
+TEST_F(NetlistTest, TheCountsShowTheDrawnNetsFeaturesPerSide) {
+    host::Net& net = step->nets[2];
+    net.features = {{"top", 0}, {"top", 1}, {"bot", 0}, {"drill", 0}, {"gnd2", 0}, {"rout", 0}, {"rout", 1}};
+    showShort({4}, {2}, "Shorted Nets: x y\nShorted Features in Layer top: 1(f).");
+    ASSERT_EQ(pane->highlightedMainRow(), 0);
+    EXPECT_EQ(pane->findChild<QLabel*>("netNameLabel")->text(), name(2));
+    const std::pair<const char*, const char*> counts[] = {{"topCountLabel", "2"},
+                                                          {"bottomCountLabel", "1"},
+                                                          {"thCountLabel", "1"},
+                                                          {"innerCountLabel", "1"},
+                                                          {"toolCountLabel", "2"}};
+    for (const auto& [label, count] : counts) EXPECT_EQ(countText(label), count) << label;
+}
+
 TEST_F(NetlistTest, AFailedHighlightLeavesTheRowUnmarked) {
     host::testing::failCall("kos__bviewi_display_net_points_shapes", 1, 555);
     showShort({2}, {1}, "Shorted Nets: x y");

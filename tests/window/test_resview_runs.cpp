@@ -3,7 +3,9 @@
 #include "window_fixture.h"
 
 #include "VCheckBoxList.h"
+#include "dashboard/jov_aares.h"
 #include "dashboard/jov_jovdb.h"
+#include "dashboard/jov_res.h"
 #include "gen.h"
 #include "hostbridge/jov_dm.h"
 #include "model/jov_aaman.h"
@@ -362,20 +364,59 @@ TEST_F(RunsTest, RunStatusAddsTimesOfSharedTitlesAndHidesTheNetlistRow) {
     EXPECT_EQ(statusRow(QStringLiteral("no_such"))->childCount(), 0);
 }
 
+// The host hands the checklists it reloads to the module, as the demo host does.
+void reloadIntoTheWindow() {
+    host::world().reloadChecklists = [](int stpid, const char* checklists) {
+        int n = -1;
+        jov__proxy_stpid2jov_num(stpid, &n);
+        return jov__proxy_jov_reload_checklists(n, checklists);
+    };
+}
+
+// The step's netlist results of one kind (0 shorts, 1 broken nets) after the first `kept`.
+void dropNetResults(host::Step& step, int kind, size_t kept) {
+    for (host::Checklist& chk : step.checklists)
+        for (host::Action& action : chk.actions)
+            for (host::Category& category : action.categories) {
+                size_t seen = 0;
+                for (auto it = category.netResults.begin(); it != category.netResults.end();)
+                    it = it->second.kind == kind && seen++ >= kept ? category.netResults.erase(it) : std::next(it);
+            }
+}
+
 TEST_F(RunsTest, NetlistChecklistRunsTheNetlistAnalyzer) {
+    reloadIntoTheWindow();
+    dropNetResults(*step, 0, 3);  // what the page shows now has 4 shorts: the analysis finds 3
     const int editorCommands = host::testing::callCount("kos__comm_name_exec_params");
     ModalDriver driver;
     rv->runChecklist(QStringLiteral("kardo_netlist"), rv->stepChecklists(), rv->runMode(), "a", false);
     EXPECT_EQ(host::testing::callCount("kos__comm_name_exec_params"), editorCommands) << "no editor run";
     EXPECT_GE(host::testing::callCount("gen__line_act"), 1);
     bool ran = false;
-    bool issues = true;
+    bool issues = false;
     ASSERT_EQ(rv->getNetlistChecklistState(&ran, &issues), 0);
-    EXPECT_EQ(driver.boxTexts.contains(QStringLiteral("Netlist Analysis done; no issues found.")), !issues);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(issues) << "the sample's shorts and broken nets are found";
+    EXPECT_FALSE(driver.boxTexts.contains(QStringLiteral("Netlist Analysis done; no issues found.")));
     EXPECT_TRUE(rv->form().actionShow_Netlist_Compare_Report->isEnabled());
     int id = -2;
     rv->netlistChecklistId(&id);
     EXPECT_EQ(Resview::sNetlistChecklistId, id);
+    // The Netlist page shows what the analysis found: 3 shorts and the sample's 6 broken nets.
+    ResultViewer* page = rv->form().resultViewerWidget->page(AssessmentArea::Netlist)->resultViewer();
+    EXPECT_EQ(page->measurementCount(), 9);
+    EXPECT_EQ(page->property("shownResults").toInt(), 9);
+}
+
+// Without shorts or broken nets in the step the analysis reports that it found nothing.
+TEST_F(RunsTest, NetlistAnalyzerWithoutIssuesSaysSo) {
+    reloadIntoTheWindow();
+    dropNetResults(*step, 0, 0);
+    dropNetResults(*step, 1, 0);
+    ModalDriver driver;
+    rv->runNetlistAnalyzer();
+    EXPECT_TRUE(driver.boxTexts.contains(QStringLiteral("Netlist Analysis done; no issues found.")));
+    EXPECT_EQ(rv->form().resultViewerWidget->page(AssessmentArea::Netlist)->resultViewer()->measurementCount(), 0);
 }
 
 TEST_F(RunsTest, EdaSyncMenuFollowsTheMode) {

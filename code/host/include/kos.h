@@ -30,8 +30,10 @@ HOST_EXTERN_C {
     HOST_API int kos__bviewi_reset_curr_rlmid(int kos_num);
     HOST_API int kos__bviewi_get_curr_rlmid(int kos_num, int* rlmid);
     HOST_API int kos__bviewi_undisplay_ref_lyrs(int kos_num);
-    // Highlights net number `net` (an index into the step's nets).
-    HOST_API int kos__bviewi_display_net_points_shapes(int kos_num, int mode, int net, int flag, void* a, int b);
+    // Highlights net number `net` (an index into the step's nets); `counts`, when given, receives
+    // its drawn features per side: top, bottom, through hole, inner, tool (five ints).
+    HOST_API int kos__bviewi_display_net_points_shapes(int kos_num, int mode, int net, int flag, void* counts,
+                                                       int zoom);
     HOST_API int kos__bviewi_set_hl_width_mode(int kos_num, int buried_mode, int a, int b);
     // The layer id of net layer `net_layer` (the step's layer at that position), -1 when none.
     HOST_API int kos__bviewi_get_net_lyrid(int kos_num, int net_layer, int* lyrid);

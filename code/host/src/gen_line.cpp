@@ -45,6 +45,10 @@ int perform(const QString& text) {
         Step* step = stepByNames(pairs["job"], pairs["step"]);
         if (!step) return failWith(kHostNotFound);
         world().bridge.activeNetlists.insert(netlistOf(*step, pairs["type"] == "cur_cad" ? 3 : 0));
+    } else if (name == "netlist_compare") {
+        Step* step = stepByNames(pairs["job1"], pairs["step1"]);
+        if (!step || stepByNames(pairs["job2"], pairs["step2"]) != step) return failWith(kHostNotFound);
+        compareNetlists(*step);
     } else if (name == "jov_reload_checklists") {
         Step* step = stepByNames(pairs["job"], pairs["step"]);
         if (!step) return failWith(kHostNotFound);

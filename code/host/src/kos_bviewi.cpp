@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 
 using host::world;
@@ -55,13 +56,43 @@ int kos__bviewi_undisplay_ref_lyrs(int kos_num) {
     return 0;  // the stand-in shows no reference layers
 }
 
-int kos__bviewi_display_net_points_shapes(int kos_num, int mode, int net, int flag, void* a, int b) {
-    HOST_ENTER(kos_num, mode, net, flag, a, b);
+namespace {
+
+// The side a layer's features count on: 0 top, 1 bottom, 2 through hole, 3 inner, 4 tool.
+int sideOfLayer(const host::Layer& layer) {
+    if (layer.type == QLatin1String("drill")) return 2;
+    if (layer.type == QLatin1String("rout")) return 4;
+    if (layer.side == QLatin1String("top")) return 0;
+    if (layer.side == QLatin1String("bottom")) return 1;
+    return layer.side == QLatin1String("inner") ? 3 : -1;
+}
+
+// The features of a net drawn on each side: the net's own features, or the first few of each of
+// its layers for a net that lists none (as the net shape query gives them).
+void countNetFeatures(const host::Step& step, const host::Net& net, int counts[5]) {
+    for (int i = 0; i < 5; ++i) counts[i] = 0;
+    for (const host::Layer& layer : step.layers) {
+        const int side = sideOfLayer(layer);
+        if (side < 0) continue;
+        if (net.features.isEmpty()) {
+            if (net.layers.contains(layer.name)) counts[side] += std::min(3, layer.featureCount());
+            continue;
+        }
+        for (const host::NetFeature& f : net.features)
+            if (f.layer == layer.name && f.feature >= 0 && f.feature < layer.featureCount()) ++counts[side];
+    }
+}
+
+}  // namespace
+
+int kos__bviewi_display_net_points_shapes(int kos_num, int mode, int net, int flag, void* counts, int zoom) {
+    HOST_ENTER(kos_num, mode, net, flag, counts, zoom);
     EBoardView* v = EBoardView::forKosNum(kos_num);
     if (!v) return 0;
     const host::Step* step = world().step(v->getStepID());
     if (!step || net < 0 || net >= static_cast<int>(step->nets.size())) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
     const host::Net& n = step->nets[static_cast<size_t>(net)];
+    if (counts) countNetFeatures(*step, n, static_cast<int*>(counts));
     QList<int> layers;
     for (const host::Layer& l : step->layers)
         if (n.layers.contains(l.name)) layers.append(l.id);

@@ -1,5 +1,7 @@
 #include "world/BridgeData.h"
 
+#include <algorithm>
+
 namespace host {
 
 Step* stepOf(int stpid) { return world().step(stpid); }
@@ -98,6 +100,65 @@ void runChecklist(Step& step, Checklist& checklist, int action) {
     }
     checklist.run = true;
     checklist.readFlags |= 3;
+}
+
+namespace {
+
+// A report action of the netlist comparison, with its one category.
+Action netReportAction(const char* name, const char* title, const char* category, const char* categoryTitle) {
+    Action action;
+    action.name = QLatin1String(name);
+    action.title = QLatin1String(title);
+    Category found;
+    found.name = QLatin1String(category);
+    found.title = QLatin1String(categoryTitle);
+    action.categories.push_back(std::move(found));
+    return action;
+}
+
+bool sameNetResult(const NetResult& a, const NetResult& b) {
+    return a.kind == b.kind && a.cadNets == b.cadNets && a.currentNets == b.currentNets && a.text == b.text;
+}
+
+// Adds a finding to a report category unless the category holds it already.
+void addFinding(Category& target, const Measurement& at, const NetResult& result) {
+    for (const auto& held : target.netResults)
+        if (sameNetResult(held.second, result)) return;
+    Measurement finding = at;
+    finding.tags = 0;
+    target.netResults.emplace(static_cast<int>(target.measurements.size()), result);
+    target.measurements.push_back(finding);
+}
+
+}  // namespace
+
+void compareNetlists(Step& step) {
+    const QString netlistName = QStringLiteral("kardo_netlist");
+    Action shorts = netReportAction("kardo_short_net_report", "Short Net Report", "shorted_nets", "Shorted Nets");
+    Action broken = netReportAction("kardo_broken_net_report", "Broken Net Report", "broken_nets", "Broken Nets");
+    // The stand-in holds one netlist: where the current netlist differs from the CAD netlist is
+    // what the job's netlist results say.
+    for (const Checklist& chk : step.checklists) {
+        if (chk.name == netlistName) continue;
+        for (const Action& action : chk.actions)
+            for (const Category& category : action.categories)
+                for (const auto& [position, result] : category.netResults) {
+                    if (position < 0 || position >= static_cast<int>(category.measurements.size())) continue;
+                    const Measurement& at = category.measurements[static_cast<size_t>(position)];
+                    if (result.kind == 0) addFinding(shorts.categories.front(), at, result);
+                    if (result.kind == 1) addFinding(broken.categories.front(), at, result);
+                }
+    }
+    Checklist* netlist = checklistByName(step, netlistName);
+    if (!netlist) netlist = &addChecklist(step, blankChecklist(netlistName));
+    auto& actions = netlist->actions;
+    actions.erase(std::remove_if(actions.begin(), actions.end(),
+                                 [&](const Action& a) { return a.name == shorts.name || a.name == broken.name; }),
+                  actions.end());
+    actions.insert(actions.begin(), std::move(broken));
+    actions.insert(actions.begin(), std::move(shorts));
+    netlist->run = true;
+    netlist->readFlags |= 3;
 }
 
 Step* stepOfEditor(int kos_num) {

@@ -31,4 +31,9 @@ QString storedFolderOf(int chkid);
 // 1-based, or every action for 0).
 void runChecklist(Step& step, Checklist& checklist, int action);
 
+// Compares the step's CAD netlist with its current netlist: the shorts and broken nets that the
+// job's netlist results record go into the netlist checklist "kardo_netlist" (made when missing),
+// whose short-net and broken-net report actions are replaced; its other actions stay.
+void compareNetlists(Step& step);
+
 }  // namespace host
