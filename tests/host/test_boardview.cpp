@@ -283,6 +283,43 @@ TEST_F(BoardViewTest, MeasurementAnswersComeFromTheWorld) {
     EXPECT_EQ(view->getOneMeasInfo(nullptr, &info, x, y), KOS_BVIEW_NO_MEASUREMENT);
 }
 
+// A result's elements are its features, in their order: a component's pad gives its part (first
+// element of a result whose first feature is a pad), any other feature its net.
+TEST_F(BoardViewTest, TheElementsOfAResultAreItsFeatures) {
+    const host::Checklist& chk = checklist("signal_checks");
+    int padsFirst = 0, netsFirst = 0;
+    for (int c = 0; c < static_cast<int>(chk.actions[0].categories.size()); ++c)
+        for (int pos = 0; pos < static_cast<int>(chk.actions[0].categories[c].measurements.size()); ++pos) {
+            SCOPED_TRACE(std::to_string(c) + " " + std::to_string(pos));
+            const meas_index_struc i{chk.id, 0, c, -1, 0, pos};
+            sres_meas_feature_info_struc features[2];
+            QPoint point;
+            ASSERT_EQ(view->getMeasFilterInfo(&i, point, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                              &features[0], &features[1], nullptr),
+                      0);
+            meas_text_info_struc info;
+            QString x, y;
+            ASSERT_EQ(view->getOneMeasInfo(&i, &info, x, y), 0);
+            ASSERT_EQ(info.element_count, 2);
+            for (int k = 0; k < 2; ++k) {
+                const sres_meas_feature_info_struc& f = features[k];
+                const meas_element_entry& e = info.elements[k];
+                if (f.refdes) {
+                    EXPECT_EQ(e.kind, MEAS_ELEMENT_PART);
+                    EXPECT_STREQ(info.element_names[k], f.refdes);
+                    EXPECT_STREQ(e.part.part_number, f.part_number);
+                } else {
+                    EXPECT_EQ(e.kind, MEAS_ELEMENT_NET);
+                    EXPECT_STREQ(info.element_names[k], f.symbol_name);
+                    EXPECT_STREQ(e.net.name, f.net_name);
+                }
+            }
+            ++(features[0].refdes ? padsFirst : netsFirst);
+        }
+    EXPECT_GT(padsFirst, 0);
+    EXPECT_GT(netsFirst, 0);
+}
+
 TEST_F(BoardViewTest, RangeTypeAndHistogramFollowTheValues) {
     // A category whose severities fall as the values rise is red above its threshold.
     host::Category& cat = const_cast<host::Checklist&>(checklist("drill_checks")).actions[0].categories[0];

@@ -238,7 +238,7 @@ int EBoardView::deleteOrderedMeasCollection(ordered_meas_collection_struc* colle
     return status;
 }
 
-// The elements of a measurement: a netlist result's nets, else the net and part of its feature.
+// The elements of a measurement: a netlist result's nets, else its features.
 void EBoardView::fillElements(meas_text_info_struc* info, const host::Step& step, const host::Category& category,
                               const meas_index_struc& index) {
     const auto net = category.netResults.find(index.meas_layer_ind);
@@ -259,24 +259,28 @@ void EBoardView::fillElements(meas_text_info_struc* info, const host::Step& step
                      step.nets[static_cast<size_t>(first)].name.toUtf8());
         return;
     }
-    sres_meas_feature_info_struc feature{};
+    // One element per feature of the result, in the features' order: a component's pad is its
+    // part, any other feature its net.
     const bool onLayer = category.measurements[static_cast<size_t>(index.meas_layer_ind)].layer >= 0;
-    fillFeature(&feature, step, onLayer, featureNumber(index, 0));
-    if (!feature.valid) return;
     int k = 0;
-    if (feature.net_name[0]) {
-        copyText(info->element_names[k], sizeof(info->element_names[k]), QByteArray(feature.symbol_name));
-        info->elements[k].kind = MEAS_ELEMENT_NET;
-        copyText(info->elements[k].net.name, sizeof(info->elements[k].net.name),
-                 QString::fromLocal8Bit(feature.net_name).toUtf8());
-        ++k;
-    }
-    if (feature.part_number && feature.refdes) {
-        copyText(info->element_names[k], sizeof(info->element_names[k]), QByteArray(feature.refdes));
+    for (int which = 0; which < 2; ++which) {
+        sres_meas_feature_info_struc feature{};
+        fillFeature(&feature, step, onLayer, featureNumber(index, which));
+        if (!feature.valid) continue;
         meas_element_entry& e = info->elements[k];
-        e.kind = MEAS_ELEMENT_PART;
-        copyText(e.part.part_number, sizeof(e.part.part_number), QByteArray(feature.part_number));
-        copyText(e.part.package, sizeof(e.part.package), QByteArray(feature.package_name ? feature.package_name : ""));
+        if (feature.part_number && feature.refdes) {
+            copyText(info->element_names[k], sizeof(info->element_names[k]), QByteArray(feature.refdes));
+            e.kind = MEAS_ELEMENT_PART;
+            copyText(e.part.part_number, sizeof(e.part.part_number), QByteArray(feature.part_number));
+            copyText(e.part.package, sizeof(e.part.package),
+                     QByteArray(feature.package_name ? feature.package_name : ""));
+        } else if (feature.net_name[0]) {
+            copyText(info->element_names[k], sizeof(info->element_names[k]), QByteArray(feature.symbol_name));
+            e.kind = MEAS_ELEMENT_NET;
+            copyText(e.net.name, sizeof(e.net.name), QString::fromLocal8Bit(feature.net_name).toUtf8());
+        } else {
+            continue;
+        }
         ++k;
     }
     info->element_count = k;
