@@ -1,6 +1,7 @@
 // The checklist editor over the library's checklists: names, loading, saving, action edits and runs.
 #include "setup_fixture.h"
 
+#include "EBoardView.h"
 #include "ERFData.h"
 #include "gen_units.h"
 #include "setup/jov_chkedit_actions.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -92,6 +94,43 @@ TEST_F(ChecklistEditorTest, StartsInLibraryModeWithTheInstalledActionKinds) {
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "Library");
     EXPECT_EQ(e.runArea(), 2);
+}
+
+// Every rule model that an action of the sample jobs names is in the install tree's ERF files.
+TEST_F(ChecklistEditorTest, TheSampleActionsHaveTheirRuleModels) {
+    int models = 0;
+    for (const auto& job : host::world().jobs)
+        for (const auto& step : job->steps)
+            for (const host::Checklist& chk : step->checklists)
+                for (size_t a = 0; a < chk.actions.size(); ++a) {
+                    const host::Action& action = chk.actions[a];
+                    QStringList names = action.erfModels;
+                    if (names.isEmpty() && !action.erfModel.isEmpty()) names << action.erfModel;
+                    for (const QString& model : names) {
+                        SCOPED_TRACE((job->name + " " + chk.name + " " + action.name + " " + model).toStdString());
+                        ERFData* data = nullptr;
+                        EXPECT_EQ(EBoardView::readErfData(chk.id, static_cast<int>(a), model.toLocal8Bit().constData(),
+                                                          &data, GEN_UNITS_MIL),
+                                  0);
+                        delete data;
+                        ++models;
+                    }
+                }
+    EXPECT_GT(models, 10);
+}
+
+// An action without an ERF file is one message that names the action and the file it lacks; the
+// rule model's tables stay empty.
+TEST_F(ChecklistEditorTest, AnActionWithoutItsErfFileNamesTheMissingFile) {
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    ChecklistEditor& e = makeEditor();
+    host::world().installFolder = empty.path();  // the action kinds stay known, their files are gone
+    const QStringList boxes = answerAllBoxes([&] { e.openChecklist("quick_checks"); });
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(" | ").toStdString();
+    EXPECT_TRUE(boxes[0].contains("quick_spacing")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(empty.path() + "/erfem/quick_spacing.erf")) << boxes[0].toStdString();
+    EXPECT_EQ(e.form().erfContentsWidget->paramModel()->rowCount(), 0);
 }
 
 TEST_F(ChecklistEditorTest, WithoutActionKindsStartUpStopsWith824001) {

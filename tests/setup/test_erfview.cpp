@@ -262,8 +262,8 @@ TEST_F(ErfViewerTest, AModelThatCannotBeReadLeavesTheTablesEmpty) {
     EXPECT_EQ(viewer->paramModel()->rowCount(), 0);
     EXPECT_EQ(viewer->rangeModel()->rowCount(), 0);
     EXPECT_EQ(viewer->windowTitle(), "ERF Viewer - missing");
-    ASSERT_FALSE(internalLines().empty());
-    EXPECT_EQ(internalLines().back().rfind("(L_PTR(this->mErfData)) at ", 0), 0u);
+    // The failed read has said what is missing: no failed check follows it.
+    EXPECT_TRUE(internalLines().empty());
 }
 
 TEST_F(ErfViewerTest, TheExportOpensADialogThatGoesWhenClosed) {

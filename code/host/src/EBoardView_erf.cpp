@@ -21,19 +21,25 @@ int EBoardView::readErfData(int checklistId, int actionIndex, const char* modelN
     const Action& action = chk->actions[static_cast<size_t>(actionIndex)];
     const QString path = erfFileOf(action);
     if (path.isEmpty()) {
-        gen__log_write("ERROR", "action %s has no ERF file\n", action.name.toLocal8Bit().constData());
-        return failWith(KOS_BVIEW_NO_ERF_MODEL);
+        const QString message = QStringLiteral("The action %1 has no ERF file: %2.erf is missing.")
+                                    .arg(action.name, erfFolder() + QLatin1Char('/') + action.name);
+        gen__log_write("ERROR", "%s\n", message.toLocal8Bit().constData());
+        return failWith(KOS_BVIEW_NO_ERF_MODEL, message);
     }
     ErfFile file;
     QString error;
     if (!readErfFile(path, &file, &error)) {
         gen__log_write("ERROR", "%s\n", error.toLocal8Bit().constData());
-        return failWith(KOS_BVIEW_BAD_ERF_FILE);
+        return failWith(
+            KOS_BVIEW_BAD_ERF_FILE,
+            QStringLiteral("The ERF file %1 of the action %2 cannot be read: %3.").arg(path, action.name, error));
     }
     const ERFData* model = file.model(QString::fromLocal8Bit(modelName));
     if (!model) {
-        gen__log_write("ERROR", "%s has no model %s\n", path.toLocal8Bit().constData(), modelName);
-        return failWith(KOS_BVIEW_NO_ERF_MODEL);
+        const QString message = QStringLiteral("The ERF file %1 of the action %2 has no model %3.")
+                                    .arg(path, action.name, QString::fromLocal8Bit(modelName));
+        gen__log_write("ERROR", "%s\n", message.toLocal8Bit().constData());
+        return failWith(KOS_BVIEW_NO_ERF_MODEL, message);
     }
     // A copy for the caller, whose parameters hold the action's values in use, lengths in the
     // caller's units.

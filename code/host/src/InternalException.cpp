@@ -8,7 +8,10 @@
 namespace {
 
 std::string messageFor(int errNumber) {
-    const auto& messages = host::world().statusMessages;
+    const host::World& w = host::world();
+    // The failure that gave this status said what went wrong.
+    if (errNumber == w.lastStatus && !w.lastStatusText.empty()) return w.lastStatusText;
+    const auto& messages = w.statusMessages;
     auto it = messages.find(errNumber);
     if (it != messages.end()) return it->second;
     return "Internal error " + std::to_string(errNumber);

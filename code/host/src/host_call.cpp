@@ -20,8 +20,12 @@ int enterCall(const char* name, std::string args) {
     return 0;
 }
 
-int failWith(int status) {
-    if (status != 0) world().lastStatus = status;
+int failWith(int status) { return failWith(status, QString()); }
+
+int failWith(int status, const QString& message) {
+    if (status == 0) return status;
+    world().lastStatus = status;
+    world().lastStatusText = message.toLocal8Bit().toStdString();
     return status;
 }
 

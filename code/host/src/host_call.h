@@ -21,6 +21,9 @@ inline bool journalOn() { return world().journalOn; }
 
 // Remembers a failed status for gen__log_status_check and returns it.
 int failWith(int status);
+// The same with the host's message for this failure, which an InternalException of that status
+// then carries.
+int failWith(int status, const QString& message);
 
 // A host list of texts (gen__str_list_text_free).
 char** hostList(const QStringList& texts);

@@ -10,9 +10,11 @@
 
 namespace host {
 
+QString erfFolder() { return world().installFolder + "/erfem"; }
+
 QString erfFileOf(const Action& action) {
     if (!action.erfFile.isEmpty()) return action.erfFile;
-    const QString base = world().installFolder + "/erfem/" + action.name;
+    const QString base = erfFolder() + '/' + action.name;
     for (const char* suffix : {".erf", ".erfz"})
         if (QFileInfo(base + suffix).isFile()) return base + suffix;
     return QString();

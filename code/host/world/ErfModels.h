@@ -9,6 +9,8 @@
 
 namespace host {
 
+// The install tree's folder of ERF files.
+QString erfFolder();
 // The ERF file of an action: its imported file, else "<install>/erfem/<kind>.erf" or ".erfz";
 // empty when there is none.
 QString erfFileOf(const Action& action);

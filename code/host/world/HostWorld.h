@@ -254,6 +254,7 @@ struct World {
     bool journalOn = true;
     std::vector<FailureRule> failures;
     int lastStatus = 0;
+    std::string lastStatusText;  // the host's own message for lastStatus, when it gave one
     std::vector<LogLine> log;
     bool stdoutEnabled = true;
     int errSounds = 0;

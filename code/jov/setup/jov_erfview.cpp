@@ -128,7 +128,8 @@ void ERFViewer::setErfModel(int stepId, int checklistId, int actionIndex, const 
     mStepId = stepId;
     mModelName = QString::fromLocal8Bit(modelName ? modelName : "");
     setWindowTitle(tr("ERF Viewer - ") + mModelName);
-    readErfModel();  // a failed read leaves no model: the check below reports it as well
+    // A failed read has said what is missing; the tables stay empty.
+    if (!readErfModel()) return;
     jov::guardSlot(this, [&] {
         JOV_CHECK_L_PTR(this->mErfData, jov::kMissingArgument);
         fillTables();
