@@ -6,9 +6,12 @@
 
 #include "EBoardView.h"
 #include "InternalException.h"
+#include "dashboard/jov_aares.h"
+#include "dashboard/jov_jovdb.h"
 #include "entry/jov_exports.h"
 #include "entry/jov_proxy.h"
 #include "gen.h"
+#include "panes/jov_resdetail.h"
 #include "pim.h"
 #include "tav.h"
 #include "vosk.h"
@@ -24,6 +27,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
@@ -933,6 +937,19 @@ TEST_F(PlainViewerTest, ThePlainViewerKeepsItsFiltersAndLeavesTheCustomizationOu
     EXPECT_GT(host::testing::callCount("tav__data_get_process_directions"), 1);
     EXPECT_EQ(ui().actionRedSeverity->data().toInt(), 0);
     EXPECT_EQ(ui().actionBlueSeverity->data().toInt(), 3);
+}
+
+// The page's category description follows the window's toggle from the open on, and the toggle.
+TEST_F(PlainViewerTest, TheCategoryDescriptionFollowsTheToggleFromTheOpen) {
+    open(false);
+    ASSERT_FALSE(ui().actionToggleCategoryDescription->isChecked());
+    AAResultViewer* page = rv->form().resultViewerWidget->currentViewer();
+    ASSERT_NE(page, nullptr);
+    auto* description = page->detailPane()->findChild<QFrame*>(QStringLiteral("bottomFrame"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_TRUE(description->isHidden());
+    ui().actionToggleCategoryDescription->trigger();
+    EXPECT_FALSE(description->isHidden());
 }
 
 TEST_F(PlainViewerTest, ReducedPadsModeHasNoChecklistFilterAndAsksOnlyTheUserOnClose) {
