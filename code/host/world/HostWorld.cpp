@@ -21,8 +21,12 @@ World& freshWorld(World& w) {
     // The host frees the report models its entities own.
     for (auto& entry : w.reportEntities)
         if (entry.second.record) delete entry.second.record->report;
-    // Its answer widgets go with the world they describe.
+    // Its answer widgets go with the world they describe, and so do the set-up tools that no
+    // window took in (a window's dock owns those it shows).
     for (auto& answer : w.windows.answers) delete answer.second.data();
+    for (auto* tools : {&w.windows.ruleSetEditors, &w.windows.productSummaries, &w.windows.drillToolManagers})
+        for (auto& tool : *tools)
+            if (tool.second && !tool.second->parent()) delete tool.second.data();
     w = World{};
     w.entities.push_back({TAV_ENT_TYPE_NONE, -1, nullptr});  // id 0 is never valid
     syncEntityTable(w);
