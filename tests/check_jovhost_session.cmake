@@ -1,7 +1,7 @@
 # Runs short sessions in the demo host on the sample job and checks their state lines: steps run
 # in the order given (a step into the second node, then the first node clicked and two steps into
 # it); an unknown action ends the session with its reason and the window still closes; a window
-# whose open failed late is closed too. The Etch sessions show every severity (actionBlueSeverity).
+# whose open failed late is closed too, and an open after a failed init is refused. The Etch sessions show every severity (actionBlueSeverity).
 get_filename_component(dir ${SCREENSHOT} DIRECTORY)
 # The sessions run on a copy of the demo job without the report and tags files that sessions run
 # by hand leave beside it, so each run of this test starts from the same state.
@@ -70,6 +70,18 @@ if(rc EQUAL 0 OR NOT out MATCHES "jov__proxy_open_jov returned 4711, instance 0\
    OR NOT out MATCHES "the failed open left instance 0 open: jov__proxy_close_jov returned 0\n")
   message(FATAL_ERROR "the window of the failed open was not closed (${rc})\n${out}\n${err}")
 endif()
+
+# A host that asks for the window after its init failed on a refused registration: refused.
+foreach(registration tav__data_set_jvp_create_cb ruv__vennor_set_jvp_read_cb kos__gpage_set_open_jov_cb
+                     kos__data_set_close_jov_cb)
+  execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
+                          --fail ${registration}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 3 OR NOT out MATCHES "jov__proxy_init returned 4711"
+     OR NOT out MATCHES "after the failed init jov__proxy_open_jov returned 820001, instance -2\n")
+    message(FATAL_ERROR "the open after init failed on ${registration} was not refused (${rc})\n${out}\n${err}")
+  endif()
+endforeach()
 
 # A step whose results are flagged as reported without their report: the open's question box is
 # closed like any other, so the session ends (it waited for a user before).

@@ -784,7 +784,6 @@ int main(int argc, char** argv) {
     std::printf("jovhost: jov__proxy_init returned %d (%zu host calls)\n", status, world.journal.size());
     // A session journals nothing further: its memory would grow with every filter pass.
     host::testing::setJournalOn(false);
-    if (status != 0) return kExitHost;
 
     const QByteArray stepName = parser.value(stepOption).toLocal8Bit();
     host::Step* step = nullptr;
@@ -796,6 +795,15 @@ int main(int argc, char** argv) {
     if (!step)
         return refuseCommandLine(parser, QStringLiteral("--step %1: job %2 has no such step; its steps are %3")
                                              .arg(parser.value(stepOption), job->name, stepNames.join(", ")));
+    if (status != 0) {
+        // A careless host opens the window all the same: the module must refuse it.
+        int jovNum = -2;
+        const int open = jov.open(step->id, &jovNum, 0, 0, 0, "");
+        std::printf("jovhost: after the failed init jov__proxy_open_jov returned %d, instance %d\n", open, jovNum);
+        if (open == 0) closeAfterFailedOpen(jov, step->id);
+        return kExitHost;
+    }
+
     int jovNum = -2;
     const int lookup = jov.stepName2JovNum(job->id, stepName.constData(), &jovNum);
     std::printf("jovhost: job %s step %s: look-up status %d, instance %d\n", qPrintable(job->name),

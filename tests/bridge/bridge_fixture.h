@@ -15,6 +15,7 @@ protected:
         for (JovInstance& slot : jov_instances) slot = JovInstance{-1, -1, nullptr, false};
         jov_host_callbacks = JovHostCallbacks{};
         std::memset(&jov_proxy_dfm2, 0, sizeof jov_proxy_dfm2);
+        jov_proxy_initialised = false;  // as a module that was just loaded
     }
 
     // Initialises the module as the host does, with its four callbacks and its complete table.

@@ -35,6 +35,7 @@ TEST_F(InitTest, RegistersNineCallbacksInOrderAndKeepsTheTable) {
     EXPECT_EQ(jov_host_callbacks.saveJob, cb.saveJob);
     EXPECT_EQ(jov_proxy_dfm2.is_supplier_updated, table.is_supplier_updated);
     EXPECT_EQ(resviewDfm2Proxy().close, table.close);
+    EXPECT_TRUE(jov_proxy_initialised);
     EXPECT_TRUE(host::testing::logLines().empty());
 }
 
@@ -51,6 +52,7 @@ TEST_F(InitTest, FailedRegistrationStopsAndStoresNothing) {
         EXPECT_EQ(callNames(), made);
         EXPECT_EQ(jov_host_callbacks.saveJob, nullptr);
         EXPECT_EQ(jov_proxy_dfm2.close, nullptr);
+        EXPECT_FALSE(jov_proxy_initialised);
         EXPECT_EQ(host::testing::logLines("ERROR").size(), 1u);  // the status check of the failing call
     }
 }
@@ -87,6 +89,7 @@ TEST_F(InitTest, RefusedWhileAWindowIsOpen) {
     for (const char* library : {"tav__", "ruv__", "kos__"}) EXPECT_TRUE(callNames(library).empty()) << library;
     EXPECT_EQ(jov_instances[12].stpid, 42);
     EXPECT_EQ(jov_host_callbacks.saveJob, cb.saveJob);
+    EXPECT_TRUE(jov_proxy_initialised);  // the refused init leaves the module as it was
 
     // Once it has closed, init goes ahead.
     jov_instances[12] = JovInstance{12, -1, nullptr, false};

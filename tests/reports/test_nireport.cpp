@@ -20,6 +20,9 @@ class NiReportTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
+        const auto cb = host::testing::hostCallbacks();
+        const Dfm2Proxy table = host::testing::supplierTable();
+        ASSERT_EQ(jov__proxy_init(cb.saveJob, cb.viewLog, cb.isRxlConnected, cb.openMatrix, &table), 0);
         loadSampleJob("demo_board");
         step = host::world().jobs.back()->steps.front().get();
         // The first checklist becomes the step's temporary supplier checklist.

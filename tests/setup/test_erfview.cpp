@@ -267,6 +267,9 @@ TEST_F(ErfViewerTest, AModelThatCannotBeReadLeavesTheTablesEmpty) {
 }
 
 TEST_F(ErfViewerTest, TheExportOpensADialogThatGoesWhenClosed) {
+    const auto cb = host::testing::hostCallbacks();
+    const Dfm2Proxy table = host::testing::supplierTable();
+    ASSERT_EQ(jov__proxy_init(cb.saveJob, cb.viewLog, cb.isRxlConnected, cb.openMatrix, &table), 0);
     ASSERT_EQ(jov__proxy_open_erf_viewer(chkid, 0, "m"), 0);
     QDialog* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -21,6 +21,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -211,6 +213,79 @@ TEST_F(ResviewTest, SecondInitWhileAWindowIsOpenIsRefusedAndForgetsNothing) {
     EXPECT_EQ(
         jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix, &table),
         0);
+}
+
+// A host that goes on after a failed init (a refused registration, no table or an empty one):
+// every export answers an error with a log line naming it, and nothing is built or written.
+TEST_F(ResviewTest, ExportsAfterAFailedInitAnswerAnErrorAndBuildNothing) {
+    const std::vector<std::string> registrations = {
+        "tav__data_set_jvp_free_cb",   "tav__data_set_jvp_val_cb",     "tav__data_set_jvp_create_cb",
+        "ruv__vennor_set_jvp_read_cb", "ruv__vennor_set_jvp_write_cb", "kos__gpage_set_open_jov_cb",
+        "kos__gpage_set_close_jov_cb", "kos__data_set_close_jov_cb",   "kos__gdisp_set_jov_enable_redo_undo_cb",
+    };
+    const Dfm2Proxy empty{};
+    struct Case {
+        std::string refused;  // the registration the host refuses, "" for none
+        const Dfm2Proxy* table;
+    };
+    std::vector<Case> cases;
+    for (const std::string& name : registrations) cases.push_back({name, &table});
+    cases.push_back({"", nullptr});
+    cases.push_back({"", &empty});
+
+    QTemporaryDir dir;
+    const QByteArray target = dir.filePath("batch.xml").toLocal8Bit();
+    const auto callbacks = host::testing::hostCallbacks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused.empty() ? (c.table ? "an empty table" : "no table") : c.refused);
+        if (!c.refused.empty()) host::testing::failCall(c.refused, 1, 4711);
+        ASSERT_NE(jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix,
+                                  c.table),
+                  0);
+        host::testing::clearLog();
+
+        int n = -2;
+        RepModel* report = nullptr;
+        bool answer = false;
+        const std::vector<std::pair<std::string, std::function<int()>>> exports = {
+            {"jov__proxy_open_jov", [&] { return jov__proxy_open_jov(stpid, &n, 0, 0, 0, ""); }},
+            {"jov__proxy_open_jov_chked", [&] { return jov__proxy_open_jov_chked(stpid, &n, "", 0, 0); }},
+            {"jov__proxy_stpid2jov_num", [&] { return jov__proxy_stpid2jov_num(stpid, &n); }},
+            {"jov__proxy_show_jov", [&] { return jov__proxy_show_jov(stpid); }},
+            {"jov__proxy_close_jov", [&] { return jov__proxy_close_jov(0, 0, nullptr); }},
+            {"jov__proxy_close_jov_from_kos", [&] { return jov__proxy_close_jov_from_kos(stpid); }},
+            {"jov__proxy_jvp_create", [&] { return jov__proxy_jvp_create(stpid, "jov_report", &report); }},
+            {"jov__proxy_generate_jov_report", [&] { return jov__proxy_generate_jov_report(0, "", ""); }},
+            {"jov__proxy_generate_noniteractive_report",
+             [&] { return jov__proxy_generate_noniteractive_report(stpid, 0, target.constData(), "d", "u", 1, 1, 1); }},
+            {"jov__proxy_is_supplier_downloaded", [&] { return jov__proxy_is_supplier_downloaded("s", &answer); }},
+            {"jov__proxy_check_for_update", [&] { return jov__proxy_check_for_update(nullptr, "s", &answer); }},
+            {"jov__proxy_open_erf_viewer", [&] { return jov__proxy_open_erf_viewer(1, 0, "m"); }},
+        };
+        for (const auto& [name, call] : exports) {
+            SCOPED_TRACE(name);
+            host::testing::clearLog();
+            EXPECT_EQ(call(), 820001);
+            const std::vector<std::string> errors = host::testing::logLines("ERROR");
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].rfind(name + " refused: the module is not initialised", 0), 0u) << errors[0];
+        }
+        EXPECT_EQ(n, -2);
+        EXPECT_EQ(report, nullptr);
+        EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(target)));
+        destroyLater();
+        EXPECT_EQ(windowCount(), 0);
+        for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "ERFViewerDialog");
+        for (const JovInstance& slot : jov_instances) EXPECT_EQ(slot.stpid, -1);
+    }
+
+    // A later init that succeeds opens the way again.
+    ASSERT_EQ(
+        jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix, &table),
+        0);
+    const int n = open();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(jov__proxy_close_jov(n, 0, nullptr), 0);
 }
 
 TEST_F(ResviewTest, SetUpThatFailsEndsTheOpenWithoutAWindow) {

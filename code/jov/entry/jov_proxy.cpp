@@ -8,6 +8,7 @@
 #include "base/jov_boundary.h"
 #include "base/jov_check.h"
 #include "base/jov_status.h"
+#include "gen.h"
 #include "kos.h"
 #include "ruv.h"
 #include "tav.h"
@@ -18,6 +19,7 @@
 
 JovInstance jov_instances[kJovInstanceCount];
 Dfm2Proxy jov_proxy_dfm2;
+bool jov_proxy_initialised = false;
 
 namespace {
 
@@ -60,6 +62,7 @@ int jov__proxy_init(jov_save_job_cb save_job, jov_view_log_cb view_log, jov_is_r
         // forgotten one would reach the window reopened in its slot: init waits until they are closed.
         const bool windowsOpen = std::any_of(std::begin(jov_instances), std::end(jov_instances), holdsWindow);
         JOV_CHECK(windowsOpen == false, jov::kInvalidState);
+        jov_proxy_initialised = false;
         resetRegistry();
         jov::setWindowRegistry(&jov_proxy_window_registry());
         if (const int status = registerCallbacks()) return status;
@@ -71,12 +74,19 @@ int jov__proxy_init(jov_save_job_cb save_job, jov_view_log_cb view_log, jov_is_r
         }
         std::memcpy(&jov_proxy_dfm2, dfm2_proxy, sizeof jov_proxy_dfm2);
         JOV_HOST(resviewSetDfm2Proxy(&jov_proxy_dfm2));
+        jov_proxy_initialised = true;
         return jov::kOk;
     });
 }
 
+int jov_proxy_refuse_uninitialised(const char* name) {
+    gen__log_write("ERROR", "%s refused: the module is not initialised (jov__proxy_init failed or was not called)\n",
+                   name);
+    return jov::kInvalidState;
+}
+
 int jov__proxy_stpid2jov_num(int stpid, int* jov_num_p) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         JOV_CHECK_PTR(jov_num_p, jov::kMissingArgument);
         *jov_num_p = -1;
         for (const JovInstance& slot : jov_instances)
@@ -86,7 +96,7 @@ int jov__proxy_stpid2jov_num(int stpid, int* jov_num_p) {
 }
 
 int jov__proxy_step_name2jov_num(int jobid, const char* step_name, int* jov_num_p) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         JOV_CHECK(L_VALID(step_name) && L_VALID(jov_num_p), jov::kMissingArgument);
         int libid = -1;
         JOV_HOST(tav__data_lib_get_id(&libid));

@@ -2,13 +2,14 @@
 #include "base/jov_boundary.h"
 #include "base/jov_status.h"
 #include "entry/jov_exports.h"
+#include "entry/jov_proxy.h"
 #include "setup/jov_erfview.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 
 int jov__proxy_open_erf_viewer(int chkid, int action_index, const char* model_name) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         const QString name = QString::fromLocal8Bit(model_name ? model_name : "");
         // Nobody keeps the dialog: it goes when the user closes it.
         auto* dialog = new QDialog(nullptr);

@@ -26,7 +26,7 @@ int jov_proxy_get_jvp_report(int jvpid, RepModel** report) {
 }
 
 int jov__proxy_jvp_create(int stpid, const char* /*name*/, RepModel** report) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         JOV_CHECK(stpid != -1, jov::kInvalidState);
         Resview* rv = nullptr;
         if (const int status = jov::windowOfStep(stpid, &rv)) return status;
@@ -41,7 +41,7 @@ int jov__proxy_jvp_create(int stpid, const char* /*name*/, RepModel** report) {
 }
 
 int jov__proxy_jvp_read(int jvpid, const char* path, int stpid) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         Resview* rv = nullptr;
         if (const int status = jov::windowOfStep(stpid, &rv)) return status;
         if (!rv) return jov::kOk;
@@ -51,7 +51,7 @@ int jov__proxy_jvp_read(int jvpid, const char* path, int stpid) {
 }
 
 int jov__proxy_jvp_write(int jvpid, const char* path) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         RepModel* model = nullptr;
         JOV_HOST(jov_proxy_get_jvp_model(jvpid, &model));
         if (!L_VALID(model)) return jov::kOk;
@@ -92,7 +92,7 @@ int jov_proxy_jvp_free(int jvpid) {
 }
 
 int jov__proxy_generate_jov_report(int jov_num, const char* params_ini, const char* output_path) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         JovInstance* jov = jov_proxy_get_instance(jov_num);
         JOV_CHECK_REPORT(L_VALID(jov), jov::kInvalidState);
         Resview* rv = jov->rv;
@@ -105,7 +105,9 @@ int jov__proxy_generate_jov_report(int jov_num, const char* params_ini, const ch
 
 int jov__proxy_generate_noniteractive_report(int stpid, int, const char* output_path, const char* design_name,
                                              const char* user, uint per_category, uint per_layer, uint total) {
-    const int status = jov_nireport_generate(stpid, output_path, design_name, user, per_category, per_layer, total);
-    if (status != jov::kOk) gen__log_status_check(__FILE__, __LINE__);
-    return status;
+    return jov::initialisedExport(__func__, [&] {
+        const int status = jov_nireport_generate(stpid, output_path, design_name, user, per_category, per_layer, total);
+        if (status != jov::kOk) gen__log_status_check(__FILE__, __LINE__);
+        return status;
+    });
 }

@@ -46,50 +46,54 @@ bool findAreaFile(QString* found, QString* defaults) {
 }  // namespace
 
 int jov__proxy_get_image_for_category(const char* action, const char* category, char* image, char* text) {
-    return jov::exportBoundary([&] { return jov_proxy_get_image_for_category(action, category, image, text); });
+    return jov::initialisedExport(__func__,
+                                  [&] { return jov_proxy_get_image_for_category(action, category, image, text); });
 }
 
 int jov__proxy_is_supplier_downloaded(const char* supplier, bool* downloaded) {
-    return jov::exportBoundary([&] { return jov_proxy_is_supplier_downloaded(supplier, downloaded); });
+    return jov::initialisedExport(__func__, [&] { return jov_proxy_is_supplier_downloaded(supplier, downloaded); });
 }
 
 int jov__proxy_is_supplier_updated(const char* supplier, bool* updated, char* text_a, char* text_b) {
-    return jov::exportBoundary([&] { return jov_proxy_is_supplier_updated(supplier, updated, text_a, text_b); });
+    return jov::initialisedExport(__func__,
+                                  [&] { return jov_proxy_is_supplier_updated(supplier, updated, text_a, text_b); });
 }
 
 int jov__proxy_download_suppliers_role(const char* role, int gui) {
-    return jov::exportBoundary([&] { return jov_proxy_download_suppliers_role(role, gui); });
+    return jov::initialisedExport(__func__, [&] { return jov_proxy_download_suppliers_role(role, gui); });
 }
 
 int jov__proxy_lumora_set_credentials(const char* user, const char* token) {
-    return jov::exportBoundary([&] { return jov_proxy_lumora_set_credentials(user, token); });
+    return jov::initialisedExport(__func__, [&] { return jov_proxy_lumora_set_credentials(user, token); });
 }
 
 int jov__proxy_download_supplier_guiless(const char* supplier, const char* version, const char* user, const char* token,
                                          const char* folder, uchar force, bool* downloaded) {
-    return jov::exportBoundary(
-        [&] { return jov_proxy_download_supplier_guiless(supplier, version, user, token, folder, force, downloaded); });
+    return jov::initialisedExport(__func__, [&] {
+        return jov_proxy_download_supplier_guiless(supplier, version, user, token, folder, force, downloaded);
+    });
 }
 
 int jov__proxy_run_supplier_from_lumora(QWidget* parent, bool* flag, int stpid, const char* supplier, const char* stage,
                                         int run_mode, char** name, char** title, int* chkid) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         return jov_proxy_run_supplier_from_lumora(parent, flag, stpid, supplier, stage, run_mode, name, title, chkid);
     });
 }
 
 int jov__proxy_download_supplier(QWidget* parent, bool* flag, uchar with_login, void* reserved) {
-    return jov::exportBoundary([&] { return jov_proxy_download_supplier(parent, flag, with_login, reserved); });
+    return jov::initialisedExport(__func__,
+                                  [&] { return jov_proxy_download_supplier(parent, flag, with_login, reserved); });
 }
 
 int jov__proxy_download_supplier_no_login(QWidget* parent, const char* supplier, const char* version, uchar force,
                                           bool* downloaded) {
-    return jov::exportBoundary(
-        [&] { return jov_proxy_download_supplier_no_login(parent, supplier, version, force, downloaded); });
+    return jov::initialisedExport(
+        __func__, [&] { return jov_proxy_download_supplier_no_login(parent, supplier, version, force, downloaded); });
 }
 
 int jov__proxy_jov_run_supplier(int jov_num, const char* supplier, char* checklist_name) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         if (jov_num == -1) return jov::kOk;
         JovInstance* jov = jov_proxy_get_instance(jov_num);
         JOV_CHECK_PTR(jov, jov::kInvalidState);
@@ -106,7 +110,7 @@ int jov__proxy_jov_run_supplier(int jov_num, const char* supplier, char* checkli
 }
 
 int jov__proxy_run_dfm2_chklist(int stpid, int chkid, int action_count, const char* display_name) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         char* supplier = nullptr;
         char* classification = nullptr;
         JOV_HOST(tav__act_get_kex_data(chkid, &supplier, &classification));
@@ -135,12 +139,12 @@ int jov__proxy_run_dfm2_chklist(int stpid, int chkid, int action_count, const ch
 }
 
 int jov__proxy_check_for_update(QWidget* parent, const char* supplier_name, bool* run) {
-    return jov::exportBoundary([&] { return jov_proxy_check_for_update(parent, supplier_name, run); });
+    return jov::initialisedExport(__func__, [&] { return jov_proxy_check_for_update(parent, supplier_name, run); });
 }
 
 int jov__proxy_get_group_by_action_and_category(const char* action, const char* category, char* group,
                                                 int* category_weight, int* action_weight) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         AssessmentAreaStore* store = AssessmentAreaStore::instance(true);
         if (!store || !group) return jov::kInvalidState;
         if (!sGroupStoreLoaded) {
@@ -162,7 +166,7 @@ int jov__proxy_get_group_by_action_and_category(const char* action, const char* 
 }
 
 int jov__proxy_get_user_name_and_date(char* user_name, char** date) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         JOV_CHECK_PTR(user_name, jov::kInvalidState);
         JOV_CHECK_PTR(date, jov::kInvalidState);
         // The export is given no size: the host's user names fit its 64-byte name buffers.
@@ -174,7 +178,7 @@ int jov__proxy_get_user_name_and_date(char* user_name, char** date) {
 }
 
 int jov__proxy_save_category_image(const char* source, const char* target) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         QImage image;
         if (!source || !target || !image.load(QString::fromLocal8Bit(source))) return jov::kInvalidState;
         if (!image.save(QString::fromLocal8Bit(target), nullptr, -1)) return jov::kInvalidState;

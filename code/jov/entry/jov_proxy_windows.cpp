@@ -331,13 +331,14 @@ int jov_proxy_open(int stpid, int* jov_num_p, const char* checklist, bool open_c
 }
 
 int jov__proxy_open_jov(int stpid, int* jov_num_p, uchar dialog, uint mode, uchar quiet, const char* initial_page) {
-    return jov::exportBoundary(
-        [&] { return jov_proxy_open(stpid, jov_num_p, nullptr, false, dialog, mode, quiet, initial_page); },
+    return jov::initialisedExport(
+        __func__, [&] { return jov_proxy_open(stpid, jov_num_p, nullptr, false, dialog, mode, quiet, initial_page); },
         jov::CursorOnFailure::Keep);
 }
 
 int jov__proxy_open_jov_chked(int stpid, int* jov_num_p, const char* checklist, uchar dialog, uint mode) {
-    return jov::exportBoundary([&] { return jov_proxy_open(stpid, jov_num_p, checklist, true, dialog, mode, 0, ""); });
+    return jov::initialisedExport(
+        __func__, [&] { return jov_proxy_open(stpid, jov_num_p, checklist, true, dialog, mode, 0, ""); });
 }
 
 int jov_proxy_show_hide(int stpid, int mode) {
@@ -356,11 +357,11 @@ int jov_proxy_show_hide(int stpid, int mode) {
 }
 
 int jov__proxy_show_jov(int stpid) {
-    return jov::exportBoundary([&] { return jov_proxy_show_hide(stpid, 1); });
+    return jov::initialisedExport(__func__, [&] { return jov_proxy_show_hide(stpid, 1); });
 }
 
 int jov__proxy_hide_jov(int stpid) {
-    return jov::exportBoundary([&] { return jov_proxy_show_hide(stpid, 2); });
+    return jov::initialisedExport(__func__, [&] { return jov_proxy_show_hide(stpid, 2); });
 }
 
 int jov_proxy_raise(int jov_num) {
@@ -383,7 +384,7 @@ int jov_proxy_open_checklist_editor(int jov_num, const char* checklist) {
 }
 
 int jov__proxy_can_close_jov(int jov_num, int* can_close) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         JOV_CHECK_PTR(can_close, jov::kMissingArgument);
         JovInstance* jov = jov_proxy_get_instance(jov_num);
         JOV_CHECK_QUIET(L_VALID(jov), jov::kInvalidState);
@@ -444,14 +445,14 @@ int jov_proxy_close(int jov_num, int mode, void* zoom_area) {
 }
 
 int jov__proxy_close_jov(int jov_num, int mode, void* zoom_area) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         JOV_CHECK(mode == 0 || mode == 1, jov::kInvalidState);
         return jov_proxy_close(jov_num, mode, zoom_area);
     });
 }
 
 int jov__proxy_close_jov_from_kos(int stpid) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         JovInstance* jov = nullptr;
         if (const int status = jov::slotOfStep(stpid, &jov)) return status;
         if (!jov) return jov::kOk;
@@ -467,7 +468,7 @@ int jov__proxy_close_jov_from_kos(int stpid) {
 }
 
 int jov__proxy_jov_reload_checklists(int jov_num, const char* checklists) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         if (jov_num == -1) return jov::kOk;
         JovInstance* jov = jov_proxy_get_instance(jov_num);
         JOV_CHECK_PTR(jov, jov::kInvalidState);
@@ -503,7 +504,7 @@ int jov_proxy_refresh_checklists(int stpid) {
 }
 
 int jov__proxy_enable_redo_undo(int stpid) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         JovInstance* jov = nullptr;
         if (const int status = jov::slotOfStep(stpid, &jov)) return status;
         if (!jov) return jov::kOk;
@@ -522,7 +523,7 @@ int jov__proxy_enable_redo_undo(int stpid) {
 }
 
 int jov__proxy_refresh_layers(int jobid) {
-    return jov::exportBoundary([&] {
+    return jov::initialisedExport(__func__, [&] {
         char** names = nullptr;
         int count = 0;
         JOV_HOST(tav__data_list(jobid, TAV_ENT_TYPE_STP, 0, 0, 0, &names, &count));

@@ -34,8 +34,7 @@ int resviewSetDfm2Proxy(const Dfm2Proxy* dfm2_proxy) {
 
 const Dfm2Proxy& resviewDfm2Proxy() { return sResviewDfm2Proxy; }
 
-// An entry of the windows' copy: tested when the table check does not require it, its status
-// logged when it is not 0.
+// An entry of the windows' copy: tested, and its status logged when it is not 0.
 #define JOV_SUPPLIER_ENTRY(entry, ...)                           \
     do {                                                         \
         const Dfm2Proxy& jov_table_ = resviewDfm2Proxy();        \
@@ -43,6 +42,26 @@ const Dfm2Proxy& resviewDfm2Proxy() { return sResviewDfm2Proxy; }
         JOV_HOST(jov_table_.entry(__VA_ARGS__));                 \
         return jov::kOk;                                         \
     } while (0)
+
+int jov_proxy_get_supplier_names(char*** names, int* count) { JOV_SUPPLIER_ENTRY(get_supplier_names, names, count); }
+
+int jov_proxy_is_ok(bool* ok) { JOV_SUPPLIER_ENTRY(is_ok, ok); }
+
+int jov_proxy_is_kex_window_open_by_another_step(int kos_num, bool* open) {
+    JOV_SUPPLIER_ENTRY(is_kex_window_open_by_another_step, kos_num, open);
+}
+
+int jov_proxy_open_kex_window(int kos_num, const char* job, const char* step, QWidget* parent) {
+    JOV_SUPPLIER_ENTRY(open_kex_window, kos_num, job, step, parent);
+}
+
+int jov_proxy_supplier_name_from_chklist(int chkid, char** supplier) {
+    JOV_SUPPLIER_ENTRY(supplier_name_from_chklist, chkid, supplier);
+}
+
+int jov_proxy_open_filtered_kex(const char* action, const char* filter) {
+    JOV_SUPPLIER_ENTRY(open_filtered_kex, action, filter);
+}
 
 int jov_proxy_show_constraint(QWidget* parent, int stpid, const char* checklist, const char* action,
                               const char* category) {

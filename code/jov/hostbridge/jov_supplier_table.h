@@ -11,9 +11,15 @@ int resviewSetDfm2Proxy(const Dfm2Proxy* dfm2_proxy);
 // The windows' copy (all null until a complete table arrived).
 const Dfm2Proxy& resviewDfm2Proxy();
 
-// Forwarders to the table's entries, shared by the exports and the windows. An entry that the
-// table check does not require is tested at the call (824001); a non-zero status of an entry is
-// logged and returned. Credentials pass through and are neither logged nor kept.
+// Forwarders to the table's entries, shared by the exports and the windows. Every entry is tested
+// at the call (824001, logged): the copy is all null until a complete table arrived. A non-zero
+// status of an entry is logged and returned. Credentials pass through and are neither logged nor kept.
+int jov_proxy_get_supplier_names(char*** names, int* count);
+int jov_proxy_is_ok(bool* ok);
+int jov_proxy_is_kex_window_open_by_another_step(int kos_num, bool* open);
+int jov_proxy_open_kex_window(int kos_num, const char* job, const char* step, QWidget* parent);
+int jov_proxy_supplier_name_from_chklist(int chkid, char** supplier);
+int jov_proxy_open_filtered_kex(const char* action, const char* filter);
 int jov_proxy_show_constraint(QWidget* parent, int stpid, const char* checklist, const char* action,
                               const char* category);
 int jov_proxy_get_image_for_category(const char* action, const char* category, char* image, char* text);

@@ -59,7 +59,7 @@ void Resview::createDfm2SupplierMenu() {
     if (mDfm4Pads) return;
     {
         HostNames local;
-        if (resviewDfm2Proxy().get_supplier_names(&local.names, &local.count) != 0 || local.count <= 0) return;
+        if (jov_proxy_get_supplier_names(&local.names, &local.count) != 0 || local.count <= 0) return;
     }
     delete mSupplierMenu;
     mSupplierMenu = new QMenu(mUi.menuRun);
@@ -79,7 +79,7 @@ void Resview::fillDfm2SupplierActions() {
     mSupplierMenu->clear();  // the menu owns its entries
     {
         HostNames local;
-        if (resviewDfm2Proxy().get_supplier_names(&local.names, &local.count) != 0 || local.count <= 0) return;
+        if (jov_proxy_get_supplier_names(&local.names, &local.count) != 0 || local.count <= 0) return;
         for (const QString& name : local.texts()) {
             auto* sAction = new QAction(name, mSupplierMenu);
             JOV_CHECK_L_PTR(sAction, jov::kNotCreated);
@@ -269,10 +269,9 @@ void Resview::openKexWindow(bool* success, int* kosNum) {
             JOV_CHECK_L_PTR(success, jov::kNotCreated);
             *success = true;
             if (kosNum) *kosNum = -1;
-            const Dfm2Proxy& table = resviewDfm2Proxy();
             const int kos = mBoardViewer->getKosNum();
             bool bound = false;
-            JOV_HOST_THROW(table.is_kex_window_open_by_another_step(kos, &bound));
+            JOV_HOST_THROW(jov_proxy_is_kex_window_open_by_another_step(kos, &bound));
             if (bound) {
                 QeltQMessageBox box;
                 box.setIcon(QMessageBox::Information);
@@ -290,7 +289,7 @@ void Resview::openKexWindow(bool* success, int* kosNum) {
             mDataManager->jobAndStepNames(job, step);
             const QByteArray jobText = job.toLocal8Bit();
             const QByteArray stepText = step.toLocal8Bit();
-            JOV_HOST_THROW(table.open_kex_window(kos, jobText.constData(), stepText.constData(), this));
+            JOV_HOST_THROW(jov_proxy_open_kex_window(kos, jobText.constData(), stepText.constData(), this));
             if (kosNum) *kosNum = kos;
         },
         mReportTimer);
@@ -310,7 +309,7 @@ void Resview::checkKexAvailability(int chkid, bool* usable, bool* permitted) {
     *permitted = chkid == -1;
     if (chkid != -1 && tav__act_check_permission(chkid, 2, permitted) != 0) *permitted = false;
     bool ok = false;
-    if (resviewDfm2Proxy().is_ok(&ok) != 0 || !ok) *permitted = false;
+    if (jov_proxy_is_ok(&ok) != 0 || !ok) *permitted = false;
 }
 
 bool Resview::measurementConnectsToKex(meas_index_struc* measIndex, bool* measConnectsToKEX) {
@@ -328,11 +327,10 @@ bool Resview::isSupplierChecklist(int chkid, QString& supplierName) {
     jov::guardSlot(
         this,
         [&] {
-            const Dfm2Proxy& table = resviewDfm2Proxy();
             HostText name;
-            JOV_HOST_THROW(table.supplier_name_from_chklist(chkid, &name.text));
+            JOV_HOST_THROW(jov_proxy_supplier_name_from_chklist(chkid, &name.text));
             HostNames local;
-            if (table.get_supplier_names(&local.names, &local.count) != 0) {
+            if (jov_proxy_get_supplier_names(&local.names, &local.count) != 0) {
                 // Fails closed: without the host's list the checklist is no supplier's.
                 gen__log_status_check(__FILE__, __LINE__);
                 return;
@@ -391,7 +389,7 @@ void Resview::openConstraintScreenForRunStatus(QTreeWidgetItem* item) {
     openKexWindow(&success, &kosNum);
     if (!success) return;
     const QByteArray filterText = filter.toLocal8Bit();
-    JOV_HOST_THROW(resviewDfm2Proxy().open_filtered_kex(action->name, filterText.constData()));
+    JOV_HOST_THROW(jov_proxy_open_filtered_kex(action->name, filterText.constData()));
 }
 
 void Resview::on_actionQuillet_KEX_triggered() {
