@@ -1,7 +1,8 @@
 # Runs short sessions in the demo host on the sample job and checks their state lines: steps run
 # in the order given (a step into the second node, then the first node clicked and two steps into
 # it); an unknown action ends the session with its reason and the window still closes; a window
-# whose open failed late is closed too, and an open after a failed init is refused. The Etch sessions show every severity (actionBlueSeverity).
+# whose open failed late is closed too, and an open after a failed init or with a refused viewer page
+# fails cleanly. The Etch sessions show every severity (actionBlueSeverity).
 get_filename_component(dir ${SCREENSHOT} DIRECTORY)
 # The sessions run on a copy of the demo job without the report and tags files that sessions run
 # by hand leave beside it, so each run of this test starts from the same state.
@@ -82,6 +83,15 @@ foreach(registration tav__data_set_jvp_create_cb ruv__vennor_set_jvp_read_cb kos
     message(FATAL_ERROR "the open after init failed on ${registration} was not refused (${rc})\n${out}\n${err}")
   endif()
 endforeach()
+
+# The board viewer refuses its page while the window is set up: the open answers that status and the
+# half-built window goes without a slot of it running on the way (the sanitizers would say).
+execute_process(COMMAND ${JOVHOST} --offscreen --user ${dir}/jovhost_session_user --job ${SAMPLE_JOB} --screenshot ${SCREENSHOT}
+                        --fail createViewerPageNum
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT out MATCHES "jov__proxy_open_jov returned 4711, instance -1\n" OR err MATCHES "runtime error")
+  message(FATAL_ERROR "the open whose viewer page failed did not end cleanly (${rc})\n${out}\n${err}")
+endif()
 
 # A step whose results are flagged as reported without their report: the open's question box is
 # closed like any other, so the session ends (it waited for a user before).

@@ -195,6 +195,40 @@ TEST_F(ResviewTest, HostFailureBeforeTheWindowTakesItsSlotDestroysIt) {
     EXPECT_EQ(status, 0);
 }
 
+TEST_F(ResviewTest, AViewerPageThatCannotBeMadeEndsTheOpenAndLeavesNothing) {
+    // The window is shown with its docks when the viewer refuses the page: the open answers the
+    // viewer's status, and the window goes without its docks' signals reaching it on the way.
+    host::testing::failCall("createViewerPageNum", 1, 4711);
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(status, 4711);
+    EXPECT_EQ(host::testing::callCount("createFeatureInfoPopup"), 0);
+    EXPECT_EQ(host::testing::callCount("gui__qt_destroy"), 1);
+    destroyLater();
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_TRUE(host::world().windows.mainWindows.empty());
+    for (const JovInstance& slot : jov_instances) EXPECT_EQ(slot.stpid, -1);
+    EXPECT_EQ(host::world().windows.selectedComponentCb, nullptr);
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(ResviewTest, AWindowTornDownWhileShownRunsNoSlotOfItsOwnOnTheWay) {
+    // As a failed open tears a half-built window down: shown, its docks still connected. Their
+    // visibility signals come from QWidget's destructor, when the window is no Resview any more
+    // (the sanitizers stop the test when one reaches a slot).
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+    auto* dock = rv->findChild<QDockWidget*>(QStringLiteral("assemblyMergeDockWidget"));
+    ASSERT_NE(dock, nullptr);
+    dock->show();
+    dock->raise();
+    ASSERT_TRUE(dock->isVisible());
+    jov_instances[n] = JovInstance{n, -1, nullptr, false};
+    delete rv;
+    EXPECT_EQ(windowCount(), 0);
+}
+
 TEST_F(ResviewTest, SecondInitWhileAWindowIsOpenIsRefusedAndForgetsNothing) {
     const int n = open();
     ASSERT_EQ(status, 0);

@@ -93,6 +93,9 @@ Resview::Resview(int step, ChecklistList* stepChecklists, ChecklistList* supplie
 }
 
 Resview::~Resview() {
+    // QWidget's destructor hides the children after this part of the window is gone: no signal of
+    // theirs (a dock's visibility above all) may reach a slot of the window from here on.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
     wfl__proxy_add_remove_mainwindow(this, 0);
     releaseOwned();
     jov::unregisterResviewResources(mInstallFolder);

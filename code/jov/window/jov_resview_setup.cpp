@@ -295,7 +295,10 @@ void Resview::buildToolBars() {
 }
 
 void Resview::createViewerPopups() {
-    if (mBoardViewer->createViewerPageNum(this, kOwnerName, &mViewerPage) != 0 || mViewerPage < 0) return;
+    // A viewer that cannot make the page ends the open with its status; a page number below 0
+    // only means a viewer without popups.
+    JOV_HOST_THROW(mBoardViewer->createViewerPageNum(this, kOwnerName, &mViewerPage));
+    if (mViewerPage < 0) return;
     EBoardView& v = *mBoardViewer;
     v.createFeatureInfoPopup(mViewerPage, kOwnerName, &mFeatureInfoPopup);
     v.createComponentInfoPopup(mViewerPage, kOwnerName, &mComponentInfoPopup);
