@@ -12,7 +12,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sodium.h>
+
+#include <cstring>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -109,6 +113,51 @@ TEST_F(AdminLoginServiceTest, AChangeThatCannotBeStoredFailsAndTheOldPasswordSta
             EXPECT_EQ(line.find(kPassword), std::string::npos);
         }
         EXPECT_TRUE(warned);
+    }
+}
+
+// The host's hash of kPassword at the given cost.
+std::string hashAt(unsigned long long passes, size_t memory) {
+    char hash[crypto_pwhash_STRBYTES];
+    EXPECT_EQ(crypto_pwhash_str(hash, kPassword, std::strlen(kPassword), passes, memory), 0);
+    return hash;
+}
+
+// Verifying runs the stored hash's own cost: one asking for more than the host writes is refused
+// unverified, even when it is the right password's; the host's own hashes verify.
+TEST_F(AdminLoginServiceTest, AStoredHashCostlierThanTheHostWritesIsRefused) {
+    const std::string sample = host::world().config["admin_password_hash"];
+    const std::string tail = sample.substr(sample.find("$m="));  // "$m=65536,t=2,p=1$salt$hash"
+    const std::string salted = tail.substr(tail.find("p=1$") + 3);
+    const std::string head = "$argon2id$v=19$";
+    struct Case {
+        const char* what;
+        std::string hash;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the sample's", sample, false},
+        {"written now", hashAt(crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE), false},
+        {"cheaper", hashAt(1, crypto_pwhash_MEMLIMIT_MIN * 2), false},
+        {"one pass more", hashAt(crypto_pwhash_OPSLIMIT_INTERACTIVE + 1, crypto_pwhash_MEMLIMIT_INTERACTIVE), true},
+        {"twice the memory", hashAt(1, crypto_pwhash_MEMLIMIT_INTERACTIVE * 2), true},
+        {"4 TiB of memory", head + "m=4294967295,t=2,p=1" + salted, true},
+        {"a hundred passes", head + "m=65536,t=100,p=1" + salted, true},
+        {"four lanes", head + "m=65536,t=2,p=4" + salted, true},
+        {"a cost past any number", head + "m=99999999999999999999999,t=2,p=1" + salted, true},
+        {"another algorithm", "$argon2i$v=19$m=65536,t=2,p=1" + salted, true},
+        {"no cost", head + salted, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::world().config["admin_password_hash"] = c.hash;
+        host::testing::clearLog();
+        EXPECT_EQ(pim__login_admin(kPassword) != 0, c.refused) << c.hash;
+        bool warned = false;
+        for (const std::string& line : host::testing::logLines("WARNING"))
+            warned = warned || line.find("The administrator password hash is refused") != std::string::npos;
+        EXPECT_EQ(warned, c.refused);
+        EXPECT_EQ(pim__login_is_admin(), c.refused ? 0 : 1);
     }
 }
 
