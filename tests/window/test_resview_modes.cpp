@@ -611,6 +611,33 @@ TEST_F(ResviewSetupDocksTest, UnsavedDrillToolsKeepTheWindowOpen) {
     EXPECT_NE(host::testing::lastArgs("gen__line_act").find("vosk_close,job="), std::string::npos);
 }
 
+// A window the host closes hands the host's widgets back; a fresh host state frees them.
+TEST_F(ResviewSetupDocksTest, HostWidgetsHandedBackAreFreedWithTheHostsState) {
+    const std::pair<QAction*, const char*> tools[] = {
+        {ui().actionDesign_Preparation_Rule_Set, "designPreparationRuleSet"},
+        {ui().actionProduct_Summary_Setup, "productSummarySetup"},
+        {ui().actionDrill_Tool_Manager_Setup, "drillToolManagerSetup"},
+    };
+    std::vector<QPointer<QWidget>> widgets;
+    for (const auto& tool : tools) {
+        tool.first->trigger();
+        ASSERT_NE(dock(tool.second), nullptr) << tool.second;
+        widgets.emplace_back(dock(tool.second)->widget());
+        ASSERT_FALSE(widgets.back().isNull()) << tool.second;
+    }
+    rv->boardViewer()->setDeadKos(true);  // no tool is told to close
+    for (int i = 0; i < kJovInstanceCount; ++i) {
+        if (jov_instances[i].rv == rv) {
+            ASSERT_EQ(jov__proxy_close_jov(i, 0, nullptr), 0);
+        }
+    }
+    rv = nullptr;
+    destroyLater();
+    for (const QPointer<QWidget>& w : widgets) ASSERT_FALSE(w.isNull()) << "the host's, not the window's";
+    host::testing::reset();
+    for (const QPointer<QWidget>& w : widgets) EXPECT_TRUE(w.isNull()) << (w ? qPrintable(w->objectName()) : "");
+}
+
 TEST_F(ResviewSetupDocksTest, HostWidgetsOutliveTheirDocks) {
     ui().actionDesign_Preparation_Rule_Set->trigger();
     ASSERT_NE(dock("designPreparationRuleSet"), nullptr);
