@@ -263,6 +263,7 @@ TEST_F(ResviewTest, ExportsAfterAFailedInitAnswerAnErrorAndBuildNothing) {
         const Dfm2Proxy* table;
     };
     std::vector<Case> cases;
+    cases.reserve(registrations.size() + 2);
     for (const std::string& name : registrations) cases.push_back({name, &table});
     cases.push_back({"", nullptr});
     cases.push_back({"", &empty});
