@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ and runs each briefly.
 #   FUZZ_SECONDS  run time per target (default 30)
+#   JOV_JOBS      build jobs (default: the number of processors)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${JOV_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -18,7 +19,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPI
 # Only the fuzz targets and what they need: the shared module itself is not linked instrumented.
 targets=$(sed -n 's/^jov_add_fuzz(\([a-z_0-9]*\).*/\1/p' "$root/fuzz/CMakeLists.txt")
 # shellcheck disable=SC2086
-cmake --build "$build" -j "$(nproc)" --target $targets
+cmake --build "$build" -j "${JOV_JOBS:-$(nproc)}" --target $targets
 
 # Seeds: the first byte of an input picks its form (fuzz/fuzz_aafile.cpp).
 seeds=$build/fuzz-seeds/fuzz_aafile
