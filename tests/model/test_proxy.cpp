@@ -203,6 +203,54 @@ TEST_F(ProxyTest, FindPrefersTheFirstShownCopy) {
     EXPECT_EQ(proxy.sourceDisplayText(found.parent().parent()).toString(), QStringLiteral("A-pkg"));
 }
 
+// Every list of siblings is in the order of the rows' sort keys, in either order type, weights of
+// more than three digits and below zero included, and only the rows the filter pass shows.
+TEST_F(ProxyTest, RowsFollowTheirSortKeysAndTheFilterPass) {
+    const std::pair<const char*, int> categories[] = {{"b", 5},    {"a", 5},  {"B", 5},    {"c", 40},
+                                                      {"d", 1000}, {"e", -1}, {"aa", 120}, {"f", 999}};
+    int index = 0;
+    for (const auto& [name, weight] : categories) {
+        Load l;
+        l.categoryName = QString::fromLatin1(name);
+        l.innerName = "Act\n" + l.categoryName;
+        l.categoryIndex = ++index;
+        l.weight = weight;
+        l.severity = index % 2;
+        l.measLayerIndex = index;
+        l.first = &feature;
+        add(model, ViewType::Default, l);
+    }
+    int listed = 0;
+    std::function<void(const QModelIndex&, bool)> checkBelow = [&](const QModelIndex& parent, bool ascending) {
+        for (int row = 0; row < proxy.rowCount(parent); ++row) {
+            const QModelIndex node = proxy.index(row, 0, parent);
+            EXPECT_EQ(proxy.data(node, VisibleRole).toString(), QStringLiteral("Y"));
+            if (row > 0) {
+                const QString before = proxy.data(proxy.index(row - 1, 0, parent), SortKeyRole).toString();
+                const QString key = proxy.data(node, SortKeyRole).toString();
+                EXPECT_TRUE(ascending ? before <= key : before >= key)
+                    << before.toStdString() << " | " << key.toStdString();
+            }
+            ++listed;
+            checkBelow(node, ascending);
+        }
+    };
+    for (const auto& [orderType, sortOrder] :
+         {std::pair{OrderByWeight, Qt::DescendingOrder}, std::pair{OrderAlphabetical, Qt::AscendingOrder}}) {
+        for (int severity : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "order " << orderType << ", severity " << severity);
+            proxy.setOrderType(orderType);
+            proxy.setSeverity(severity);
+            proxy.refilter();
+            proxy.sort(0, sortOrder);
+            listed = 0;
+            checkBelow(QModelIndex(), sortOrder == Qt::AscendingOrder);
+            EXPECT_GT(listed, 0);
+            EXPECT_EQ(proxy.visibleMeasurementCount(QModelIndex()), severity == 1 ? 8 : 4);
+        }
+    }
+}
+
 TEST_F(ProxyTest, SteppingVisitsEveryVisibleResultOnceInDisplayedOrder) {
     for (const char* category : {"C3", "C1", "C2"}) addMeasurements(7, ViewType::Padstack, category);
     for (int i = 0; i < 7; i += 3) setFacts(i, [](MeasFacts& f) { f.solved = true; });  // hidden in Current

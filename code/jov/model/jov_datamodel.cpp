@@ -260,15 +260,50 @@ Qt::ItemFlags DataModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
-QString DataModel::sortKeyOf(const QModelIndex& index) const {
-    if (!index.isValid()) return QString();
+QString DataModel::sortName(const QModelIndex& index, int* weight) const {
     if (isMeasurementRow(index)) {
         const MeasurementRow row = measurementRow(index);
         const MeasData* measurement = row.category->measurementAt(row.position);
-        return sortKey(measurement->name(mDiMan), measurement->weight());
+        *weight = measurement->weight();
+        return measurement->name(mDiMan);
     }
     ResViewItem* item = checkedItem(index);
-    return sortKey(item->name(mDiMan).toString(), item->weight());
+    *weight = item->weight();
+    ResViewItemData* itemData = item->itemData();
+    return itemData ? itemData->name(mDiMan) : QString();
+}
+
+QString DataModel::sortKeyOf(const QModelIndex& index) const {
+    if (!index.isValid()) return QString();
+    int weight = 0;
+    const QString name = sortName(index, &weight);
+    return sortKey(name, weight);
+}
+
+int DataModel::compareSortKeys(const QModelIndex& left, const QModelIndex& right) const {
+    if (mOrderType != OrderByWeight && mOrderType != OrderAlphabetical) return 0;  // no keys
+    if (!left.isValid() || !right.isValid()) return sortKeyOf(left).compare(sortKeyOf(right));
+    int leftWeight = 0;
+    int rightWeight = 0;
+    const QString leftName = sortName(left, &leftWeight);
+    const QString rightName = sortName(right, &rightWeight);
+    if (mOrderType == OrderByWeight) {
+        // Weights of up to three digits lead the key right-aligned: they compare as numbers.
+        const auto aligned = [](int weight) { return weight >= 0 && weight <= 999; };
+        if (!aligned(leftWeight) || !aligned(rightWeight))
+            return sortKey(leftName, leftWeight).compare(sortKey(rightName, rightWeight));
+        if (leftWeight != rightWeight) return leftWeight < rightWeight ? -1 : 1;
+    }
+    return leftName.compare(rightName);
+}
+
+bool DataModel::isShown(const QModelIndex& index) const {
+    if (!index.isValid()) return true;
+    if (isMeasurementRow(index)) {
+        const MeasurementRow row = measurementRow(index);
+        return row.category->isMeasurementShown(row.position);
+    }
+    return checkedItem(index)->isVisible();
 }
 
 QString DataModel::sortKey(const QString& name, int weight) const {

@@ -77,6 +77,11 @@ public:
     int severity(const QModelIndex& index) const;
     // The text the proxy sorts a row by (its SortKeyRole), without a variant.
     QString sortKeyOf(const QModelIndex& index) const;
+    // Compares the sort keys of two rows as QString::compare() compares them, mostly without
+    // making the keys.
+    int compareSortKeys(const QModelIndex& left, const QModelIndex& right) const;
+    // Whether the filter pass shows the row (its VisibleRole), without a variant.
+    bool isShown(const QModelIndex& index) const;
     bool isReportable(const QModelIndex& index) const;
     void setViewed(const QModelIndex& index, int level, int itemKey, bool viewed);
     void setReported(const QModelIndex& index, bool reported);
@@ -258,6 +263,8 @@ private:
     int payloadInnerNameId(const QString& innerName);
     ResViewItem* checkedItem(const QModelIndex& index) const;
     QString sortKey(const QString& name, int weight) const;
+    // A row's name and weight, the parts of its sort key.
+    QString sortName(const QModelIndex& index, int* weight) const;
     QString pathText(ResViewItem* item) const;
     QVariant categoryInnerName(ResViewItem* item) const;
     void emitCountsChanged(ResViewItem* upper);

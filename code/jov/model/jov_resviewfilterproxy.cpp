@@ -62,8 +62,6 @@ QList<int> rowPath(QModelIndex index) {
 
 ResViewSortFilterProxyModel::ResViewSortFilterProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {
     setSortRole(SortKeyRole);
-    setFilterRole(VisibleRole);
-    setFilterFixedString(QStringLiteral("Y"));
     // Filtering and sorting follow the model's filter pass, which refilter() applies: marking
     // results (counts in the display text) never moves rows.
     setDynamicSortFilter(false);
@@ -242,7 +240,15 @@ int ResViewSortFilterProxyModel::compareKeys(const QString& left, const QString&
 }
 
 bool ResViewSortFilterProxyModel::lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const {
+    // Each comparison would make two keys: a case-sensitive, plain comparison needs none.
+    if (!isSortLocaleAware() && sortCaseSensitivity() == Qt::CaseSensitive)
+        return model()->compareSortKeys(sourceLeft, sourceRight) < 0;
     return compareKeys(model()->sortKeyOf(sourceLeft), model()->sortKeyOf(sourceRight)) < 0;
+}
+
+bool ResViewSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    DataModel* dataModel = model();
+    return dataModel->isShown(dataModel->index(sourceRow, 0, sourceParent));
 }
 
 std::vector<int> ResViewSortFilterProxyModel::shownSourceRows(const QModelIndex& source) const {

@@ -79,6 +79,8 @@ public:
 protected:
     // Compares the rows' sort keys as texts, as the base class compares them, without variants.
     bool lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const override;
+    // The rows the model's filter pass shows.
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
     DataModel* model() const;
