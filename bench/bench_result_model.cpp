@@ -1,6 +1,8 @@
 // Result tree model at 10^4, 10^5 and 10^6 measurements: building one view, a filter pass and the
 // display of 50 rows, each beside the same work on the same tree in a QStandardItemModel, measured
-// in the same run. Stepping through results is measured on the page (bench_result_stepping).
+// in the same run. The builds run in child processes, on a heap that no earlier tree left behind,
+// once with the model first and once with the standard tree first; both ratios are reported.
+// Stepping through results is measured on the page (bench_result_stepping).
 #include "model/jov_datamodel.h"
 #include "model/jov_diman.h"
 #include "model/jov_iresultwindow.h"
@@ -15,7 +17,10 @@
 #include <QStandardItemModel>
 
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -233,28 +238,95 @@ Footprint footprint(const Step& step) {
     return {double(firstBytes - std::min(firstBytes, viewBytes)) / n, double(viewBytes) / n, double(standardBytes) / n};
 }
 
+// The seconds of both builds, the model's and the standard tree's, in that order or the other.
+struct BuildTimes {
+    double ours = 0, baseline = 0;
+};
+
+BuildTimes timeBuilds(const Step& step, bool modelFirst) {
+    Views views;
+    BuildTimes times;
+    std::unique_ptr<DataModel> model;
+    std::unique_ptr<StandardTree> standard;
+    // Payloads made for a standard tree built first; the model then makes its own, as it does first.
+    std::vector<MeasData*> standardPayloads;
+    const auto buildModel = [&] {
+        QElapsedTimer t;
+        t.start();
+        model = std::make_unique<DataModel>(&views.window, &views.diMan);
+        buildView(*model, step, views, false);
+        times.ours = seconds(t);
+    };
+    const auto buildStandard = [&] {
+        if (views.payloads.empty())
+            for (const Step::Row& r : step.rows)
+                standardPayloads.push_back(new MeasData(r.checklist, r.action, r.layer, r.layer, r.category, r.category,
+                                                        -1, r.measLayerIndex, r.severity));
+        QElapsedTimer t;
+        t.start();
+        standard = std::make_unique<StandardTree>();
+        standard->build(step, views.payloads.empty() ? standardPayloads : views.payloads);
+        times.baseline = seconds(t);
+    };
+    if (modelFirst) {
+        buildModel();
+        buildStandard();
+    } else {
+        buildStandard();
+        buildModel();
+    }
+    standard.reset();
+    qDeleteAll(standardPayloads);
+    return times;
+}
+
+// timeBuilds() in a child process: its heap is this one's, which no freed tree has been left in.
+BuildTimes timeBuildsOnAFreshHeap(const Step& step, bool modelFirst) {
+    int fds[2];
+    if (pipe(fds) != 0) return timeBuilds(step, modelFirst);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const BuildTimes times = timeBuilds(step, modelFirst);
+        const ssize_t written = write(fds[1], &times, sizeof times);
+        _exit(written == ssize_t(sizeof times) ? 0 : 1);
+    }
+    close(fds[1]);
+    BuildTimes times;
+    const bool read = child > 0 && ::read(fds[0], &times, sizeof times) == ssize_t(sizeof times);
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return read ? times : timeBuilds(step, modelFirst);
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 void BM_BuildView(benchmark::State& state) {
     const int n = int(state.range(0));
     const Step step(n);
     const Footprint bytes = footprint(step);
     double ours = 0, baseline = 0;
     int iterations = 0;
+    std::vector<double> ratioModelFirst, ratioStandardFirst;
     for (auto _ : state) {
-        Views views;
-        QElapsedTimer t;
-        t.start();
-        auto model = std::make_unique<DataModel>(&views.window, &views.diMan);
-        buildView(*model, step, views, false);
-        const double elapsed = seconds(t);
-        t.restart();
-        auto standard = std::make_unique<StandardTree>();
-        standard->build(step, views.payloads);
-        baseline += seconds(t);
+        const BuildTimes first = timeBuildsOnAFreshHeap(step, true);
+        const BuildTimes second = timeBuildsOnAFreshHeap(step, false);
+        ratioModelFirst.push_back(first.baseline / first.ours);
+        ratioStandardFirst.push_back(second.baseline / second.ours);
+        const double elapsed = (first.ours + second.ours) / 2;
         state.SetIterationTime(elapsed);
         ours += elapsed;
+        baseline += (first.baseline + second.baseline) / 2;
         ++iterations;
     }
     report(state, n, ours, baseline, iterations);
+    state.counters["median_speedup_model_first"] = median(ratioModelFirst);
+    state.counters["median_speedup_std_first"] = median(ratioStandardFirst);
     state.counters["view_bytes_per_meas"] = bytes.view;
     state.counters["payload_bytes_per_meas"] = bytes.payload;
     state.counters["std_bytes_per_meas"] = bytes.standard;
