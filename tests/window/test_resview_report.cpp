@@ -12,6 +12,7 @@
 #include "ruv.h"
 #include "tav.h"
 #include "window/jov_resview.h"
+#include "window/jov_resview_settings.h"
 #include "world/HostWorld.h"
 
 #include <QAction>
@@ -183,17 +184,21 @@ TEST_F(ReportGenerationTest, HostOutputPathOverridesTheDialoguesAndNoKeepsAnExis
     EXPECT_FALSE(QFile::exists(fromDialogue));
     EXPECT_EQ(rv->reportHeaderDialogue()->getReportPath(ReportFormatXml), fromHost);
 
-    // The file exists: without windows the question answers No, nothing is written, no message.
+    // The file exists: without windows the question answers No, nothing is written and no box
+    // shown, but the status and the log say that there is no report.
     QFile file(fromHost);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("mine");
     file.close();
     host::testing::clearLog();
-    EXPECT_EQ(generate(parameters(0), fromHost), 0);
+    EXPECT_EQ(generate(parameters(0), fromHost), jov::kReportNotWritten);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("mine"));
     file.close();
     EXPECT_TRUE(errors().empty());
+    ASSERT_FALSE(host::testing::logLines("WARNING").empty());
+    EXPECT_NE(host::testing::logLines("WARNING").back().find("exists and is kept; no report is written"),
+              std::string::npos);
 
     // With windows, Yes replaces it.
     host::testing::setWindowsOff(false);
@@ -204,6 +209,62 @@ TEST_F(ReportGenerationTest, HostOutputPathOverridesTheDialoguesAndNoKeepsAnExis
     EXPECT_EQ(generate(parameters(0), fromHost), 0);
     host::testing::setWindowsOff(true);
     EXPECT_EQ(xmlError(fromHost), QString());
+}
+
+// A parameters file that no dialogue wrote is refused, not taken silently: no report and a status.
+TEST_F(ReportGenerationTest, UnknownFormatsAndEndlessColumnsAreRefused) {
+    QStringList endless;
+    for (int i = 0; i < 100000; ++i) endless << QStringLiteral("Severity");
+    struct Case {
+        const char* name;
+        const char* key;
+        QVariant value;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"format 99", "format", 99, "the report format '99' is none of 0 (XML), 1 (HTML) and 2 (Excel)"},
+        {"format -1", "format", -1, "the report format '-1' is none of"},
+        {"format text", "format", QStringLiteral("xlsx"), "the report format 'xlsx' is none of"},
+        {"100,000 columns", "columns", endless, "it lists 100000 report columns, more than the 30 there are"},
+    };
+    const QString target = out.filePath(QStringLiteral("refused.xml"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString params = parameters(0);
+        {
+            QSettings ini(params, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("ReportHeader/%1").arg(QLatin1String(c.key)), c.value);
+        }
+        host::testing::clearLog();
+        EXPECT_EQ(generate(params, target), jov::kReportNotWritten);
+        EXPECT_FALSE(QFile::exists(target));
+        ASSERT_FALSE(errors().empty());
+        EXPECT_NE(errors().back().find(c.says), std::string::npos) << errors().back();
+    }
+    // The dialogue's own file is taken.
+    EXPECT_EQ(generate(parameters(0), target), 0);
+    EXPECT_TRUE(QFile::exists(target));
+}
+
+// Capped as the window's settings file is: a larger file is not read, the defaults stand.
+TEST_F(ReportGenerationTest, AnOversizedParametersFileIsNotRead) {
+    const QString params = parameters(0, QStringLiteral("From the big file"));
+    {
+        QFile file(params);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        const QByteArray filler = "; " + QByteArray(1022, 'x') + "\n";
+        for (qint64 n = 0; n <= jov::ResviewSettings::kMaxFileSize / filler.size(); ++n) file.write(filler);
+    }
+    host::testing::clearLog();
+    const QString target = out.filePath(QStringLiteral("big.xml"));
+    ASSERT_EQ(generate(params, target), 0);
+    bool logged = false;
+    for (const std::string& line : host::testing::logLines("WARNING"))
+        logged = logged || line.find("is larger than 4194304 bytes") != std::string::npos;
+    EXPECT_TRUE(logged);
+    RepModel back;
+    ASSERT_TRUE(back.loadReport(target));
+    EXPECT_NE(back.findRepItem(QStringLiteral("Title"))->attribute("text"), QStringLiteral("From the big file"));
 }
 
 TEST_F(ReportGenerationTest, UnusableTargetsGiveAMessageAndAStatus) {

@@ -300,7 +300,8 @@ public:
     void initReportColumns();
     void restoreReportHeaderSettings();
     void saveReportHeaderSettings();
-    void restoreReportParameters(const QString& paramsIni);
+    // False when the file holds what no report may be written from (the user was told).
+    bool restoreReportParameters(const QString& paramsIni);
     // An existing INI file opened for reading and writing (the caller owns it), else null; the
     // reasons go to the log only.
     QSettings* openIniSettings(const QString& path, const QString& label);

@@ -18,6 +18,7 @@
 #include "ruv.h"
 #include "tav.h"
 #include "window/jov_iwindowregistry.h"
+#include "window/jov_resview_settings.h"
 
 #include <QApplication>
 #include <QDate>
@@ -70,6 +71,23 @@ QSettings* Resview::openIniSettings(const QString& path, const QString& label) {
                         jov::resviewText(5327, "%1 file '%2' not found.\nDefault settings are used.").arg(label, path));
                 return;
             }
+            // Capped as the window's settings file is: the INI reader takes a file whole.
+            QByteArray bytes;
+            switch (jov::ResviewSettings::readCapped(path, &bytes)) {
+                case jov::ResviewSettings::OpenStatus::Ok:
+                    break;
+                case jov::ResviewSettings::OpenStatus::TooLarge:
+                    logText("WARNING",
+                            QStringLiteral("%1 file '%2' is larger than %3 bytes.\nDefault settings are used.")
+                                .arg(label, path)
+                                .arg(jov::ResviewSettings::kMaxFileSize));
+                    return;
+                default:
+                    logText("WARNING",
+                            jov::resviewText(5342, "%1 file '%2' cannot be accessed.\nDefault settings are used.")
+                                .arg(label, path));
+                    return;
+            }
             logText("NONE", jov::resviewText(5321, "%1 from file '%2' are used.").arg(label, path));
             auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
             settings->setIniCodec("UTF-8");
@@ -94,15 +112,48 @@ QSettings* Resview::openIniSettings(const QString& path, const QString& label) {
     return result;
 }
 
-void Resview::restoreReportParameters(const QString& paramsIni) {
-    jov::guardSlot(
+namespace {
+
+// What in a report-parameters file the dialogue would take silently or without bound: a format
+// it does not know (it keeps its own) and a column list longer than the columns it offers.
+QString reportParametersProblem(const QSettings& settings, int offeredColumns) {
+    const QString format = QStringLiteral("ReportHeader/format");
+    if (settings.contains(format)) {
+        bool ok = false;
+        const int value = settings.value(format).toInt(&ok);
+        if (!ok || value < ReportFormatXml || value > ReportFormatExcel)
+            return QStringLiteral("the report format '%1' is none of 0 (XML), 1 (HTML) and 2 (Excel)")
+                .arg(settings.value(format).toString());
+    }
+    const int columns = settings.value(QStringLiteral("ReportHeader/columns")).toStringList().size();
+    if (columns > offeredColumns)
+        return QStringLiteral("it lists %1 report columns, more than the %2 there are")
+            .arg(columns)
+            .arg(offeredColumns);
+    return QString();
+}
+
+}  // namespace
+
+bool Resview::restoreReportParameters(const QString& paramsIni) {
+    bool refused = false;
+    const bool completed = jov::guardSlot(
         this,
         [&] {
-            std::unique_ptr<QSettings> settings(
-                openIniSettings(paramsIni, jov::resviewText(5295, "Report parameters")));
-            if (settings) mReportHeaderDialogue->restoreReportHeaderSettings(settings.get());
+            const QString label = jov::resviewText(5295, "Report parameters");
+            std::unique_ptr<QSettings> settings(openIniSettings(paramsIni, label));
+            if (!settings) return;  // the defaults stand, as the log says
+            const QString problem = reportParametersProblem(*settings, reportColumnNames().size());
+            if (!problem.isEmpty()) {
+                showReportError(QStringLiteral("%1 file '%2' cannot be used: %3.\nNo report is written.")
+                                    .arg(label, paramsIni, problem));
+                refused = true;
+                return;
+            }
+            mReportHeaderDialogue->restoreReportHeaderSettings(settings.get());
         },
         mReportTimer);
+    return completed && !refused;
 }
 
 void Resview::restoreReportHeaderSettings() {
@@ -360,8 +411,9 @@ void Resview::generateReport(const QString& paramsIni, const QString& outputPath
     RepModel* report = mStepReport.model();
     JOV_CHECK_L_PTR(report, jov::kNotCreated);
     setUpReportHeaderDialogue();
-    // Without a parameters file (the window's own Generate Report) the user's choice stands.
-    if (!paramsIni.isEmpty()) restoreReportParameters(paramsIni);
+    // Without a parameters file (the window's own Generate Report) the user's choice stands; the
+    // user saw why a file was refused in a box, and the host learns it from the status.
+    if (!paramsIni.isEmpty() && !restoreReportParameters(paramsIni)) throw InternalException(jov::kReportNotWritten);
     fillReportHeader();
     fillReportSharelist();
     fillReportExtension();
@@ -473,8 +525,12 @@ bool Resview::writeXmlReport(const QString& path) {
         return false;
     }
     if (QFileInfo::exists(path)) {
-        // No is the user's choice, not a failure: nothing is written and nothing said.
-        if (!askReplaceFile(path)) return true;
+        // No is the user's choice: no box, but no report either, which the caller's status says.
+        if (!askReplaceFile(path)) {
+            logText("WARNING",
+                    QStringLiteral("The report file '%1' exists and is kept; no report is written.").arg(path));
+            return false;
+        }
         if (!removeFileIfExists(path)) return false;
     } else if (!ensureReportFolder(QFileInfo(path).absolutePath())) {
         return false;

@@ -62,18 +62,6 @@ QHash<QString, FileStamp>& malformedFiles() {
 
 FileStamp stampOf(const QFileInfo& info) { return {info.size(), info.lastModified()}; }
 
-// Reads the file's bytes once, at most one byte past the limit.
-ResviewSettings::OpenStatus readCapped(const QString& path, QByteArray* bytes) {
-    const QFileInfo info(path);
-    if (!info.isFile()) return ResviewSettings::OpenStatus::AccessError;
-    if (info.size() > ResviewSettings::kMaxFileSize) return ResviewSettings::OpenStatus::TooLarge;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ResviewSettings::OpenStatus::AccessError;
-    *bytes = file.read(ResviewSettings::kMaxFileSize + 1);
-    if (bytes->size() > ResviewSettings::kMaxFileSize) return ResviewSettings::OpenStatus::TooLarge;
-    return ResviewSettings::OpenStatus::Ok;
-}
-
 // The one parse of the file, every section of it, so that a malformed line anywhere is found
 // now; null with the reason when the file cannot be used.
 std::unique_ptr<QSettings> parse(const QString& path, ResviewSettings::OpenStatus* status) {
@@ -279,6 +267,18 @@ void WindowLayout::applyTo(QMainWindow& window) const {
     // where it was saved.
     QPoint at;
     if (savedFramePosition(geometry, &at)) window.move(at);
+}
+
+ResviewSettings::OpenStatus ResviewSettings::readCapped(const QString& path, QByteArray* bytes) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return OpenStatus::AccessError;
+    if (info.size() > kMaxFileSize) return OpenStatus::TooLarge;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return OpenStatus::AccessError;
+    QByteArray read = file.read(kMaxFileSize + 1);
+    if (read.size() > kMaxFileSize) return OpenStatus::TooLarge;
+    *bytes = std::move(read);
+    return OpenStatus::Ok;
 }
 
 ResviewSettings::ResviewSettings(QString userFilePath, QString installFolder)

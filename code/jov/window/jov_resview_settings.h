@@ -42,6 +42,11 @@ public:
     // save rewrites the file from it. Every other status but Ok opens nothing.
     enum class OpenStatus { Ok, Damaged, NoPath, NotFound, AccessError, FormatError, TooLarge };
 
+    // The bytes of a settings file, read once and at most one byte past kMaxFileSize: Ok, or
+    // AccessError (not a plain file, unreadable) or TooLarge with bytes left as they are. Every
+    // INI file the window reads is capped this way.
+    static OpenStatus readCapped(const QString& path, QByteArray* bytes);
+
     // userFilePath: the per-user file as the host names it (empty when the host could not);
     // installFolder: the host's installation folder, which holds the default copy.
     ResviewSettings(QString userFilePath, QString installFolder);
