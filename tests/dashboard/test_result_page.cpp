@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace {
 
 const char kPaste[] = "Paste to Pad Ratio";
@@ -612,4 +614,42 @@ TEST_F(DashboardTest, ActionRowOfACategoryShowsAndStepsThroughItsOwnResults) {
     ASSERT_FALSE(window->shownAndMarked.empty());
     EXPECT_EQ(window->shownAndMarked.back().at(0), *own.front());
     EXPECT_EQ(window->categoryShown.back().front(), *own.front()) << "the details describe the result shown";
+}
+
+// A severity change keeps the steps on the current node's shown results: a current result the
+// filter keeps stays current (and the next step goes on through the results the filter added), one
+// it hides leaves the board.
+TEST_F(ResultPageTest, SeverityChangeKeepsTheStepsOnTheNodesShownResults) {
+    page->resultFilter_severityChanged(0);
+    const QPersistentModelIndex leaf = leaves().front();
+    click(leaf);
+    const QList<meas_index_struc*> red = page->nodeResults();
+    ASSERT_GE(red.size(), 1);
+    page->gotoFirstResult();
+    page->gotoLastResult();
+    meas_index_struc* const last = red.back();
+    ASSERT_EQ(lastShown(), *last);
+
+    // Red and yellow: the node lists more, the current result stays and is shown again.
+    page->resultFilter_severityChanged(1);
+    QList<meas_index_struc*> all;
+    proxy->collectMeasInfos(leaf, all);
+    ASSERT_GT(all.size(), red.size());
+    EXPECT_EQ(page->nodeResults(), all);
+    EXPECT_EQ(page->currentMeasData(), last);
+    ASSERT_FALSE(window->reshown.empty());
+    EXPECT_EQ(window->reshown.back().at(0), *last);
+    const int after = all.indexOf(last) + 1;
+    ASSERT_LT(after, all.size());
+    page->gotoNextResult();
+    EXPECT_EQ(tree->currentIndex(), QModelIndex(leaf)) << "the node still has shown results";
+    EXPECT_EQ(lastShown(), *all.at(after));
+
+    // Red only again: the yellow result shown leaves the board, the node lists its red ones.
+    ASSERT_FALSE(red.contains(all.at(after)));
+    EXPECT_EQ(services->shownResultClears, 0);
+    page->resultFilter_severityChanged(0);
+    EXPECT_EQ(services->shownResultClears, 1);
+    EXPECT_EQ(page->nodeResults(), red);
+    EXPECT_EQ(tree->currentIndex(), QModelIndex(leaf));
 }

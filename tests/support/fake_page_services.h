@@ -55,6 +55,8 @@ public:
     int checklistShownQueries = 0;
     std::vector<std::vector<meas_index_struc>> shownAndMarked;
     std::vector<std::vector<meas_index_struc>> categoryShown;
+    std::vector<std::vector<meas_index_struc>> reshown;
+    int shownResultClears = 0;
     std::vector<QString> netDetails;
     int tabChanges = 0;
     int descriptionToggles = 0;
@@ -117,7 +119,8 @@ public:
     void showMeasurementAndMarkViewed(const QList<meas_index_struc*>& list) override {
         shownAndMarked.push_back(copy(list));
     }
-    void showMeasurement(const QList<meas_index_struc*>&) override {}
+    void showMeasurement(const QList<meas_index_struc*>& list) override { reshown.push_back(copy(list)); }
+    void clearShownResult() override { ++shownResultClears; }
     void showAllMeas(const QList<meas_index_struc*>&) override {}
     bool isDistributionShown() override { return distributionShown; }
     void updateDistributionActions(const QHash<int, int>&, CategoryFlagsInfo*, const QList<meas_index_struc*>&, bool,

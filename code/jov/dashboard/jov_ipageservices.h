@@ -70,6 +70,8 @@ public:
     // The services of the pages' detail panes; null where the window offers none.
     virtual IDetailServices* detailServices() { return nullptr; }
     virtual void clearResultDetails() = 0;
+    // The board no longer marks a current result (the results it shows besides stay).
+    virtual void clearShownResult() = 0;
     virtual void showMeasurementAndMarkViewed(const QList<meas_index_struc*>& measurement) = 0;
     virtual void showMeasurement(const QList<meas_index_struc*>& measurement) = 0;
     virtual void showAllMeas(const QList<meas_index_struc*>& measurements) = 0;

@@ -680,7 +680,33 @@ void ResultViewer::storeFilter(Store&& store) {
         if (!mProxy) return;
         store();
         refresh();
+        followFilteredNode();
     });
+}
+
+// After a filter change the current node's results are those the filter shows now: the current
+// result stays current while it is shown; otherwise the board no longer marks it and the next
+// step goes on to the first shown result after it.
+void ResultViewer::followFilteredNode() {
+    const QModelIndex current = mUi.resultTreeView->currentIndex();
+    if (!isVisible() || !current.isValid() || mHistogramFilterOn || mNodeResults.isEmpty()) return;
+    const QList<meas_index_struc*> before = mNodeResults;
+    const int position = mCurrentResult;
+    meas_index_struc* const shown = position >= 0 && position < before.size() ? before.at(position) : nullptr;
+    collectNodeResults(current, !shown, mProxy->isWithinCategory(current), 0, 0, -1, !shown);
+    if (!shown) return;
+    mCurrentResult = mNodeResults.indexOf(shown);
+    if (mCurrentResult >= 0) {
+        reshowCurrentResult();
+        setReportActionsEnabled(true);
+        return;
+    }
+    const QSet<meas_index_struc*> kept(mNodeResults.begin(), mNodeResults.end());
+    mCurrentResult = -1;
+    for (int i = 0; i < position; ++i)
+        if (kept.contains(before.at(i))) ++mCurrentResult;
+    setReportActionsEnabled(false);
+    mWindow->clearShownResult();
 }
 
 void ResultViewer::setAreaFilter(int x1, int y1, int x2, int y2) {

@@ -226,6 +226,7 @@ private:
     // A plain filter slot's road: nothing without a proxy; the store, then a refresh when visible.
     template <class Store>
     void storeFilter(Store&& store);
+    void followFilteredNode();
     void deleteModels();
     // The model of a view with every result listed (checkedModel) or as loading left it (modelOf).
     DataModel* checkedModel(int viewType) const;

@@ -219,6 +219,7 @@ public:
     void updateMeasTagActions(meas_index_struc* index);
     void displayOneMeasurement(const QList<meas_index_struc*>& measurements, int zoomMode, bool flag);
     void showMeasurement(const QList<meas_index_struc*>& measurement) override;
+    void clearShownResult() override;
     void showMeasurementAndMarkViewed(const QList<meas_index_struc*>& measurement) override;
     void showCurrentMeasurement();
     void showAllMeas(const QList<meas_index_struc*>& measurements) override;

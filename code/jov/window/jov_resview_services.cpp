@@ -269,6 +269,8 @@ void Resview::showMeasurement(const QList<meas_index_struc*>& measurement) {
     displayOneMeasurement(measurement, EBoardView::CloseZoom, false);
 }
 
+void Resview::clearShownResult() { JOV_HOST_THROW(mBoardViewer->clearBoard(false)); }
+
 void Resview::showMeasurementAndMarkViewed(const QList<meas_index_struc*>& measurement) {
     displayOneMeasurement(measurement, mZoomMode, true);
     updateMeasTagActions(measurement.first());
