@@ -653,3 +653,57 @@ TEST_F(ResultPageTest, SeverityChangeKeepsTheStepsOnTheNodesShownResults) {
     EXPECT_EQ(page->nodeResults(), red);
     EXPECT_EQ(tree->currentIndex(), QModelIndex(leaf));
 }
+
+// The Net view lists a result below each of its nets: each net counts its results once (two
+// features on one net list the result once), the steps through a net reach exactly that many, and
+// the page's figures count each result once, as the Default view does.
+TEST_F(DashboardTest, EntityViewsCountEachResultOnce) {
+    dashboard->show();
+    ASSERT_EQ(init(all(), true, QStringLiteral("Etch")), JovDashboard::LoadCompleted);
+    ResultViewer* page = dashboard->currentResultViewer();
+    ASSERT_TRUE(page->viewTypes().contains(int(ViewType::Net)));
+    page->setView(ViewType::Default);
+    const int results = page->shownResultCount();
+    ASSERT_GT(results, 0);
+    for (const int view : page->viewTypes()) {
+        if (DataModel::entityTypeOf(ViewType(view)) == Measurement) continue;
+        SCOPED_TRACE(view);
+        page->setView(ViewType(view));
+        const ResViewSortFilterProxyModel* proxy = page->proxy();
+        int listed = 0;
+        for (int row = 0; row < proxy->rowCount(); ++row) {
+            const QModelIndex entity = proxy->index(row, 0);
+            QList<meas_index_struc*> below;
+            proxy->collectMeasInfos(entity, below);
+            const QSet<meas_index_struc*> distinct(below.begin(), below.end());
+            EXPECT_EQ(below.size(), distinct.size()) << proxy->sourceDisplayText(entity).toString().toStdString();
+            listed += below.size();
+        }
+        EXPECT_GE(listed, results);
+        EXPECT_EQ(page->shownResultCount(), results);
+        EXPECT_LE(page->viewedResultCount(), results);
+    }
+    page->setView(ViewType::Net);
+    ResViewSortFilterProxyModel* proxy = page->proxy();
+
+    // Stepping through the first net reaches exactly its count.
+    const QModelIndex first = proxy->index(0, 0);
+    QTreeView* tree = page->treeView();
+    tree->setCurrentIndex(first);
+    page->selectIndex(first);
+    page->gotoFirstResult();
+    const QModelIndex leafOfFirst = tree->currentIndex();
+    int steps = 1;
+    QSet<const meas_index_struc*> reached{page->currentMeasData()};
+    for (;;) {
+        page->gotoNextResult();
+        QModelIndex up = tree->currentIndex();
+        while (up.isValid() && up.parent().isValid()) up = up.parent();
+        if (up != first) break;
+        reached.insert(page->currentMeasData());
+        ++steps;
+    }
+    EXPECT_TRUE(leafOfFirst.isValid());
+    EXPECT_EQ(steps, proxy->visibleMeasurementCount(proxy->index(0, 0)));
+    EXPECT_EQ(reached.size(), steps) << "no result is reached twice within one net";
+}

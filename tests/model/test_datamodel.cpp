@@ -134,16 +134,16 @@ TEST_F(DataModelTest, EntityNamesOfTheTwoFeatures) {
     none->toggleClassificationShown(none->index(0, 0, top(none)));
     EXPECT_EQ(pathToFirstMeasurement(*none).last(), QStringLiteral("None"));  // feature label too
 
-    // Both features on one entity: listed twice under it.
+    // Both features on one entity: listed once under it, so its count counts results.
     Feature same1, same2;
     same1.package("Q");
     same2.package("Q");
     l.first = &same1;
     l.second = &same2;
-    DataModel* twice = newModel();
-    add(twice, ViewType::Package, l);
-    ASSERT_EQ(twice->rowCount(), 1);
-    EXPECT_EQ(twice->itemFromIndex(top(twice))->visibleMeasurementCount(), 2);
+    DataModel* once = newModel();
+    add(once, ViewType::Package, l);
+    ASSERT_EQ(once->rowCount(), 1);
+    EXPECT_EQ(once->itemFromIndex(top(once))->visibleMeasurementCount(), 1);
 }
 
 TEST_F(DataModelTest, AllCadNetsStartClosed) {

@@ -25,6 +25,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 // Turns a widget's updates off for a scope and back on (with a repaint) on every exit, unless
@@ -1222,12 +1224,37 @@ int sumOverTopRows(const ResViewSortFilterProxyModel* proxy,
 }
 }  // namespace
 
+bool ResultViewer::listsResultsTwice() const { return DataModel::entityTypeOf(ViewType(mViewType)) != Measurement; }
+
+// An entity view lists a result below each of its entities; the page's figures count it once.
+QList<meas_index_struc*> ResultViewer::distinctShownResults() const {
+    QList<meas_index_struc*> out;
+    if (!mProxy || !mProxy->dataModel()) return out;
+    QSet<const meas_index_struc*> seen;
+    QList<meas_index_struc*> below;
+    for (int row = 0; row < mProxy->rowCount(); ++row) {
+        below.clear();
+        mProxy->collectMeasInfos(mProxy->index(row, 0), below);
+        for (meas_index_struc* record : qAsConst(below))
+            if (record && !seen.contains(record)) {
+                seen.insert(record);
+                out.append(record);
+            }
+    }
+    return out;
+}
+
 int ResultViewer::shownResultCount() const {
+    if (listsResultsTwice()) return distinctShownResults().size();
     return sumOverTopRows(mProxy, &ResViewSortFilterProxyModel::visibleMeasurementCount);
 }
 int ResultViewer::reportedResultCount() const {
+    if (listsResultsTwice()) return countReported(distinctShownResults());
     return sumOverTopRows(mProxy, &ResViewSortFilterProxyModel::reportedCount);
 }
 int ResultViewer::viewedResultCount() const {
-    return sumOverTopRows(mProxy, &ResViewSortFilterProxyModel::viewedCount);
+    if (!listsResultsTwice()) return sumOverTopRows(mProxy, &ResViewSortFilterProxyModel::viewedCount);
+    const QList<meas_index_struc*> shown = distinctShownResults();
+    return int(
+        std::count_if(shown.begin(), shown.end(), [this](const meas_index_struc* r) { return mViewed.contains(r); }));
 }

@@ -150,6 +150,7 @@ public:
     const QList<meas_index_struc*>& nodeResults() const { return mNodeResults; }
     int currentNodeResultCount() const { return mNodeResults.size(); }
     // The tree's counts over the results its filters show, added up over its top rows.
+    // The page's figures: the shown results, and how many of them are reported and viewed.
     int shownResultCount() const;
     int reportedResultCount() const;
     int viewedResultCount() const;
@@ -169,6 +170,8 @@ public:
     // The issue of the current result's finding; empty without one.
     QString currentIssueMessage() const;
     int countReported(const QList<meas_index_struc*>& records) const;
+    bool listsResultsTwice() const;
+    QList<meas_index_struc*> distinctShownResults() const;
     void addIssueToCurrent(const QString& text);
     void addIssueToGroup(const QString& text);
     void editIssue(const QString& oldText, const QString& newText);

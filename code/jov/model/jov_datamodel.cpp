@@ -734,6 +734,8 @@ Q_ALWAYS_INLINE DataModel::RowTexts DataModel::textsOf(ViewType viewType,
     RowTexts texts{{mFeatureTexts->entity(featureInfo1, entityType), mFeatureTexts->entity(featureInfo2, entityType)},
                    viewType == ViewType::Padstack ? nullptr : label()};
     if (!texts.entities[0] && !texts.entities[1]) texts.entities[0] = mFeatureTexts->noneEntity(entityType);
+    // Two features of one entity list the result once below it: its count and steps count results.
+    if (texts.entities[1] == texts.entities[0]) texts.entities[1] = nullptr;
     return texts;
 }
 
