@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -638,6 +639,46 @@ TEST_F(BoardViewTest, DisplayedLayersAreDrawnAndReported) {
     view->topSideLayers(&topId, &bottomId);
     EXPECT_EQ(topId, top.id);
     EXPECT_EQ(bottomId, step->layers[8].id);
+}
+
+// The navigator's overview shows the board, not only its outline: the laminate inside the outline
+// and each displayed layer's features in the layer's colour, redrawn when the display changes.
+TEST_F(BoardViewTest, TheOverviewShowsTheBoardWithItsDisplayedLayers) {
+    QWidget navigator;
+    navigator.setLayout(new QVBoxLayout);
+    view.reset();
+    view = std::make_unique<EBoardView>(nullptr, &navigator, step->id, EBoardView::ZoomByArea, &user);
+    auto* overview = navigator.findChild<QWidget*>();
+    ASSERT_NE(overview, nullptr);
+    navigator.resize(300, 200);
+    navigator.layout()->activate();
+    const QSize size = overview->size();
+    ASSERT_GT(size.width(), 100);
+    const auto picture = [&] {
+        QImage image(size, QImage::Format_RGB32);
+        overview->render(&image);
+        return image;
+    };
+    // Where a board point lands in the overview: the board fitted into 90% of it, y up.
+    const QRectF board = step->profile.boundingRect();
+    const double scale = 0.9 * std::min(size.width() / board.width(), size.height() / board.height());
+    const auto at = [&](const QPointF& p) {
+        return QPoint(qRound(size.width() / 2.0 + (p.x() - board.center().x()) * scale),
+                      qRound(size.height() / 2.0 - (p.y() - board.center().y()) * scale));
+    };
+    const QColor laminate(18, 64, 38);
+    const QImage bare = picture();
+    EXPECT_EQ(QColor(bare.pixel(at(board.center()))), laminate);
+    EXPECT_EQ(QColor(bare.pixel(2, 2)), QColor(Qt::black));
+
+    const host::Layer& top = step->layers[3];
+    ASSERT_GT(top.featureCount(), 0);
+    const QPoint pad = at(top.featureBounds(0).center());
+    EXPECT_EQ(QColor(bare.pixel(pad)), laminate);
+    ASSERT_EQ(view->toggleLayerDisplayed(top.id), 0);
+    EXPECT_NE(QColor(picture().pixel(pad)), laminate);
+    ASSERT_EQ(view->toggleLayerDisplayed(top.id), 0);
+    EXPECT_EQ(QColor(picture().pixel(pad)), laminate);
 }
 
 // The extent of the white pixels (the board's outline) of a picture.

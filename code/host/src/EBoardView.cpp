@@ -30,7 +30,9 @@ std::map<int, EBoardView*>& viewers() {
     return v;
 }
 
-// The small overview of the board in the navigator frame: the outline and the visible area.
+// The small overview of the board in the navigator frame: the board with its displayed layers
+// and the visible area. The board is drawn once per size and set of displayed layers; a repaint
+// for a moved view only draws the picture and the area.
 class BoardOverview : public QWidget {
 public:
     BoardOverview(QWidget* parent, const EBoardView* view) : QWidget(parent), mView(view) { setMinimumSize(40, 30); }
@@ -44,24 +46,76 @@ protected:
         const QRectF board = step->profile.boundingRect();
         if (board.width() <= 0 || board.height() <= 0) return;
         const double s = 0.9 * std::min(width() / board.width(), height() / board.height());
-        const auto map = [&](QPointF b) {
-            return QPointF(width() / 2.0 + (b.x() - board.center().x()) * s,
-                           height() / 2.0 - (b.y() - board.center().y()) * s);
-        };
-        QPolygonF outline;
-        for (const QPointF& pt : step->profile) outline << map(pt);
-        p.setPen(Qt::white);
-        p.drawPolygon(outline);
+        // Board millimetres to widget pixels, y up.
+        const QTransform toWidget = QTransform::fromTranslate(width() / 2.0, height() / 2.0)
+                                        .scale(s, -s)
+                                        .translate(-board.center().x(), -board.center().y());
+        QList<int> displayed;
+        for (const host::Layer& l : step->layers)
+            if (mView->isLayerDisplayed(l.id)) displayed.append(l.id);
+        if (mPicture.size() != size() || displayed != mPictureLayers) {
+            mPicture = drawBoard(*step, toWidget, displayed);
+            mPictureLayers = displayed;
+        }
+        p.drawImage(0, 0, mPicture);
         area a{};
         if (mView->displayedArea(a)) {
             const double k = host::kUnitsPerMm;
             p.setPen(Qt::yellow);
-            p.drawRect(QRectF(map(QPointF(a.x1 / k, a.y2 / k)), map(QPointF(a.x2 / k, a.y1 / k))));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(toWidget.mapRect(QRectF(QPointF(a.x1 / k, a.y1 / k), QPointF(a.x2 / k, a.y2 / k))));
         }
     }
 
 private:
+    QImage drawBoard(const host::Step& step, const QTransform& toWidget, const QList<int>& displayed) const {
+        QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::black);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(toWidget);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(18, 64, 38));  // the laminate
+        p.drawPolygon(step.profile);
+        // Bottom of the stack first, so that the top side is drawn over it; drills last, as holes.
+        const auto drill = [](const host::Layer& l) { return l.type == QLatin1String("drill"); };
+        std::vector<int> order;
+        for (int r = static_cast<int>(step.layers.size()) - 1; r >= 0; --r)
+            if (!drill(step.layers[static_cast<size_t>(r)])) order.push_back(r);
+        for (int r = 0; r < static_cast<int>(step.layers.size()); ++r)
+            if (drill(step.layers[static_cast<size_t>(r)])) order.push_back(r);
+        for (int r : order) {
+            const host::Layer& l = step.layers[static_cast<size_t>(r)];
+            if (!displayed.contains(l.id)) continue;
+            QColor c = drill(l) ? QColor(Qt::black) : host::layerColor(r);
+            if (!drill(l)) c.setAlpha(170);
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            for (const QPolygonF& f : l.features) p.drawPolygon(f);
+            for (const host::Pad& pad : l.pads) {
+                const QRectF box(pad.centre - QPointF(pad.size.width() / 2, pad.size.height() / 2), pad.size);
+                if (pad.round || drill(l))
+                    p.drawEllipse(box);
+                else
+                    p.drawRect(box);
+            }
+            QPen track(c);
+            track.setCapStyle(Qt::RoundCap);
+            for (const host::Track& t : l.tracks) {
+                track.setWidthF(t.width);
+                p.setPen(track);
+                p.drawLine(t.from, t.to);
+            }
+        }
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 0));  // cosmetic: one pixel at any scale
+        p.drawPolygon(step.profile);
+        return picture;
+    }
+
     const EBoardView* mView;
+    QImage mPicture;
+    QList<int> mPictureLayers;
 };
 
 }  // namespace
@@ -559,7 +613,10 @@ bool EBoardView::currentMeasurement(meas_index_struc* out) const {
 }
 
 void EBoardView::repaintIfActive() {
-    if (mBusy == 0) update();
+    if (mBusy > 0) return;
+    update();
+    // The overview shows the displayed layers too; its picture is redrawn only when they changed.
+    if (mOverview) mOverview->update();
 }
 
 void EBoardView::updateNavigator() {
