@@ -408,6 +408,25 @@ TEST_F(FormTest, IconsLoadFromTheRegisteredResources) {
     EXPECT_FALSE(QPixmap(":/resview/Resources/show_results_lt.xpm").isNull());
 }
 
+// Each icon comes at twice and three times its size too ("name@2x.png"), which the toolkit picks
+// for a high-DPI screen.
+TEST_F(FormTest, IconsComeAtTheSizesOfHighDpiScreens) {
+    int icons = 0;
+    for (const ActionRow& row : kActions) {
+        const QString name = QLatin1String(row.icon);
+        if (!name.endsWith(QLatin1String(".png"))) continue;
+        const QString path = QStringLiteral(":/resview/Resources/") + name;
+        const QSize base = QImage(path).size();
+        ASSERT_FALSE(base.isEmpty()) << row.icon;
+        for (int scale : {2, 3}) {
+            const QString scaled = path.left(path.size() - 4) + QStringLiteral("@%1x.png").arg(scale);
+            EXPECT_EQ(QImage(scaled).size(), base * scale) << qPrintable(scaled);
+        }
+        ++icons;
+    }
+    EXPECT_GT(icons, 0);
+}
+
 TEST_F(FormTest, ResourceFilesRegisterAndTheSupplierOneStays) {
     for (const jov::ResviewResourceFile& file : jov::resviewResourceFiles())
         EXPECT_TRUE(QFileInfo::exists(jov::resviewResourcePath(file, installDir()))) << file.pattern;

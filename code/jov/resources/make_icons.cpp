@@ -1,6 +1,8 @@
 // Makes the module's icons at build time: for every file that a resource collection (.qrc) lists
 // ("-": every file of the map), looks up its source in the icon map and renders it into the output
-// folder, so that rcc can pack it. Sources are icons of the Breeze theme (SVG, rendered with Qt's SVG module),
+// folder, so that rcc can pack it. A collection's icons are rendered at 1x, 2x and 3x ("name@2x.png"
+// beside "name.png", which QIcon picks on a high-DPI screen) and the collection is written into the
+// output folder with those files listed. Sources are icons of the Breeze theme (SVG, rendered with Qt's SVG module),
 // optionally with a second icon as an emblem or a coloured state dot; only severity colours, viewed shares and the
 // product logo of the sample install, which no icon of the set means, are drawn here.
 #include <QColor>
@@ -15,12 +17,14 @@
 #include <QSvgRenderer>
 #include <QTextStream>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <cstdio>
 
 namespace {
 
 constexpr int kSize = 32;  // the glyphs are laid out on 32 pixels and scaled to the size asked for
+constexpr int kScales[] = {2, 3};  // the high-DPI variants beside each icon of a collection
 
 void fail(const QString& text) { std::fprintf(stderr, "make_icons: %s\n", qPrintable(text)); }
 
@@ -195,6 +199,44 @@ bool writeIcon(const QString& path, const QDir& theme, const QString& source, in
     return false;
 }
 
+// "name@2x.png" for "name.png".
+QString scaledName(const QString& file, int scale) {
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = QStringLiteral("@%1x").arg(scale);
+    return dot < 0 ? file + suffix : file.left(dot) + suffix + file.mid(dot);
+}
+
+// The collection as it is, each file followed by its scaled variants.
+bool writeScaledCollection(const QString& qrcPath, const QString& outPath) {
+    QFile in(qrcPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        fail("cannot read " + qrcPath);
+        return false;
+    }
+    QByteArray text;
+    QXmlStreamReader xml(&in);
+    QXmlStreamWriter out(&text);
+    out.setAutoFormatting(true);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("file")) {
+            const QString file = xml.readElementText();
+            out.writeTextElement(QStringLiteral("file"), file);
+            for (int scale : kScales) out.writeTextElement(QStringLiteral("file"), scaledName(file, scale));
+        } else if (!xml.isWhitespace()) {
+            out.writeCurrentToken(xml);
+        }
+    }
+    if (xml.hasError()) {
+        fail(qrcPath + ": " + xml.errorString());
+        return false;
+    }
+    QFile result(outPath);
+    if (result.open(QIODevice::WriteOnly) && result.write(text) == text.size()) return true;
+    fail("cannot write " + outPath);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,7 +249,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     const QHash<QString, QString> map = readMap(QString::fromLocal8Bit(argv[3]), &ok);
     const QString collection = QString::fromLocal8Bit(argv[1]);
-    const QStringList files = collection == QLatin1String("-") ? QStringList(map.keys()) : filesOf(collection, &ok);
+    const bool whole = collection == QLatin1String("-");
+    const QStringList files = whole ? QStringList(map.keys()) : filesOf(collection, &ok);
     const int size = argc == 6 ? QByteArray(argv[5]).toInt() : kSize;
     if (size <= 0 || size > 1024) {
         fail("bad size");
@@ -224,6 +267,10 @@ int main(int argc, char** argv) {
             continue;
         }
         ok = writeIcon(out.filePath(file), theme, *source, size) && ok;
+        if (!whole)
+            for (int scale : kScales)
+                ok = writeIcon(out.filePath(scaledName(file, scale)), theme, *source, size * scale) && ok;
     }
+    if (!whole) ok = writeScaledCollection(collection, out.filePath(QFileInfo(collection).fileName())) && ok;
     return ok ? 0 : 1;
 }

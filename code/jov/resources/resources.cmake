@@ -17,8 +17,8 @@ foreach(collection jov_resview vwr_baseview dfm2)
   set(rcc_file ${JOV_INSTALL_DIR}/all/${collection}_qrc.rcc)
   add_custom_command(OUTPUT ${rcc_file}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${work} ${JOV_INSTALL_DIR}/all
-    COMMAND ${CMAKE_COMMAND} -E copy ${qrc} ${work}/${collection}.qrc
-    COMMAND jov_make_icons ${work}/${collection}.qrc ${work} ${JOV_ICON_MAP} ${JOV_ICON_THEME_DIR}
+    # The icons at 1x, 2x and 3x, and the collection that lists them all, into the work folder.
+    COMMAND jov_make_icons ${qrc} ${work} ${JOV_ICON_MAP} ${JOV_ICON_THEME_DIR}
     COMMAND Qt5::rcc -binary ${work}/${collection}.qrc -o ${rcc_file}
     DEPENDS ${qrc} ${JOV_ICON_MAP} jov_make_icons
     COMMENT "Rendering and packing ${collection}_qrc.rcc"
