@@ -11,22 +11,37 @@
 #include "panes/jov_hist.h"
 #include "panes/jov_resdetail.h"
 #include "window/jov_resview.h"
+#include "window/jov_resview_layout.h"
 #include "world/HostWorld.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 
 #include <functional>
 
 namespace {
+
+// The application's font for a scope.
+class ApplicationFont {
+public:
+    explicit ApplicationFont(const QFont& font) { QApplication::setFont(font); }
+    ~ApplicationFont() { QApplication::setFont(mSaved); }
+    ApplicationFont(const ApplicationFont&) = delete;
+    ApplicationFont& operator=(const ApplicationFont&) = delete;
+
+private:
+    const QFont mSaved = QApplication::font();
+};
 
 class ResviewPanesTest : public WindowTest {
 protected:
@@ -133,6 +148,44 @@ TEST_F(ResviewPanesTest, AClickedCategoryShowsItsDescriptionPictureAndHistogram)
     const int bins = static_cast<int>(pane()->histogram()->bins().size());
     emit pane()->histogram()->histogramFilterChanged(-1e30, 1e30, 0);
     EXPECT_EQ(static_cast<int>(pane()->histogram()->bins().size()), bins);
+}
+
+// The first open on a small and a large screen: the window fits, the tree shows its rows, the
+// chosen category's histogram is whole and the assembly merge is more than its title. In the
+// font of a desktop without settings of its own (the offscreen platform's is larger).
+TEST_F(ResviewPanesTest, TheFirstOpenLayoutFitsTheScreenAndShowsEveryPane) {
+    const ApplicationFont desktopFont(QFont(QStringLiteral("Sans Serif"), 9));
+    const QModelIndex category = signalCategory();
+    ASSERT_TRUE(category.isValid());
+    select(category);
+    // The detail pane keeps room for a result before the first one shows, so on the small screen
+    // the tree gets what is left of the results dock's height; the large one shows ten rows.
+    const struct {
+        QRect screen;
+        int treeRows;
+    } screens[] = {{QRect(0, 0, 1366, 768), 0}, {QRect(0, 0, 1920, 1080), 10}};
+    for (const auto& [screen, treeRows] : screens) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+        jov::fitFirstOpenLayout(*rv, screen);
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(rv->frameGeometry()))
+            << rv->frameGeometry().width() << "x" << rv->frameGeometry().height();
+        QTreeView* tree = viewer->resultViewer()->treeView();
+        ASSERT_GT(tree->sizeHintForRow(0), 0);
+        EXPECT_GE(tree->viewport()->height() / tree->sizeHintForRow(0), treeRows)
+            << tree->viewport()->height() << " / " << tree->sizeHintForRow(0) << "; pane " << pane()->height()
+            << " min " << pane()->minimumSizeHint().height() << " dock "
+            << rv->findChild<QDockWidget*>(QStringLiteral("resultsDockWidget"))->height();
+        auto* bars = pane()->histogram()->findChild<QGraphicsView*>(QStringLiteral("histogramGraphicsView"));
+        ASSERT_NE(bars, nullptr);
+        EXPECT_TRUE(bars->isVisible());
+        EXPECT_FALSE(bars->verticalScrollBar()->isVisible())
+            << "the histogram is cut off: " << bars->viewport()->height() << " for " << bars->sceneRect().height()
+            << "; tree " << tree->viewport()->height() << ", pane " << pane()->height();
+        auto* merge = rv->findChild<QDockWidget*>(QStringLiteral("assemblyMergeDockWidget"));
+        ASSERT_NE(merge, nullptr);
+        EXPECT_GE(merge->height(), 100);
+    }
 }
 
 // A chosen bar limits what follows to its results: the board's distribution, the steps through

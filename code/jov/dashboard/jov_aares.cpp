@@ -5,7 +5,13 @@
 #include "dashboard/jov_resfilter.h"
 #include "panes/jov_resdetail.h"
 
-AAResultViewer::AAResultViewer(QWidget* parent) : QWidget(parent) { mUi.setupUi(this); }
+AAResultViewer::AAResultViewer(QWidget* parent) : QWidget(parent) {
+    mUi.setupUi(this);
+    // The tree and the detail pane share the page, so that neither is squeezed to a few rows; the
+    // histogram takes a little more.
+    mUi.splitter->setStretchFactor(0, 4);
+    mUi.splitter->setStretchFactor(1, 5);
+}
 
 void AAResultViewer::setup(IPageServices* window, JovDataManager* dataManager, gen_units_enum units,
                            bool showRevisionCompare, bool netlistMode) {

@@ -20,6 +20,7 @@ namespace {
 
 constexpr double kBarWidth = 50;
 constexpr double kBaseline = 120;
+constexpr double kTallestBar = 100;  // the bar of the largest count
 constexpr int kMaxSeverity = 5;
 constexpr char kDirectionCheck[] = "this->mErfRangeDirection == -1";
 
@@ -42,6 +43,13 @@ Histogram::Histogram(QWidget* parent) : QFrame(parent) {
     ui.histogramBottomWidget->setBackgroundRole(QPalette::Base);
     ui.histogramLabel->hide();
     ui.histogramBottomWidget->hide();
+    // The view is never shorter than the tallest histogram: its bar with the count above and the
+    // two-line range below, so that a squeezed pane gives up room elsewhere, not the bars.
+    const QGraphicsSimpleTextItem count(QStringLiteral("0"));
+    const QGraphicsSimpleTextItem range(QStringLiteral("0 -\n0"));
+    const double tallest = kTallestBar + count.boundingRect().height() + range.boundingRect().height();
+    ui.histogramGraphicsView->setMinimumHeight(static_cast<int>(std::ceil(tallest)) +
+                                               2 * ui.histogramGraphicsView->frameWidth());
 }
 
 Histogram::~Histogram() { qDeleteAll(mBins); }
@@ -244,7 +252,7 @@ QString Histogram::valueText(double value) const {
 }
 
 void Histogram::redraw() {
-    const double scale = mMaxCount < 0.00001 || mMaxCount <= 1.0 ? 0 : 100.0 / std::log(mMaxCount);
+    const double scale = mMaxCount < 0.00001 || mMaxCount <= 1.0 ? 0 : kTallestBar / std::log(mMaxCount);
     mScene->clear();
     mSelectedBar = nullptr;
     const int n = static_cast<int>(mValues.size());

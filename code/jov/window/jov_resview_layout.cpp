@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QRect>
 #include <QToolBar>
 #include <QWidget>
 
@@ -101,6 +102,67 @@ void showViewMode(QMainWindow& window, int mode) {
     }
     if (!row->boardOverviewShown && !hidden(overviewDock)) overviewDock->close();
     enableActionsForViewMode(window, mode);
+}
+
+namespace {
+
+// A dock's share of the window's width or height at the first open.
+struct DockShare {
+    const char* name;
+    double share;
+};
+
+// Below this free area a screen is small: the window takes all of it.
+constexpr int kSmallScreenWidth = 1600;
+constexpr int kSmallScreenHeight = 900;
+
+void resizeDockShares(QMainWindow& window, std::initializer_list<DockShare> shares, Qt::Orientation orientation) {
+    QList<QDockWidget*> docks;
+    QList<int> sizes;
+    const int extent = orientation == Qt::Horizontal ? window.width() : window.height();
+    for (const DockShare& share : shares) {
+        auto* dock = child<QDockWidget>(window, share.name);
+        if (!dock || dock->isHidden() || dock->isFloating()) continue;
+        docks << dock;
+        sizes << static_cast<int>(extent * share.share);
+    }
+    if (!docks.isEmpty()) window.resizeDocks(docks, sizes, orientation);
+}
+
+// Docks of the right-hand area into the bottom one, side by side in the given order.
+void moveBelowTheBoard(QMainWindow& window, std::initializer_list<const char*> names) {
+    QDockWidget* previous = nullptr;
+    for (const char* name : names) {
+        auto* dock = child<QDockWidget>(window, name);
+        if (!dock || dock->isFloating() || window.dockWidgetArea(dock) != Qt::RightDockWidgetArea) continue;
+        if (previous)
+            window.splitDockWidget(previous, dock, Qt::Horizontal);
+        else
+            window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+        previous = dock;
+    }
+}
+
+}  // namespace
+
+void fitFirstOpenLayout(QMainWindow& window, const QRect& available) {
+    if (!available.isValid()) return;
+    const bool small = available.width() < kSmallScreenWidth || available.height() < kSmallScreenHeight;
+    const QSize outer = small ? available.size() : available.size() * 0.9;
+    // The frame that the window system draws around the window takes its part of the screen too.
+    window.resize(outer - (window.frameGeometry().size() - window.geometry().size()));
+    window.move(available.topLeft() +
+                QPoint((available.width() - outer.width()) / 2, (available.height() - outer.height()) / 2));
+    // The assembly merge and the performance report go below the board, side by side, so that the
+    // results dock keeps the whole height for its tool bars, tree, detail pane and histogram.
+    moveBelowTheBoard(window, {"assemblyMergeDockWidget", "checklistRunStatusDockWidget"});
+    // The layers beside the board; the results dock wide enough for its tool bars and the Summary.
+    resizeDockShares(window, {{"layersDockWidget", small ? 0.15 : 0.13}, {"resultsDockWidget", small ? 0.42 : 0.36}},
+                     Qt::Horizontal);
+    resizeDockShares(window, {{"layersDockWidget", 0.55}, {"bviewDockWidget", 0.45}}, Qt::Vertical);
+    resizeDockShares(window, {{"assemblyMergeDockWidget", small ? 0.26 : 0.24}}, Qt::Vertical);
+    resizeDockShares(window, {{"assemblyMergeDockWidget", 0.25}, {"checklistRunStatusDockWidget", 0.17}},
+                     Qt::Horizontal);
 }
 
 void addDockToggleActions(QMainWindow& window, QMenu* dockMenu, QMenu* viewMenu) {

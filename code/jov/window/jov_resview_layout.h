@@ -13,6 +13,7 @@ class QDockWidget;
 class QMainWindow;
 class QMenu;
 class QObject;
+class QRect;
 class QToolBar;
 class QWidget;
 
@@ -47,6 +48,12 @@ void enableActionsForViewMode(QObject& window, int mode);
 // mode says, then enables the actions; any other value changes nothing. "Visible" here means not
 // explicitly hidden, so the layout is right before the window is first shown too.
 void showViewMode(QMainWindow& window, int mode);
+
+// The first open, without a saved layout: the window takes most of the screen's free area
+// `available` (all of a small screen's), the assembly merge and the performance report go below
+// the board, and the docks take the shares of the window that show their contents (the results
+// dock's tool bars, tree, detail pane and histogram on the right). Hidden or floating docks stay.
+void fitFirstOpenLayout(QMainWindow& window, const QRect& available);
 
 // Fills dockMenu with the toggle-view action of every dock widget below window, in creation
 // order; with no dock at all, dockMenu is taken out of viewMenu.

@@ -443,6 +443,9 @@ void Resview::restoreWindowSettings() {
     mResultsDockArea = layout.resultsDockArea;
     onResultsDockLocationChanged(static_cast<Qt::DockWidgetArea>(mResultsDockArea));
     layout.applyTo(*this);
+    // Nothing saved for this mode yet: the window is fitted to its screen.
+    if (layout.geometry.isEmpty() && layout.state.isEmpty() && screen())
+        jov::fitFirstOpenLayout(*this, screen()->availableGeometry());
 }
 
 void Resview::saveWindowSettings() {
