@@ -9,9 +9,12 @@
 #include "window/jov_resview.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
+#include <QTableWidget>
 
 namespace {
 
@@ -85,6 +88,27 @@ TEST_F(EditorWindowTest, TheWindowsUnitsToggleShowsTheRuleModelInTheNewUnits) {
     jov_instances[n].rv->form().actionToggle_Units->trigger();
     EXPECT_EQ(viewer->units(), GEN_UNITS_MICRON);
     EXPECT_EQ(spacing(), "101.6");
+}
+
+// Without a saved split the left side shows the action list's columns whole: Action, Model and
+// Status, with no part of them scrolled away.
+TEST_F(EditorWindowTest, TheFirstOpenShowsEveryColumnOfTheActionList) {
+    int n = -1;
+    ASSERT_EQ(jov__proxy_open_jov_chked(step->id, &n, "signal_checks", 0, 0), 0);
+    ChecklistEditor* editor = shownEditor();
+    ASSERT_TRUE(editor);
+    QApplication::processEvents();
+    QTableWidget* actions = editor->form().checklistActionTableWidget->form().tableWidget;
+    ASSERT_EQ(actions->columnCount(), 3);
+    ASSERT_GT(actions->rowCount(), 0);
+    EXPECT_FALSE(actions->horizontalScrollBar()->isVisible());
+    for (int c = 0; c < 2; ++c)
+        EXPECT_LE(actions->columnViewportPosition(c) + actions->columnWidth(c), actions->viewport()->width()) << c;
+    EXPECT_GE(actions->viewport()->width() - actions->columnViewportPosition(2),
+              actions->horizontalHeader()->sectionSizeHint(2));
+    // The rule model keeps the larger part.
+    const QList<int> sizes = editor->form().horizontalSplitter->sizes();
+    EXPECT_GE(sizes.value(1), sizes.value(0));
 }
 
 TEST_F(EditorWindowTest, TheEditorKeepsItsSplitInTheWindowsSettingsFile) {

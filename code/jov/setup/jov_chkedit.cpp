@@ -81,6 +81,7 @@ ChecklistEditor::ChecklistEditor(QWidget* parent, IChecklistEditorWindow* window
     // The rule model gets the larger part of the window.
     mUi.horizontalSplitter->setStretchFactor(0, 1);
     mUi.horizontalSplitter->setStretchFactor(1, 2);
+    connect(mUi.horizontalSplitter, &QSplitter::splitterMoved, this, [this] { mSplitChosen = true; });
     restoreLayout();
     init();
 }
@@ -430,8 +431,23 @@ void ChecklistEditor::restoreLayout() {
                                         std::make_pair(kVerticalSplitterKey, mUi.verticalSplitter)}) {
         const QList<int> sizes = storedSizes(settings->value(QLatin1String(key)), splitter->count());
         // Sizes that do not fit (another form, a damaged file) leave the form's own split.
-        if (!sizes.isEmpty()) splitter->setSizes(sizes);
+        if (sizes.isEmpty()) continue;
+        splitter->setSizes(sizes);
+        if (splitter == mUi.horizontalSplitter) mSplitChosen = true;
     }
+}
+
+void ChecklistEditor::fitLeftSide() {
+    if (mSplitChosen) return;
+    QSplitter* splitter = mUi.horizontalSplitter;
+    QList<int> sizes = splitter->sizes();
+    // Before the first show the splitter has no size of its own yet: the editor's stands in.
+    int total = sizes.value(0) + sizes.value(1);
+    if (!splitter->isVisible()) total = std::max(total, width() - splitter->handleWidth());
+    if (sizes.size() != 2 || total <= 0) return;
+    const int wanted = std::min(mUi.checklistActionTableWidget->columnsWidth(), total / 2);
+    if (sizes[0] >= wanted) return;
+    splitter->setSizes({wanted, total - wanted});
 }
 
 void ChecklistEditor::saveLayout() {
@@ -476,6 +492,7 @@ void ChecklistEditor::refreshActionList() {
             JOV_HOST_THROW(mDataManager->getActionErfName(mChecklist->id, i, model));
             list->setActionRow(i, mChecklist->actions[i]->title, model);
         }
+        fitLeftSide();
     });
 }
 
@@ -525,6 +542,7 @@ void ChecklistEditor::addAction() {
         QString model;
         JOV_HOST_THROW(mDataManager->getActionErfName(mChecklist->id, row, model));
         mUi.checklistActionTableWidget->setActionRow(row, kind->title, model);
+        fitLeftSide();
         mUi.checklistActionTableWidget->selectRow(row);
         mChecklist->state = EditorChecklist::Edited;
     });

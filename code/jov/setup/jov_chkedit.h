@@ -120,6 +120,9 @@ private:
     // shown).
     void restoreLayout();
     void saveLayout();
+    // Until a saved layout or the user sets the split, the left side widens to the action list's
+    // columns, up to half the editor.
+    void fitLeftSide();
     bool isOpen() const { return mChecklist->id != -1; }
     bool confirmDiscardChanges(const QString& name);
     bool checkModifiedInDatabase(const QString& dcName, const QString& name, qint64 timestamp);
@@ -152,6 +155,7 @@ private:
     EditorChecklist* mChecklist;
     int mRunArea = 2;
     bool mLibraryMode = false;
+    bool mSplitChosen = false;
     int mCurrentRow = -1;
     QString mCurrentAction;
     QString mCurrentModel;

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
 
 namespace {
 
@@ -189,6 +190,17 @@ void ChecklistActionList::setRowModel(int row, const QString& model) {
     if (row == mUi.tableWidget->currentRow()) mCurrentModelText = model;
     mUi.tableWidget->setItem(row, 1, new QTableWidgetItem(model));
     mUi.tableWidget->resizeColumnToContents(1);
+}
+
+int ChecklistActionList::columnsWidth() const {
+    const QTableWidget* t = mUi.tableWidget;
+    int width =
+        t->verticalHeader()->sizeHint().width() + 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    const int last = t->columnCount() - 1;
+    for (int c = 0; c < last; ++c) width += t->columnWidth(c);
+    // The last section, the status icons, stretches over what is left: its title is what it needs.
+    if (last >= 0) width += t->horizontalHeader()->sectionSizeHint(last);
+    return width;
 }
 
 QString ChecklistActionList::cellText(int row, int column) const {

@@ -60,6 +60,8 @@ public:
     void actionOptions(QStringList& options, QString& current) const;
     void modelOptions(int row, QStringList& options, QString& current) const;
     bool moveRow(int fromRow, int fromColumn, int toRow, int toColumn);
+    // The width that shows the table's columns whole, with its row numbers, frame and scroll bar.
+    int columnsWidth() const;
     void onComboBoxNewOptionChosen(const QString& text);
     Ui_ChecklistActionList& form() { return mUi; }
 
