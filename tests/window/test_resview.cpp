@@ -19,6 +19,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -783,6 +785,38 @@ TEST_F(ResviewTest, ViewModesShowTheirDocksAndEnableTheirActions) {
         EXPECT_EQ(ui.actionZoom_In->isEnabled(), row.boardActions);
         EXPECT_EQ(ui.actionAreaFilter->isEnabled(), row.areaFilterActions);
     }
+}
+
+// A screen reader names every tool button of the window and its docks as the action's menu item
+// reads, and follows a changed text; no icon-only button goes without a name.
+TEST_F(ResviewTest, ToolButtonsAreNamedByTheirActions) {
+    const int n = open();
+    ASSERT_EQ(status, 0);
+    Resview* rv = window(n);
+    int named = 0;
+    for (QToolButton* button : rv->findChildren<QToolButton*>()) {
+        QAction* action = button->defaultAction();
+        if (!action) continue;
+        // An action without a text is named by its tool tip.
+        const QString expected = action->iconText().isEmpty() ? action->toolTip() : action->iconText();
+        EXPECT_FALSE(expected.isEmpty()) << qPrintable(action->objectName());
+        EXPECT_EQ(button->accessibleName().toStdString(), expected.toStdString()) << qPrintable(action->objectName());
+        ++named;
+    }
+    EXPECT_GT(named, 20);
+    // So is every other button that shows only an icon (the issue pane's, the net list's).
+    for (QAbstractButton* button : rv->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty() && !button->icon().isNull() && !button->objectName().startsWith("qt_")) {
+            EXPECT_FALSE(button->accessibleName().isEmpty()) << qPrintable(button->objectName());
+        }
+    }
+    QAction* next = rv->form().actionNext;
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : rv->findChildren<QToolBar*>())
+        if (auto* shown = qobject_cast<QToolButton*>(bar->widgetForAction(next))) button = shown;
+    ASSERT_NE(button, nullptr);
+    next->setText(QStringLiteral("Next result"));
+    EXPECT_EQ(button->accessibleName().toStdString(), "Next result");
 }
 
 TEST_F(ResviewTest, WithoutTheEngineeringEnvironmentTheWindowStaysInNormalView) {

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace {
 
 QString issueText(int line, const char* text) {
@@ -36,6 +38,13 @@ ReportIssue::ReportIssue(QWidget* parent) : QFrame(parent) {
     for (QAction* action : {mUi.actionAdd_Message, mUi.actionAdd_Global_Message, mUi.actionEdit_Message,
                             mUi.actionDelete_Message, mUi.actionAdd_Comment})
         mUi.issueComboBox->addAction(action);
+    // The icon-only buttons are named as the field's menu entries that do the same.
+    const std::pair<QPushButton*, QAction*> buttons[] = {{mUi.addPushButton, mUi.actionAdd_Message},
+                                                         {mUi.addGlobalPushButton, mUi.actionAdd_Global_Message},
+                                                         {mUi.updatePushButton, mUi.actionEdit_Message},
+                                                         {mUi.deletePushButton, mUi.actionDelete_Message},
+                                                         {mUi.addCommentPushButton, mUi.actionAdd_Comment}};
+    for (const auto& [button, action] : buttons) button->setAccessibleName(action->iconText());
 }
 
 template <class Worker>

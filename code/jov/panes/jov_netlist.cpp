@@ -12,6 +12,7 @@
 
 #include <QFontMetrics>
 #include <QListWidgetItem>
+#include <QToolButton>
 
 #include <cstring>
 
@@ -67,6 +68,13 @@ bool readFeature(const QString& word, int* feature) {
 Netlist::Netlist(QWidget* parent) : QFrame(parent) {
     ui.setupUi(this);
     ui.layersInNetLayerStackupWidget->setFrameStyle(6);
+    nameShapesPointsButton();
+}
+
+// The icon-only button is named by what it shows now, the first line of its tool tip.
+void Netlist::nameShapesPointsButton() {
+    QToolButton* button = ui.netShapesPointsToolButton;
+    button->setAccessibleName(button->toolTip().section(QLatin1Char('\n'), 0, 0));
 }
 
 Netlist::~Netlist() = default;
@@ -406,6 +414,7 @@ void Netlist::on_netShapesPointsToolButton_clicked(bool checked) {
                                      "both net shapes and net points.")
                 : jov::catalogueText("@$@#jov_netlist@$@#GENERAL@$@#847@$@#Display both net shapes and net "
                                      "points.\nPress to display net points only."));
+    nameShapesPointsButton();
     refresh();
 }
 

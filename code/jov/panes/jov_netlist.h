@@ -76,6 +76,7 @@ private:
     int cadNetNumber(const QString& name) const;
     static bool itemNet(const QListWidgetItem* item, int* kind, int* number);
     void unmark(QListWidgetItem* item);
+    void nameShapesPointsButton();
 
     Ui::netlistClass ui;
     IDetailServices* mResview = nullptr;

@@ -6,6 +6,7 @@
 #include "base/jov_check.h"
 #include "base/jov_msgbox.h"
 #include "base/jov_status.h"
+#include "base/jov_toolbuttons.h"
 #include "dashboard/jov_flagfiltermenu.h"
 #include "dashboard/jov_jovdb.h"
 #include "gen.h"
@@ -292,6 +293,7 @@ void Resview::buildToolBars() {
                            performance, {});
     mUi.checklistRunStatusBottomWidget->hide();
     connect(mUi.resultsDockWidget, &QDockWidget::dockLocationChanged, this, &Resview::onResultsDockLocationChanged);
+    jov::nameToolButtons(*this);
 }
 
 void Resview::createViewerPopups() {
