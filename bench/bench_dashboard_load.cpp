@@ -3,9 +3,10 @@
 // through the stand-in host's board viewer: the load to ready (time per measurement) beside building
 // the same trees alone from recorded load values in the same run, then every view used once (the
 // time the views nobody showed take to list their results then), the heap the whole dashboard
-// keeps per measurement at ready and with every view listed, peak memory; a click on the largest
-// node, each filter change that the tool bar and the filter bar offer on a fully expanded page with
-// its expansion restored, a view change, and the Summary's refresh.
+// keeps per measurement at ready and with every view listed and a first result marked viewed, peak
+// memory; in the result window, a click on the largest node, each filter change that the tool bar
+// and the filter bar offer on a fully expanded page with its expansion restored, a view change, and
+// the Summary's refresh.
 #include "EBoardView.h"
 #include "IBoardViewUser.h"
 #include "InternalException.h"
@@ -14,6 +15,8 @@
 #include "dashboard/jov_ipageservices.h"
 #include "dashboard/jov_jovdb.h"
 #include "dashboard/jov_res.h"
+#include "entry/jov_exports.h"
+#include "entry/jov_proxy.h"
 #include "fake_page_services.h"
 #include "hostbridge/jov_dm.h"
 #include "model/jov_aaman.h"
@@ -29,9 +32,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 #include <malloc.h>
@@ -130,6 +136,16 @@ QString jobFolder(int n) {
     return folders[n] = folder;
 }
 
+QModelIndex largestTopNode(ResViewSortFilterProxyModel* proxy) {
+    QModelIndex largest;
+    for (int row = 0; row < proxy->rowCount(); ++row) {
+        const QModelIndex top = proxy->index(row, 0);
+        if (!largest.isValid() || proxy->visibleMeasurementCount(top) > proxy->visibleMeasurementCount(largest))
+            largest = top;
+    }
+    return largest;
+}
+
 // A loaded dashboard over a job of about n measurements.
 struct Loaded {
     NullUser user;
@@ -143,7 +159,7 @@ struct Loaded {
     double listingSeconds = 0;  // every view used once afterwards
     double heapBeforeMb = 0;  // the host world with the job, before the dashboard loads
     double heapReadyMb = 0;
-    double heapAfterMb = 0;  // every view listed
+    double heapAfterMb = 0;  // every view listed and a first result marked viewed
 
     bool open(int n, bool shown, Recorder* recorder = nullptr) {
         host::testing::reset();
@@ -186,8 +202,21 @@ struct Loaded {
         timer.restart();
         listEveryView();
         listingSeconds = timer.nsecsElapsed() / 1e9;
+        firstStep();
         heapAfterMb = heapInUseMb();
         return outcome == JovDashboard::LoadCompleted;
+    }
+
+    // A click on the current page's largest node and a first Next, as a user's first step: the
+    // first result marked viewed builds the index that finds a result in every view.
+    void firstStep() {
+        ResultViewer* page = dashboard->currentResultViewer();
+        if (!page || !page->proxy()) return;
+        const QModelIndex largest = largestTopNode(page->proxy());
+        if (!largest.isValid()) return;
+        page->treeView()->setCurrentIndex(largest);
+        page->selectIndex(largest);
+        page->gotoNextResult();
     }
 
     // Uses every view of every page once, as a user going through them does: the views that list
@@ -282,45 +311,105 @@ void BM_DashboardLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_DashboardLoad)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The Etch page fully expanded: a click on its largest node, or one filter change with the
-// expansion restored, through the page's own slot as the tool bar or the filter bar sends it
-// (the severity also as the proxy's setter and a re-filter). Jobs of 268000 and 2680000
-// measurements put about 10^5 and 10^6 results on that page.
-enum PageStep { Click, Severity, SeveritySlot, FlagSlot, DirectionSlot, RevisionSlot, OrderSlot, EntitySlot, ViewSlot };
+// The result window open on the Etch page of a job of about n measurements, its pages served by
+// the window itself (the board viewer, the detail pane and the histogram follow a click).
+class OpenWindow {
+public:
+    ~OpenWindow() {
+        if (mJovNum >= 0) jov__proxy_close_jov(mJovNum, 0, nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    bool open(int n) {
+        host::testing::reset();
+        host::testing::setWindowsOff(false);
+        QString error;
+        if (!host::useInstallFolder(QStringLiteral(JOV_INSTALL_DIR), &error)) return false;
+        host::world().productFolders[16] = mUser.path();
+        const QString folder = jobFolder(n);
+        const int jobId = folder.isEmpty() ? 0 : host::loadJob(folder, &error);
+        if (jobId < 1) return false;
+        const auto callbacks = host::testing::hostCallbacks();
+        mTable = host::testing::supplierTable();
+        if (jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix,
+                            &mTable) != 0)
+            return false;
+        host::testing::setJournalOn(false);
+        const int stepId = host::world().job(jobId)->steps.front()->id;
+        if (jov__proxy_open_jov(stepId, &mJovNum, 0, 0, 0, "Etch") != 0 || mJovNum < 0) return false;
+        auto* window = reinterpret_cast<QMainWindow*>(jov_instances[mJovNum].rv);
+        if (!window) return false;
+        window->resize(1600, 1000);
+        QApplication::processEvents();
+        auto* dashboard = window->findChild<JovDashboard*>();
+        for (AAResultViewer* page : dashboard ? dashboard->findChildren<AAResultViewer*>() : QList<AAResultViewer*>())
+            if (page->isVisible()) mPage = page;
+        return mPage && mPage->resultViewer()->proxy();
+    }
+
+    AAResultViewer* page() const { return mPage; }
+    ResultViewer* results() const { return mPage->resultViewer(); }
+    QComboBox* combo(const char* name) const { return mPage->findChild<QComboBox*>(QString::fromLatin1(name)); }
+
+private:
+    QTemporaryDir mUser;
+    Dfm2Proxy mTable{};
+    int mJovNum = -1;
+    AAResultViewer* mPage = nullptr;
+};
+
+// The Etch page of the result window fully expanded: a mouse click on its largest node, or one
+// filter change with the expansion restored, through the page's own slot as the tool bar or the
+// filter bar sends it (the severity also as the proxy's setter and a re-filter), the view and the
+// order through the filter bar's combo boxes. Each ends with the events it posted handled and
+// the tree laid out. Jobs of 268000 and 2680000 measurements put about 10^5 and 10^6 results on
+// that page.
+enum PageStep {
+    Click,
+    Severity,
+    SeveritySlot,
+    FlagSlot,
+    DirectionSlot,
+    RevisionSlot,
+    OrderCombo,
+    EntitySlot,
+    ViewCombo
+};
 
 void BM_ExpandedPage(benchmark::State& state) {
-    Loaded loaded;
-    if (!loaded.open(int(state.range(0)), true)) {
-        state.SkipWithError("job not loaded");
+    OpenWindow window;
+    if (!window.open(int(state.range(0)))) {
+        state.SkipWithError("window not opened");
         return;
     }
-    ResultViewer* page = loaded.dashboard->currentResultViewer();
-    if (!page || !page->proxy()) {
-        state.SkipWithError("no result page");
-        return;
-    }
+    ResultViewer* page = window.results();
     page->expandAll(true);
     ResViewSortFilterProxyModel* proxy = page->proxy();
-    QPersistentModelIndex largest;
-    for (int row = 0; row < proxy->rowCount(); ++row) {
-        const QModelIndex top = proxy->index(row, 0);
-        if (!largest.isValid() || proxy->visibleMeasurementCount(top) > proxy->visibleMeasurementCount(largest))
-            largest = top;
-    }
+    const QPersistentModelIndex largest = largestTopNode(proxy);
     const auto kind = static_cast<PageStep>(state.range(1));
-    const QList<int> views = page->viewTypes();
-    if (kind == ViewSlot && views.size() < 2) {
+    QComboBox* views = window.combo("viewComboBox");
+    QComboBox* order = window.combo("orderComboBox");
+    if (kind == ViewCombo && (!views || views->count() < 2)) {
         state.SkipWithError("the page has one view");
         return;
     }
+    if (kind == OrderCombo && (!order || order->count() < 2)) {
+        state.SkipWithError("the page has one order");
+        return;
+    }
+    QTreeView* tree = page->treeView();
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
         switch (kind) {
-            case Click:
-                page->treeView()->setCurrentIndex(largest);
-                page->selectIndex(largest);
+            case Click: {
+                state.PauseTiming();
+                tree->scrollTo(largest);
+                const QPoint at = tree->visualRect(largest).center();
+                state.ResumeTiming();
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
                 break;
+            }
             case Severity:
                 proxy->setSeverity(flip ? 3 : 1);
                 page->refilter(false);
@@ -337,20 +426,21 @@ void BM_ExpandedPage(benchmark::State& state) {
             case RevisionSlot:
                 page->resultFilter_revCmpModeChanged(flip ? Unsolved : Current);
                 break;
-            case OrderSlot:
-                page->resultFilter_orderChanged(flip ? OrderAlphabetical : OrderByWeight);
+            case OrderCombo:
+                order->setCurrentIndex(flip ? 1 : 0);
                 break;
             case EntitySlot:
                 page->resultFilter_entityFilterChanged(Net, flip ? QStringLiteral("N1*") : QString());
                 break;
-            case ViewSlot:
-                page->resultFilter_viewChanged(static_cast<ViewType>(views.at(flip ? 1 : 0)));
+            case ViewCombo:
+                views->setCurrentIndex(flip ? 1 : 0);
                 page->expandAll(true);
                 break;
         }
-        // The tree lays its rows out again, as it does before the user sees them (a sort, for one,
-        // only marks the rows for it).
-        page->treeView()->doItemsLayout();
+        // The events the change posted, then the tree lays its rows out again, as it does before
+        // the user sees them (a sort, for one, only marks the rows for it).
+        QApplication::processEvents();
+        tree->doItemsLayout();
     }
     state.counters["node_results"] = largest.isValid() ? proxy->visibleMeasurementCount(largest) : 0;
     state.counters["page_results"] = page->measurementCount();
@@ -362,7 +452,7 @@ BENCHMARK(BM_ExpandedPage)
     ->Args({1000000, Severity})
     ->Args({2680000, Severity})
     ->ArgsProduct({{268000, 2680000},
-                   {SeveritySlot, FlagSlot, DirectionSlot, RevisionSlot, OrderSlot, EntitySlot, ViewSlot}})
+                   {SeveritySlot, FlagSlot, DirectionSlot, RevisionSlot, OrderCombo, EntitySlot, ViewCombo}})
     ->Unit(benchmark::kMillisecond);
 
 // The Summary's refresh reads the category counters only: its time does not grow with the results.
