@@ -665,10 +665,10 @@ TEST_F(DashboardTest, EntityViewsCountEachResultOnce) {
     page->setView(ViewType::Default);
     const int results = page->shownResultCount();
     ASSERT_GT(results, 0);
-    for (const int view : page->viewTypes()) {
-        if (DataModel::entityTypeOf(ViewType(view)) == Measurement) continue;
-        SCOPED_TRACE(view);
-        page->setView(ViewType(view));
+    for (const int viewType : page->viewTypes()) {
+        if (DataModel::entityTypeOf(ViewType(viewType)) == Measurement) continue;
+        SCOPED_TRACE(viewType);
+        page->setView(ViewType(viewType));
         const ResViewSortFilterProxyModel* proxy = page->proxy();
         int listed = 0;
         for (int row = 0; row < proxy->rowCount(); ++row) {
