@@ -338,6 +338,52 @@ TEST_F(OptionsDialogTest, ADropShowsTheMovedItemAndMarksTheDialogChanged) {
     EXPECT_TRUE(dialog->isModified());
 }
 
+TEST_F(OptionsDialogTest, AnActionsWeightCountsForTheCategoriesNoWeightOverwriteNames) {
+    open();
+    // Etch -> signal_layer_checks (weight 70): overwrites of 90 (p2p, l2l), 80 (p2l, ar 85) and 40 (line_*).
+    const QModelIndex action = at("0/0/0");
+    ASSERT_EQ(action.data().toString(), "signal_layer_checks");
+    ASSERT_EQ(store->categoryWeight(AssessmentArea::Etch, "signal_layer_checks", "via_spacing"), 70);
+    ASSERT_TRUE(model()->setData(action.siblingAtColumn(1), QStringLiteral("33")));
+    const auto texts = answerBoxes({QMessageBox::Yes}, [&] { dialog->form().actionIn_User_Folder->trigger(); });
+    ASSERT_EQ(texts.size(), 1u);
+    ASSERT_EQ(store->filePath(), userFile());
+    const struct {
+        const char* key;
+        int weight;
+    } cases[] = {
+        {"ar", 85},                 // listed with a weight of its own
+        {"p2p", 90},                // listed, the overwrite's weight
+        {"p2l", 80},                //
+        {"line_width", 40},         // named by a pattern of an overwrite
+        {"via_spacing", 33},        // named by no overwrite: the action's weight
+        {"Etch:drc;pad_ring", 33},  // the same through a full category key
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(store->categoryWeight(AssessmentArea::Etch, "signal_layer_checks", c.key), c.weight) << c.key;
+}
+
+TEST_F(OptionsDialogTest, TheWeightColumnTellsWhereTheWeightOfAnOverwrittenCategoryComesFrom) {
+    open();
+    const auto tip = [&](const char* path) { return at(path).siblingAtColumn(1).data(Qt::ToolTipRole).toString(); };
+    EXPECT_EQ(tip("0/0/0"), "Weight of the action's categories that no WeightOverwrite names");
+    EXPECT_EQ(tip("0/0/0/0"), "Weight 90, its own");
+    EXPECT_EQ(tip("0/0/0/0/0"), "Weight 90, from its WeightOverwrite");
+    EXPECT_EQ(tip("0/0/0/1/1"), "Weight 85, its own");
+    ASSERT_EQ(at("0/0/2/0/0").data().toString(), "etch_compensation");
+    EXPECT_EQ(tip("0/0"), "");        // an area
+    EXPECT_EQ(tip("0/0/2/0/0"), "");  // a category of a partial action
+    EXPECT_EQ(at("0/0/0/0/0").data(Qt::ToolTipRole).toString(), "");
+    // The shown texts stay the element's own.
+    EXPECT_EQ(at("0/0/0/0/0").siblingAtColumn(1).data().toString(), "");
+    // Without the overwrite's weight its categories take the action's.
+    ASSERT_TRUE(model()->setData(at("0/0/0/0").siblingAtColumn(1), QString()));
+    EXPECT_EQ(tip("0/0/0/0"), "Weight 70, from the action");
+    EXPECT_EQ(tip("0/0/0/0/0"), "Weight 70, from the action");
+    ASSERT_TRUE(model()->setData(at("0/0/0").siblingAtColumn(1), QString()));
+    EXPECT_EQ(tip("0/0/0/0/1"), "Weight 50, from the action");
+}
+
 // ---- Through the result window ----
 
 class OptionsWindowTest : public WindowTest {};

@@ -40,6 +40,31 @@ bool normalisedWeight(const QVariant& value, QString& out) {
     return true;
 }
 
+// The weight that counts for an element: its own, else its list's, else its action's; an action
+// without one weighs 50 and an empty weight counts as 0, as the store reads them.
+int countedWeight(const QDomElement& element) {
+    if (element.hasAttribute(kWeight)) return element.attribute(kWeight).toInt();
+    const QDomElement parent = element.parentNode().toElement();
+    if (isActionTag(element.tagName()) || parent.isNull()) return 50;
+    return countedWeight(parent);
+}
+
+// Where the weight of a row comes from, for the rows whose shown weight may not be the one that
+// counts: an action's own weight covers only the categories that no WeightOverwrite names.
+QVariant weightSource(const QDomElement& element) {
+    const QString tag = element.tagName();
+    if (tag == kRegularAction)
+        return QStringLiteral("Weight of the action's categories that no WeightOverwrite names");
+    const bool overwrite = tag == kWeightOverwrite;
+    if (!overwrite && !(tag == kCategory && element.parentNode().nodeName() == kWeightOverwrite)) return {};
+    const QString weight = QString::number(countedWeight(element));
+    if (element.hasAttribute(kWeight)) return QStringLiteral("Weight %1, its own").arg(weight);
+    const QDomElement list = overwrite ? QDomElement() : element.parentNode().toElement();
+    if (!list.isNull() && list.hasAttribute(kWeight))
+        return QStringLiteral("Weight %1, from its WeightOverwrite").arg(weight);
+    return QStringLiteral("Weight %1, from the action").arg(weight);
+}
+
 }  // namespace
 
 const QString CatWeightDomModel::kMimeType = QStringLiteral("CatWeightDomModel.Internal.Move");
@@ -116,7 +141,10 @@ bool CatWeightDomModel::viewCheckState(const QDomNode& node, int& state) const {
 
 QVariant CatWeightDomModel::data(const QModelIndex& index, int role) const {
     const CatWeightDomItem* item = itemAt(index);
-    if (!item || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole)) return {};
+    if (!item) return {};
+    if (role == Qt::ToolTipRole)
+        return index.column() == 1 ? weightSource(item->node().toElement()) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole) return {};
     if (role == Qt::CheckStateRole)
         return item->isCheckable() && index.column() == 0 ? QVariant(item->checkState()) : QVariant();
     const QDomElement element = item->node().toElement();
