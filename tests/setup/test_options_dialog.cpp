@@ -352,11 +352,11 @@ TEST_F(OptionsDialogTest, AnActionsWeightCountsForTheCategoriesNoWeightOverwrite
         const char* key;
         int weight;
     } cases[] = {
-        {"ar", 85},                 // listed with a weight of its own
-        {"p2p", 90},                // listed, the overwrite's weight
-        {"p2l", 80},                //
-        {"line_width", 40},         // named by a pattern of an overwrite
-        {"via_spacing", 33},        // named by no overwrite: the action's weight
+        {"ar", 85},  // listed with a weight of its own
+        {"p2p", 90},  // listed, the overwrite's weight
+        {"p2l", 80},
+        {"line_width", 40},  // named by a pattern of an overwrite
+        {"via_spacing", 33},  // named by no overwrite: the action's weight
         {"Etch:drc;pad_ring", 33},  // the same through a full category key
     };
     for (const auto& c : cases)
@@ -371,7 +371,7 @@ TEST_F(OptionsDialogTest, TheWeightColumnTellsWhereTheWeightOfAnOverwrittenCateg
     EXPECT_EQ(tip("0/0/0/0/0"), "Weight 90, from its WeightOverwrite");
     EXPECT_EQ(tip("0/0/0/1/1"), "Weight 85, its own");
     ASSERT_EQ(at("0/0/2/0/0").data().toString(), "etch_compensation");
-    EXPECT_EQ(tip("0/0"), "");        // an area
+    EXPECT_EQ(tip("0/0"), "");  // an area
     EXPECT_EQ(tip("0/0/2/0/0"), "");  // a category of a partial action
     EXPECT_EQ(at("0/0/0/0/0").data(Qt::ToolTipRole).toString(), "");
     // The shown texts stay the element's own.

@@ -53,8 +53,7 @@ int countedWeight(const QDomElement& element) {
 // counts: an action's own weight covers only the categories that no WeightOverwrite names.
 QVariant weightSource(const QDomElement& element) {
     const QString tag = element.tagName();
-    if (tag == kRegularAction)
-        return QStringLiteral("Weight of the action's categories that no WeightOverwrite names");
+    if (tag == kRegularAction) return QStringLiteral("Weight of the action's categories that no WeightOverwrite names");
     const bool overwrite = tag == kWeightOverwrite;
     if (!overwrite && !(tag == kCategory && element.parentNode().nodeName() == kWeightOverwrite)) return {};
     const QString weight = QString::number(countedWeight(element));
@@ -142,8 +141,7 @@ bool CatWeightDomModel::viewCheckState(const QDomNode& node, int& state) const {
 QVariant CatWeightDomModel::data(const QModelIndex& index, int role) const {
     const CatWeightDomItem* item = itemAt(index);
     if (!item) return {};
-    if (role == Qt::ToolTipRole)
-        return index.column() == 1 ? weightSource(item->node().toElement()) : QVariant();
+    if (role == Qt::ToolTipRole) return index.column() == 1 ? weightSource(item->node().toElement()) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole) return {};
     if (role == Qt::CheckStateRole)
         return item->isCheckable() && index.column() == 0 ? QVariant(item->checkState()) : QVariant();
