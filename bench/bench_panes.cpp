@@ -1,18 +1,29 @@
 // The panes over large result sets: the board viewer's markers of a node of 10^4 to 10^6 results
-// (the click that shows them all, and a pan over them), the histogram's build and a resolution
-// change over 10^5 and 10^6 values against a plain sort of the same values, and the detail pane's
-// update on a click (independent of N).
+// (the click on the node in the result window that shows them all, and a pan over them), the
+// histogram's build and a resolution change over 10^5 and 10^6 values against a plain sort of the
+// same values, and the detail pane's update on a click (independent of N).
 #include "EBoardView.h"
+#include "dashboard/jov_jovdb.h"
+#include "dashboard/jov_res.h"
+#include "entry/jov_exports.h"
+#include "entry/jov_proxy.h"
+#include "model/jov_resviewfilterproxy.h"
 #include "panes/jov_hist.h"
 #include "panes/jov_idetailservices.h"
 #include "panes/jov_resdetail.h"
 #include "testing.h"
+#include "window/jov_resview.h"
+#include "world/HostInstall.h"
 #include "world/HostWorld.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstring>
@@ -64,14 +75,78 @@ struct BigNode {
     std::unique_ptr<EBoardView> view;
 };
 
-// A click on the node: every result handed to the viewer and drawn once.
-void BM_MarkersClick(benchmark::State& state) {
-    BigNode node(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        node.view->showAllMeas(node.list, false);
-        node.paint();
+// The result window open on the demo board with the big node on its Etch page, served by the
+// window's own page services.
+class BigNodeWindow {
+public:
+    explicit BigNodeWindow(int n) : mNode(n) {}
+    ~BigNodeWindow() {
+        if (mJovNum >= 0) jov__proxy_close_jov(mJovNum, 0, nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    state.SetLabel("show all and paint");
+
+    bool open() {
+        host::testing::setWindowsOff(false);
+        QString error;
+        if (!host::useInstallFolder(QStringLiteral(JOV_INSTALL_DIR), &error)) return false;
+        host::world().productFolders[16] = mUser.path();
+        const auto callbacks = host::testing::hostCallbacks();
+        mTable = host::testing::supplierTable();
+        if (jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix,
+                            &mTable) != 0)
+            return false;
+        host::testing::setJournalOn(false);
+        if (jov__proxy_open_jov(mNode.step->id, &mJovNum, 0, 0, 0, "Etch") != 0 || mJovNum < 0) return false;
+        window = reinterpret_cast<Resview*>(jov_instances[mJovNum].rv);
+        if (!window) return false;
+        window->resize(1600, 1000);
+        QApplication::processEvents();
+        auto* dashboard = window->findChild<JovDashboard*>();
+        page = dashboard ? dashboard->currentResultViewer() : nullptr;
+        if (!page || !page->proxy()) return false;
+        for (int row = 0; row < page->proxy()->rowCount(); ++row) {
+            const QModelIndex top = page->proxy()->index(row, 0);
+            if (!node.isValid() ||
+                page->proxy()->visibleMeasurementCount(top) > page->proxy()->visibleMeasurementCount(node))
+                node = top;
+        }
+        return node.isValid();
+    }
+
+    Resview* window = nullptr;
+    ResultViewer* page = nullptr;
+    QPersistentModelIndex node;
+
+private:
+    BigNode mNode;
+    QTemporaryDir mUser;
+    Dfm2Proxy mTable{};
+    int mJovNum = -1;
+};
+
+// A mouse click on the node in the window: the page collects the node's results and hands them
+// to the board viewer, which draws them once (with the detail pane and histogram updated).
+void BM_MarkersClick(benchmark::State& state) {
+    BigNodeWindow big(static_cast<int>(state.range(0)));
+    if (!big.open()) {
+        state.SkipWithError("window not opened");
+        return;
+    }
+    QTreeView* tree = big.page->treeView();
+    EBoardView* board = big.window->boardViewer();
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree->scrollTo(big.node);
+        const QPoint at = tree->visualRect(big.node).center();
+        state.ResumeTiming();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        QImage image(board->size(), QImage::Format_ARGB32);
+        board->render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.counters["node_results"] = big.page->currentNodeResultCount();
+    state.SetLabel("click, show all and paint");
 }
 BENCHMARK(BM_MarkersClick)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
