@@ -33,6 +33,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -137,6 +138,22 @@ protected:
         return reported;
     }
     int findings() const { return rv->report()->countItemsByTag(QStringLiteral("Measurement")); }
+    // The report's measurement items, or its level items of one type, below under (the whole
+    // document by default), in document order.
+    QList<RepItem*> itemsOf(const QString& kind, RepItem* under = nullptr) const {
+        QList<RepItem*> found;
+        const std::function<void(RepItem*)> walk = [&](RepItem* item) {
+            for (int i = 0; i < item->childCount(); ++i) {
+                RepItem* child = item->child(i);
+                if (kind == QLatin1String("Measurement") ? child->tag() == kind
+                                                         : child->attribute(QStringLiteral("type")) == kind)
+                    found << child;
+                walk(child);
+            }
+        };
+        if (RepItem* start = under ? under : rv->report()->findRepItem(QStringLiteral("ReportBody"))) walk(start);
+        return found;
+    }
     RepItem* area() const {
         RepItem* body = rv->report()->findRepItem(QStringLiteral("ReportBody"));
         return body && body->childCount() ? body->child(0) : nullptr;
@@ -300,6 +317,95 @@ TEST_F(ReportActionsTest, GroupAddsOnlyTheUnreportedAndRemoveAllTakesEveryIssueB
     for (meas_index_struc* m : results) EXPECT_FALSE(tagged(m));
     EXPECT_TRUE(rv->form().actionAdd_to_Report->isEnabled());
     EXPECT_FALSE(rv->form().actionRemove_from_Report->isEnabled());
+}
+
+// Filing a node writes what filing its results one at a time writes: the action levels name the
+// checklist and so do the measurements, whichever of the page's views have listed their results.
+TEST_F(ReportActionsTest, FilingANodeNamesTheChecklistAsFilingOneResultDoes) {
+    const QModelIndex top = page->proxy()->index(0, 0);
+    ASSERT_TRUE(top.isValid());
+    select(top);
+    page->addGroupToReport();
+    const QList<RepItem*> actions = itemsOf(QStringLiteral("Action"));
+    ASSERT_FALSE(actions.isEmpty());
+    QStringList grouped;
+    for (RepItem* action : actions) {
+        const QString checklist = action->attribute(QStringLiteral("Checklist"));
+        EXPECT_FALSE(checklist.isEmpty()) << action->attribute(kName).toStdString();
+        for (RepItem* finding : itemsOf(QStringLiteral("Measurement"), action)) {
+            EXPECT_TRUE(finding->attribute(kName).startsWith(checklist + QLatin1Char('-')))
+                << finding->attribute(kName).toStdString();
+            grouped << finding->attribute(kName);
+        }
+    }
+    EXPECT_EQ(grouped.size(), findings());
+    const QString checklist = actions[0]->attribute(QStringLiteral("Checklist"));
+
+    page->removeGroupFromReport();
+    ASSERT_EQ(findings(), 0);
+    ASSERT_NE(stepTo(0, 0), nullptr);
+    page->addCurrentToReport();
+    const QList<RepItem*> single = itemsOf(QStringLiteral("Measurement"));
+    ASSERT_EQ(single.size(), 1);
+    EXPECT_TRUE(grouped.contains(single[0]->attribute(kName))) << single[0]->attribute(kName).toStdString();
+    const QList<RepItem*> singleActions = itemsOf(QStringLiteral("Action"));
+    ASSERT_EQ(singleActions.size(), 1);
+    EXPECT_EQ(singleActions[0]->attribute(QStringLiteral("Checklist")), checklist);
+}
+
+// A report stored while node filings left the checklist's name out of its findings still reads
+// back, counts, and its findings are still the results' own: removed, or moved when filed again.
+TEST_F(ReportActionsTest, AStoredFindingNamedWithoutItsChecklistIsStillTheResultsOwn) {
+    meas_index_struc* m = stepTo(0, 0);
+    ASSERT_NE(m, nullptr);
+    const meas_index_struc key = *m;
+    setIssue(QStringLiteral("first"));
+    page->addCurrentToReport();
+    ASSERT_NE(stepTo(0, 1), nullptr);
+    page->addCurrentToReport();
+    ASSERT_EQ(findings(), 2);
+    ASSERT_EQ(rv->saveJob(), 0);
+    ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
+    destroyLater();
+    for (auto& entry : host::world().reportEntities) {
+        delete entry.second.record->report;
+        entry.second.record->report = nullptr;
+    }
+    // The stored file as such a filing wrote it: no checklist name in the action or the names.
+    const QString path = QDir(jobDir.path()).filePath(step->name + QStringLiteral("/jov_report.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(file.readAll());
+    file.close();
+    const QRegularExpression measurementName(
+        QStringLiteral("(<item tag=\"Measurement\">\\s*<attr name=\"name\">)[^<-]+-"));
+    ASSERT_EQ(xml.count(measurementName), 2);
+    xml.replace(measurementName, QStringLiteral("\\1-"));
+    xml.replace(QRegularExpression(QStringLiteral("(<attr name=\"Checklist\">)[^<]*")), QStringLiteral("\\1"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml.toUtf8());
+    file.close();
+
+    open();
+    EXPECT_TRUE(openBoxes.isEmpty()) << openBoxes.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(findings(), 2);
+    for (RepItem* finding : itemsOf(QStringLiteral("Measurement")))
+        ASSERT_TRUE(finding->attribute(kName).startsWith(QLatin1Char('-'))) << finding->attribute(kName).toStdString();
+    EXPECT_TRUE(tagged(&key));
+    EXPECT_EQ(page->reportedResultCount(), 2);
+    // Filed again under another issue: it moves, it is not filed twice.
+    ASSERT_NE(stepTo(0, 0), nullptr);
+    EXPECT_EQ(page->currentIssueMessage(), message(QStringLiteral("first")));
+    setIssue(QStringLiteral("second"));
+    page->addCurrentToReport();
+    EXPECT_EQ(findings(), 2);
+    EXPECT_EQ(page->reportedResultCount(), 2);
+    // Removed: the other stored finding goes with its result.
+    ASSERT_NE(stepTo(0, 1), nullptr);
+    EXPECT_TRUE(rv->form().actionRemove_Measurement_from_Report->isEnabled());
+    page->removeCurrentFromReport();
+    EXPECT_EQ(findings(), 1);
+    EXPECT_EQ(page->reportedResultCount(), 1);
 }
 
 TEST_F(ReportActionsTest, AFindingAndItsTagNeverDivergeWhenTheHostRefuses) {

@@ -402,6 +402,19 @@ bool ResultViewer::checklistShown(int chkid) {
     return shown;
 }
 
+// The report names a result's checklist (its findings' names, the action's "Checklist"): the name
+// is known from the load on, whether or not a view listing checklists has listed the result yet.
+void ResultViewer::registerChecklistName(int checklistId, const QString& checklistName) {
+    if (checklistId < 0) return;
+    const bool same = checklistId == mLastChecklistId && mLastChecklistGeneration == mNames->renameGeneration() &&
+                      (checklistName.isSharedWith(mLastChecklistName) || checklistName == mLastChecklistName);
+    if (same) return;
+    mNames->registerItem(Checklist, checklistId, checklistName);
+    mLastChecklistId = checklistId;
+    mLastChecklistName = checklistName;
+    mLastChecklistGeneration = mNames->renameGeneration();
+}
+
 void ResultViewer::loadData(int checklistId, const QString& checklistName, bool reportable, int actionIndex,
                             const QString& actionTitle, int categoryIndex, const QString& categoryInnerName,
                             const QString& categoryName, int categoryWeight, int layerId, const QString& layerName,
@@ -416,6 +429,7 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
         mLastInnerName = categoryInnerName;
         mLastInnerNameId = mNames->registerItem(CategoryInnerName, -1, categoryInnerName);
     }
+    registerChecklistName(checklistId, checklistName);
     if (mFeatureTexts) mFeatureTexts->beginMeasurement();
     // The page's payload of the result; every view's tree lists that one.
     MeasData* result = &mMeasurements.emplace_back(checklistId, actionIndex, layerInd, layerId, categoryIndex,

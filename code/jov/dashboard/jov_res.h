@@ -271,6 +271,7 @@ private:
     void listPendingRows(int only = kAllViews) const;
     void forgetPendingRows() const;
     bool checklistShown(int chkid);
+    void registerChecklistName(int checklistId, const QString& checklistName);
     void saveExpansion();
     void applyExpansion();
     void saveExpandedBelow(const QModelIndex& parent, ExpansionState& state) const;
@@ -310,6 +311,7 @@ private:
     QString areaText() const;
     RepItem* nodeFinding(const QModelIndex& index) const;
     RepItem* measurementFinding(const QModelIndex& index, const meas_index_struc* record) const;
+    RepItem* findingWithoutChecklistName(const RepItemData& repData, const meas_index_struc* record) const;
     RepItem* areaFinding() const;
     QString issueMessageOf(const QModelIndex& index, const meas_index_struc* record, RepItem** issueItem) const;
     bool isReportedResult(meas_index_struc* record) const;
@@ -358,6 +360,10 @@ private:
     // The inner name whose id the last result's payload took.
     QString mLastInnerName;
     int mLastInnerNameId = -1;
+    // The checklist name the last result registered, and the name tables' rename count then.
+    QString mLastChecklistName;
+    int mLastChecklistId = -1;
+    quint64 mLastChecklistGeneration = 0;
     QHash<int, ExpansionState*> mExpansionStates;
     int mCurrentResult = -1;
     bool mHistogramFilterOn = false;

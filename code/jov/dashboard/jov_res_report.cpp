@@ -128,7 +128,21 @@ RepItem* ResultViewer::measurementFinding(const QModelIndex& index, const meas_i
     const DataPtr repData = reportDataOf(measModelIndex);
     RepItemData* repItemData = repData.get();
     JOV_CHECK_L_PTR(repItemData, jov::kMissingArgument);
-    return reports()->findReportItem(repItemData);
+    RepItem* finding = reports()->findReportItem(repItemData);
+    return finding ? finding : findingWithoutChecklistName(*repItemData, record);
+}
+
+// Reports filed while the checklist's name was not yet known here named their findings without it
+// ("-0-top-0--1-37"); such a stored finding is still the result's own. That name does not tell two
+// checklists' results apart, so only a result tagged reported takes it.
+RepItem* ResultViewer::findingWithoutChecklistName(const RepItemData& repData, const meas_index_struc* record) const {
+    const QString checklist = mNames ? mNames->itemName(Checklist, record->chkid) : QString();
+    const QString name = repData.value(kName);
+    if (checklist.isEmpty() || !name.startsWith(checklist + QLatin1Char('-'))) return nullptr;
+    meas_index_struc key = *record;
+    if (!isReportedResult(&key)) return nullptr;
+    RepItemData stored(repData.tag(), kName, name.mid(checklist.size()));
+    return reports()->findReportItem(&stored);
 }
 
 RepItem* ResultViewer::areaFinding() const {
