@@ -77,14 +77,8 @@ private:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(18, 64, 38));  // the laminate
         p.drawPolygon(step.profile);
-        // Bottom of the stack first, so that the top side is drawn over it; drills last, as holes.
         const auto drill = [](const host::Layer& l) { return l.type == QLatin1String("drill"); };
-        std::vector<int> order;
-        for (int r = static_cast<int>(step.layers.size()) - 1; r >= 0; --r)
-            if (!drill(step.layers[static_cast<size_t>(r)])) order.push_back(r);
-        for (int r = 0; r < static_cast<int>(step.layers.size()); ++r)
-            if (drill(step.layers[static_cast<size_t>(r)])) order.push_back(r);
-        for (int r : order) {
+        for (int r : host::layerPaintOrder(step)) {
             const host::Layer& l = step.layers[static_cast<size_t>(r)];
             if (!displayed.contains(l.id)) continue;
             QColor c = drill(l) ? QColor(Qt::black) : host::layerColor(r);

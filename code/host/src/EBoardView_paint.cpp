@@ -30,14 +30,7 @@ void EBoardView::drawLayerFeatures(QPainter& p, const host::Step& step, const QR
         for (const QPointF& pt : poly) out << boardToWidget(pt);
         return out;
     };
-    // Bottom of the stack first, so that the top side is drawn over it; drills last, as holes.
-    std::vector<int> order;
-    for (int r = static_cast<int>(step.layers.size()) - 1; r >= 0; --r)
-        if (!isDrill(step.layers[static_cast<size_t>(r)])) order.push_back(r);
-    for (int r = 0; r < static_cast<int>(step.layers.size()); ++r)
-        if (isDrill(step.layers[static_cast<size_t>(r)])) order.push_back(r);
-
-    for (int r : order) {
+    for (int r : host::layerPaintOrder(step)) {
         const host::Layer& l = step.layers[static_cast<size_t>(r)];
         if (!mDisplayed.contains(l.id)) continue;
         QColor c = host::layerColor(r);

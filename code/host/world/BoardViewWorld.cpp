@@ -66,6 +66,16 @@ QColor severityColor(int severity) {
 
 QColor layerColor(int row) { return QColor::fromHsv((row * 47) % 360, 190, 235); }
 
+std::vector<int> layerPaintOrder(const Step& step) {
+    const auto drill = [&](int r) { return step.layers[static_cast<size_t>(r)].type == QLatin1String("drill"); };
+    std::vector<int> order;
+    for (int r = static_cast<int>(step.layers.size()) - 1; r >= 0; --r)
+        if (!drill(r)) order.push_back(r);
+    for (int r = 0; r < static_cast<int>(step.layers.size()); ++r)
+        if (drill(r)) order.push_back(r);
+    return order;
+}
+
 int layerType(const QString& type) {
     if (type == "signal") return KOS_LYR_SIGNAL;
     if (type == "power_ground") return KOS_LYR_POWER_GROUND;

@@ -7,6 +7,8 @@
 
 #include <QColor>
 
+#include <vector>
+
 namespace host {
 
 struct MeasRef {
@@ -32,6 +34,9 @@ QString measLayerName(const Step& step, const Measurement& m);
 QColor severityColor(int severity);
 // A layer's board colour by its position in the step; its type code and side code (1 top, 2 bottom).
 QColor layerColor(int row);
+// The step's layer rows in painting order: the bottom of the stack first, so that the top side is
+// drawn over it, and drill layers last, as holes.
+std::vector<int> layerPaintOrder(const Step& step);
 int layerType(const QString& type);
 int layerSide(const QString& side);
 // Millimetres of the world to internal length units and back.
