@@ -68,6 +68,8 @@ TEST_F(JobLoaderTest, BadFilesAreRefusedWithoutEntities) {
         {"short track", R"({"name":"j","steps":[{"name":"s","layers":[{"name":"top","tracks":[[1,2,3,4]]}]}]})"},
         {"net feature without a number", R"({"name":"j","steps":[{"name":"s","nets":[{"name":"n",
             "features":[["top"]]}]}]})"},
+        {"repeated key", R"({"name":"j","steps":[{"name":"s","layers":[],"layers":[]}]})"},
+        {"repeated key spelt with an escape", R"({"name":"k","steps":[{"n\u0061me":{},"name":{}}]})"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;

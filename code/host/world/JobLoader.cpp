@@ -11,8 +11,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <cmath>
+#include <vector>
 
 namespace host {
 
@@ -165,6 +167,52 @@ void readMeasurementTags(const QString& path, Step* step) {
     }
 }
 
+// The toolkit's JSON reader never frees an array or object whose key comes again later in the same
+// object, so a file that repeats a key is refused before it is read. Only strings and brackets
+// matter here: the reader checks everything else.
+bool findRepeatedKey(const QByteArray& json, QString* key) {
+    struct Open {
+        bool object;
+        QSet<QByteArray> keys;
+    };
+    std::vector<Open> open;
+    const int size = json.size();
+    for (int i = 0; i < size; ++i) {
+        const char c = json[i];
+        if (c == '{' || c == '[') {
+            open.push_back({c == '{', {}});
+        } else if ((c == '}' || c == ']') && !open.empty()) {
+            open.pop_back();
+        } else if (c == '"') {
+            int end = i + 1;
+            bool escaped = false;
+            for (; end < size && json[end] != '"'; ++end) {
+                if (json[end] != '\\') continue;
+                escaped = true;
+                ++end;
+            }
+            if (end >= size) return false;  // unterminated: the reader refuses it
+            int next = end + 1;
+            while (next < size && (json[next] == ' ' || json[next] == '\t' || json[next] == '\n' || json[next] == '\r'))
+                ++next;
+            if (next < size && json[next] == ':' && !open.empty() && open.back().object) {
+                // Escapes spell one key in several ways: compare what they stand for.
+                const QByteArray raw = json.mid(i, end - i + 1);
+                const QByteArray name = escaped
+                                            ? QJsonDocument::fromJson('[' + raw + ']').array().at(0).toString().toUtf8()
+                                            : raw.mid(1, raw.size() - 2);
+                if (open.back().keys.contains(name)) {
+                    *key = QString::fromUtf8(name);
+                    return true;
+                }
+                open.back().keys.insert(name);
+            }
+            i = end;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int loadJob(const QString& folder, QString* error) {
@@ -175,8 +223,14 @@ int loadJob(const QString& folder, QString* error) {
         *error = QString("cannot open %1").arg(file.fileName());
         return -1;
     }
+    const QByteArray json = file.readAll();
+    QString repeated;
+    if (findRepeatedKey(json, &repeated)) {
+        *error = QString("%1: the key \"%2\" appears twice in one object").arg(file.fileName(), repeated);
+        return -1;
+    }
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (!doc.isObject()) {
         *error = QString("%1: %2").arg(file.fileName(), parseError.errorString());
         return -1;
