@@ -39,7 +39,7 @@ int dcChecklistPath(const char* dc, const char* name, char (&checklib)[kPathSize
     JOV_CHECK(jov::isChecklistFolderName(name), kDmCheck);
     char dc_path[kPathSize];
     JOV_HOST(gen__kardo_get_dc_path(dc, dc_path, sizeof dc_path));
-    JOV_CHECK(!((dc_path) ? (dc_path)[0] == '\0' : 1), kDmCheck);
+    JOV_CHECK(dc_path[0] != '\0', kDmCheck);
     JOV_CHECK(joinPath(checklib, dc_path, kChecklib) && joinPath(folder, dc_path, kChecklib, name), kDmCheck);
     // One component keeps the path inside "<dc>/checklib"; the cleaned path says the same.
     const QString root = QDir::cleanPath(fromHost(checklib));
@@ -171,7 +171,7 @@ int getChecklistPathTimestamp(int id, const char* dc_path, qint64* timeStamp) {
     } else {
         chk_path[0] = '\0';
         JOV_HOST(ruv__vennor_id2path(id, chk_path, sizeof chk_path));
-        JOV_CHECK(!((chk_path) ? (chk_path)[0] == '\0' : 1), kDmCheck);
+        JOV_CHECK(chk_path[0] != '\0', kDmCheck);
     }
     bool found = false;
     qint64 stamp = 0;
@@ -427,7 +427,7 @@ int JovDataManager::openTemporaryChecklist(const QString& dc, const QString& nam
     char chk_name_tmp[kNameSize];
     chk_name_tmp[0] = '\0';
     JOV_HOST(tav__act_generate_temporary_acm_name(stp_id, chk_name_tmp, sizeof chk_name_tmp));
-    JOV_CHECK(!((chk_name_tmp) ? (chk_name_tmp)[0] == '\0' : 1), kDmCheck);
+    JOV_CHECK(chk_name_tmp[0] != '\0', kDmCheck);
 
     int id = -1;
     qint64 stamp = 0;
@@ -523,7 +523,7 @@ int JovDataManager::reopenDcChecklist(const QString& name, ChecklistInfo* chkInf
     JOV_CHECK(TAV_ENT_IS(stp_id, TAV_ENT_TYPE_STP), kDmCheck);
     char dc_name[kNameSize];
     if (const int status = currentDc(dc_name)) return status;
-    JOV_CHECK(!((dc_name) ? (dc_name)[0] == '\0' : 1), kDmCheck);
+    JOV_CHECK(dc_name[0] != '\0', kDmCheck);
     const QByteArray chkName = toHost(name);
     char checklib[kPathSize];
     char folder[kPathSize];
