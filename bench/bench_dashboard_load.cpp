@@ -10,6 +10,7 @@
 #include "EBoardView.h"
 #include "IBoardViewUser.h"
 #include "InternalException.h"
+#include "bench_module.h"
 #include "dashboard/jov_aares.h"
 #include "dashboard/jov_aasel.h"
 #include "dashboard/jov_ipageservices.h"
@@ -329,11 +330,7 @@ public:
         const QString folder = jobFolder(n);
         const int jobId = folder.isEmpty() ? 0 : host::loadJob(folder, &error);
         if (jobId < 1) return false;
-        const auto callbacks = host::testing::hostCallbacks();
-        mTable = host::testing::supplierTable();
-        if (jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix,
-                            &mTable) != 0)
-            return false;
+        if (!bench::initModule(&mTable)) return false;
         host::testing::setJournalOn(false);
         const int stepId = host::world().job(jobId)->steps.front()->id;
         if (jov__proxy_open_jov(stepId, &mJovNum, 0, 0, 0, "Etch") != 0 || mJovNum < 0) return false;

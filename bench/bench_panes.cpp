@@ -3,6 +3,7 @@
 // histogram's build and a resolution change over 10^5 and 10^6 values against a plain sort of the
 // same values, and the detail pane's update on a click (independent of N).
 #include "EBoardView.h"
+#include "bench_module.h"
 #include "dashboard/jov_jovdb.h"
 #include "dashboard/jov_res.h"
 #include "entry/jov_exports.h"
@@ -90,11 +91,7 @@ public:
         QString error;
         if (!host::useInstallFolder(QStringLiteral(JOV_INSTALL_DIR), &error)) return false;
         host::world().productFolders[16] = mUser.path();
-        const auto callbacks = host::testing::hostCallbacks();
-        mTable = host::testing::supplierTable();
-        if (jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix,
-                            &mTable) != 0)
-            return false;
+        if (!bench::initModule(&mTable)) return false;
         host::testing::setJournalOn(false);
         if (jov__proxy_open_jov(mNode.step->id, &mJovNum, 0, 0, 0, "Etch") != 0 || mJovNum < 0) return false;
         window = reinterpret_cast<Resview*>(jov_instances[mJovNum].rv);

@@ -3,6 +3,7 @@
 // directions it has worked out, beside passes that work them out for every measurement; and a
 // category description's wildcard look-up in a large group.
 #include "VCheckBoxList.h"
+#include "bench_module.h"
 #include "entry/jov_exports.h"
 #include "entry/jov_proxy.h"
 #include "testing.h"
@@ -34,9 +35,7 @@ struct OpenWindow {
         host::world().productFolders[16] = user.path();
         host::loadJob(QStringLiteral(JOV_SAMPLES_DIR "/jobs/demo_board"), &error);
         host::Step& step = *host::world().jobs.back()->steps.front();
-        const auto callbacks = host::testing::hostCallbacks();
-        table = host::testing::supplierTable();
-        jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix, &table);
+        bench::initModule(&table);
         host::testing::setWindowsOff(false);
         jov__proxy_open_jov(step.id, &jovNum, 0, 0, 1, "");
         host::testing::setWindowsOff(true);

@@ -7,6 +7,7 @@
 // its repetition, which is its baseline. The heap in use and the resident memory follow each
 // action; the severity cycles at the end (red only, then red and yellow) give the memory each
 // cycle keeps. It prints one table with each action's ratio to its goal (under 1 meets it).
+#include "bench_module.h"
 #include "dashboard/jov_aares.h"
 #include "dashboard/jov_jovdb.h"
 #include "dashboard/jov_res.h"
@@ -100,11 +101,7 @@ public:
         const int jobId = host::loadJob(folder, &error);
         if (jobId < 1) return fail("job", error);
         host::Step* step = host::world().job(jobId)->steps.front().get();
-        const auto callbacks = host::testing::hostCallbacks();
-        mTable = host::testing::supplierTable();
-        if (jov__proxy_init(callbacks.saveJob, callbacks.viewLog, callbacks.isRxlConnected, callbacks.openMatrix,
-                            &mTable) != 0)
-            return fail("init", QString());
+        if (!bench::initModule(&mTable)) return fail("init", QString());
         // As in the demo host, the session journals no host calls (host memory, not the module's).
         host::testing::setJournalOn(false);
         mBaseHeap = heapMb();
