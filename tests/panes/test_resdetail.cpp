@@ -197,20 +197,35 @@ TEST_F(DetailTest, TheDetailsTextOfAResult) {
     EXPECT_TRUE(lines()[8].startsWith("Part no./Net\tGND\t")) << pane->detailsText().toStdString();
 }
 
-// The first result shown fills room the pane kept for it: the pane asks for no more, so a splitter
-// above it takes nothing from the result tree.
+// The pane asks for the room of a result from the start: neither the category's histogram nor the
+// first result shown grows it, so a splitter above it takes nothing from the result tree. While
+// no result shows, the histogram fills that room instead of a blank frame.
 TEST_F(DetailTest, ShowingAResultKeepsThePanesMinimumSize) {
+    detail.values = {{1.0, 0}, {2.0, 1}, {2.5, 1}};
+    detail.direction = 1;
+    detail.severityColours = {Qt::red, Qt::yellow, Qt::green, Qt::blue};
     pane->show();
     pane->clear();
+    // As the splitter sees it once the layouts have taken in what was shown or hidden.
     const auto minimumHeight = [this] {
-        pane->layout()->activate();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
         return pane->minimumSizeHint().height();
     };
     const int empty = minimumHeight();
-    pane->showCategory("p2p", "", "", "", {}, false);
+    EXPECT_FALSE(pane->form().measFrame->isVisible());
+    meas_index_struc m{1, 0, 0, -1, 0, 0};
+    pane->showCategory("p2p", "", "", "", {&m}, true);
+    pane->setHistogramView(true, true);
     EXPECT_EQ(minimumHeight(), empty);
-    pane->setSeverityColours({Qt::red, Qt::yellow, Qt::green, Qt::blue}, ERF_RANGE_TYPE_RED_BELOW);
+    EXPECT_FALSE(pane->form().measFrame->isVisible());
+    EXPECT_FALSE(pane->histogram()->bins().isEmpty());
+    pane->setHistogramView(false, false);
     pane->showResult("Etch", *record, 1, "", true, true);
+    EXPECT_EQ(minimumHeight(), empty);
+    EXPECT_TRUE(pane->form().measFrame->isVisible());
+    EXPECT_TRUE(pane->form().detailsInfoPlainTextEdit->isVisible());
+    // Back to the category's histogram: the room stays.
+    pane->setHistogramView(true, true);
     EXPECT_EQ(minimumHeight(), empty);
 }
 

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <functional>
@@ -150,42 +151,51 @@ TEST_F(ResviewPanesTest, AClickedCategoryShowsItsDescriptionPictureAndHistogram)
     EXPECT_EQ(static_cast<int>(pane()->histogram()->bins().size()), bins);
 }
 
-// The first open on a small and a large screen: the window fits, the tree shows its rows, the
-// chosen category's histogram is whole and the assembly merge is more than its title. In the
-// font of a desktop without settings of its own (the offscreen platform's is larger).
+// The first open on a small and a large screen: the window fits, the tree shows ten rows, the
+// chosen category's histogram is whole and the assembly merge is more than its title; the first
+// step onto a result takes no rows from the tree. In the font of a desktop without settings of its
+// own (the offscreen platform's is larger).
 TEST_F(ResviewPanesTest, TheFirstOpenLayoutFitsTheScreenAndShowsEveryPane) {
     const ApplicationFont desktopFont(QFont(QStringLiteral("Sans Serif"), 9));
     const QModelIndex category = signalCategory();
     ASSERT_TRUE(category.isValid());
-    select(category);
-    // The detail pane keeps room for a result before the first one shows, so on the small screen
-    // the tree gets what is left of the results dock's height; the large one shows ten rows.
-    const struct {
-        QRect screen;
-        int treeRows;
-    } screens[] = {{QRect(0, 0, 1366, 768), 0}, {QRect(0, 0, 1920, 1080), 10}};
-    for (const auto& [screen, treeRows] : screens) {
+    QList<int> iconSizes;
+    for (const QRect& screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1920, 1080)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+        select(category);
+        jov::fitDockToolBarIcons(*rv, screen);
         jov::fitFirstOpenLayout(*rv, screen);
         QApplication::processEvents();
         EXPECT_TRUE(screen.contains(rv->frameGeometry()))
             << rv->frameGeometry().width() << "x" << rv->frameGeometry().height();
         QTreeView* tree = viewer->resultViewer()->treeView();
         ASSERT_GT(tree->sizeHintForRow(0), 0);
-        EXPECT_GE(tree->viewport()->height() / tree->sizeHintForRow(0), treeRows)
+        EXPECT_GE(tree->viewport()->height() / tree->sizeHintForRow(0), 10)
             << tree->viewport()->height() << " / " << tree->sizeHintForRow(0) << "; pane " << pane()->height()
-            << " min " << pane()->minimumSizeHint().height() << " dock "
-            << rv->findChild<QDockWidget*>(QStringLiteral("resultsDockWidget"))->height();
+            << " min " << pane()->minimumSizeHint().height();
         auto* bars = pane()->histogram()->findChild<QGraphicsView*>(QStringLiteral("histogramGraphicsView"));
         ASSERT_NE(bars, nullptr);
         EXPECT_TRUE(bars->isVisible());
         EXPECT_FALSE(bars->verticalScrollBar()->isVisible())
             << "the histogram is cut off: " << bars->viewport()->height() << " for " << bars->sceneRect().height()
             << "; tree " << tree->viewport()->height() << ", pane " << pane()->height();
+        // The results dock's tool bars leave the small screen's rows to the tree and the pane.
+        auto* dockBar = rv->findChild<QDockWidget*>(QStringLiteral("resultsDockWidget"))->findChild<QToolBar*>();
+        ASSERT_NE(dockBar, nullptr);
+        iconSizes << dockBar->iconSize().height();
         auto* merge = rv->findChild<QDockWidget*>(QStringLiteral("assemblyMergeDockWidget"));
         ASSERT_NE(merge, nullptr);
         EXPECT_GE(merge->height(), 100);
+
+        const int treeHeight = tree->height();
+        rv->form().actionNext->trigger();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        ASSERT_TRUE(pane()->form().detailsInfoPlainTextEdit->isVisible());
+        EXPECT_EQ(tree->height(), treeHeight);
+        EXPECT_FALSE(bars->verticalScrollBar()->isVisible());
     }
+    ASSERT_EQ(iconSizes.size(), 2);
+    EXPECT_LT(iconSizes[0], iconSizes[1]);
 }
 
 // A chosen bar limits what follows to its results: the board's distribution, the steps through

@@ -43,6 +43,10 @@ Histogram::Histogram(QWidget* parent) : QFrame(parent) {
     ui.histogramBottomWidget->setBackgroundRole(QPalette::Base);
     ui.histogramLabel->hide();
     ui.histogramBottomWidget->hide();
+    // The heading and the resolution keep their room while no histogram shows, so that the first
+    // one shown does not grow the pane.
+    for (QWidget* part : {static_cast<QWidget*>(ui.histogramLabel), static_cast<QWidget*>(ui.histogramBottomWidget)})
+        jov::keepRoomWhenHidden(part);
     // The view is never shorter than the tallest histogram: its bar with the count above and the
     // two-line range below, so that a squeezed pane gives up room elsewhere, not the bars.
     const QGraphicsSimpleTextItem count(QStringLiteral("0"));
@@ -75,11 +79,17 @@ void Histogram::setResview(IDetailServices* window, gen_units_enum units) {
 
 void Histogram::setTitleVisible(bool visible) { ui.categoryNameLineEdit->setVisible(visible); }
 
+int Histogram::minimumHeightWithoutTitle() const {
+    const int title = ui.categoryNameLineEdit->isHidden() ? 0 : ui.categoryNameLineEdit->sizeHint().height();
+    return minimumSizeHint().height() - title;
+}
+
 void Histogram::loadValues(const QString& title, const QList<meas_index_struc*>& measurements) {
     ui.categoryNameLineEdit->show();
     ui.histogramLabel->show();
     ui.histogramBottomWidget->show();
     ui.categoryNameLineEdit->setText(title);
+    ui.categoryNameLineEdit->home(false);
     QList<HistMeasValue*> values;
     QList<int> rangeInfo;
     QList<QColor> colours;

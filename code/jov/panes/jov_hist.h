@@ -18,6 +18,18 @@ class QGraphicsRectItem;
 class QGraphicsScene;
 class QGraphicsSceneMouseEvent;
 
+namespace jov {
+
+// A part of a pane that keeps its room while hidden: what the pane shows later does not grow it
+// and take the room from its neighbours.
+inline void keepRoomWhenHidden(QWidget* part) {
+    QSizePolicy policy = part->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    part->setSizePolicy(policy);
+}
+
+}  // namespace jov
+
 // One bar: the values first..last (inclusive) of the sorted value list.
 struct HistogramBin {
     int first = 0;
@@ -34,6 +46,8 @@ public:
 
     void setResview(IDetailServices* window, gen_units_enum units);
     void setTitleVisible(bool visible);
+    // The height the pane needs beside a shown result, which hides the title line.
+    int minimumHeightWithoutTitle() const;
     // Loads and draws the histogram of a category's measurements; host failures throw.
     void loadValues(const QString& title, const QList<meas_index_struc*>& measurements);
     void clear();

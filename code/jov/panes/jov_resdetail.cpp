@@ -104,13 +104,29 @@ ResultDetails::ResultDetails(QWidget* parent) : QFrame(parent) {
     // What a shown result adds keeps its room while hidden: showing the first result does not
     // make the pane larger, which would take the room from the tree above it.
     for (QWidget* part : {static_cast<QWidget*>(ui.categoryNameLineEdit), static_cast<QWidget*>(ui.measurementFrame)})
-        keepRoomWhenHidden(part);
+        jov::keepRoomWhenHidden(part);
+    updateMeasFrame();
 }
 
-void ResultDetails::keepRoomWhenHidden(QWidget* part) {
-    QSizePolicy policy = part->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    part->setSizePolicy(policy);
+QSize ResultDetails::minimumSizeHint() const {
+    QSize size = QFrame::minimumSizeHint();
+    if (mHorizontalLayout || !ui.measFrame->isHidden()) return size;
+    // While the pane shows no result it asks for the room one takes (the histogram fills it
+    // meanwhile), so that the first result shown takes nothing from the tree above.
+    const bool histogramBeside = mHistogramEnabled && !mNetlistMode;
+    const int withResult = ui.measFrame->minimumSizeHint().height() +
+                           (histogramBeside ? ui.histogramFrame->minimumHeightWithoutTitle() : 0);
+    const int now = ui.histogramFrame->isHidden() ? 0 : ui.histogramFrame->minimumSizeHint().height();
+    size.rheight() += std::max(0, withResult - now);
+    return size;
+}
+
+// The frame of a result's parts shows while one of them does; a blank frame would stand above the
+// histogram otherwise.
+void ResultDetails::updateMeasFrame() {
+    const bool filled = !ui.categoryNameLineEdit->isHidden() || !ui.measurementFrame->isHidden() ||
+                        !ui.detailsInfoPlainTextEdit->isHidden() || !ui.netlistDetailsFrame->isHidden();
+    ui.measFrame->setVisible(filled);
 }
 
 Histogram* ResultDetails::histogram() const { return ui.histogramFrame; }
@@ -122,8 +138,8 @@ void ResultDetails::setResview(IDetailServices* resview, JovDataManager* dataMan
     mResview = resview;
     mNetlistMode = netlistMode;
     // A result shows its net list on the Netlist page and its text elsewhere.
-    keepRoomWhenHidden(netlistMode ? static_cast<QWidget*>(ui.netlistDetailsFrame)
-                                   : static_cast<QWidget*>(ui.detailsInfoPlainTextEdit));
+    jov::keepRoomWhenHidden(netlistMode ? static_cast<QWidget*>(ui.netlistDetailsFrame)
+                                        : static_cast<QWidget*>(ui.detailsInfoPlainTextEdit));
     if (!mNetlistMode || !mResview) return;
     ui.netlistDetailsFrame->setResview(resview, dataManager);
     // The records are the caller's, also when the listing throws after making some.
@@ -162,6 +178,7 @@ void ResultDetails::showCategory(const QString& name, const QString& note, const
                             .arg(text("@$@#jov_resdetail@$@#GENERAL@$@#230@$@#Category"), shownName, note);
         if (fillHistogram) ui.histogramFrame->loadValues(title, measurements);
         ui.categoryNameLineEdit->hide();
+        updateMeasFrame();
         ui.categoryNameLineEdit->setText(title);
         ui.categoryNameLineEdit->home(false);
         ui.categoryNameLineEdit->setToolTip(title);
@@ -411,6 +428,7 @@ void ResultDetails::setHistogramView(bool on, bool force) {
         if (mNetlistMode) ui.netlistDetailsFrame->showNet(QString());
         ui.histogramFrame->show();
         mHistogramView = true;
+        updateMeasFrame();
         return;
     }
     if (mNetlistMode) {
@@ -430,6 +448,7 @@ void ResultDetails::setHistogramView(bool on, bool force) {
         ui.histogramFrame->hide();
     }
     mHistogramView = false;
+    updateMeasFrame();
 }
 
 void ResultDetails::clear() {
@@ -442,6 +461,7 @@ void ResultDetails::clear() {
     ui.detailsCategoryDescriptionPlainTextEdit->clear();
     mImageScene->clear();
     mHistogramView = false;
+    updateMeasFrame();
 }
 
 void ResultDetails::setHorizontalLayout(bool horizontal) {
@@ -454,6 +474,8 @@ void ResultDetails::setHorizontalLayout(bool horizontal) {
     layout->addWidget(ui.measFrame);
     layout->addWidget(ui.histogramFrame);
     ui.topWidget->setLayout(layout);
+    mHorizontalLayout = horizontal;
+    updateGeometry();
 }
 
 void ResultDetails::showNet(const QString& netName) {

@@ -25,13 +25,17 @@ class ResultDetails : public QFrame {
     Q_OBJECT
 public:
     explicit ResultDetails(QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
 
     // Once per page. The caller connects the window's units and tag changes to the two slots.
     void setResview(IDetailServices* resview, JovDataManager* dataManager, gen_units_enum units, bool netlistMode);
     Histogram* histogram() const;
     Netlist* netlist() const;
     void setBottomFrameVisible(bool visible);
-    void setHistogramEnabled(bool enabled) { mHistogramEnabled = enabled; }
+    void setHistogramEnabled(bool enabled) {
+        mHistogramEnabled = enabled;
+        updateGeometry();
+    }
     void setHistogramView(bool on, bool force);
     bool isHistogramView() const { return mHistogramView; }
     void clear();
@@ -76,7 +80,7 @@ public slots:
     void resview_measurementChanged();
 
 private:
-    static void keepRoomWhenHidden(QWidget* part);
+    void updateMeasFrame();
     void refreshSelection();
     void showImage(const QString& imagePath);
 
@@ -90,4 +94,5 @@ private:
     QList<QColor> mSeverityColors;
     erf_range_type_enum mRangeType = ERF_RANGE_TYPE_ALL_RED;
     bool mHistogramEnabled = true;
+    bool mHorizontalLayout = false;
 };

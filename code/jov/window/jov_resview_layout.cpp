@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QRect>
+#include <QStyle>
 #include <QToolBar>
 #include <QWidget>
 
@@ -163,6 +164,17 @@ void fitFirstOpenLayout(QMainWindow& window, const QRect& available) {
     resizeDockShares(window, {{"assemblyMergeDockWidget", small ? 0.26 : 0.24}}, Qt::Vertical);
     resizeDockShares(window, {{"assemblyMergeDockWidget", 0.25}, {"checklistRunStatusDockWidget", 0.17}},
                      Qt::Horizontal);
+}
+
+void fitDockToolBarIcons(QMainWindow& window, const QRect& available) {
+    auto* dock = child<QDockWidget>(window, "resultsDockWidget");
+    auto* inner = dock ? dock->findChild<QMainWindow*>() : nullptr;
+    if (!inner || !available.isValid()) return;
+    const bool small = available.height() < kSmallScreenHeight;
+    const int extent =
+        inner->style()->pixelMetric(small ? QStyle::PM_SmallIconSize : QStyle::PM_ToolBarIconSize, nullptr, inner);
+    // The dock's tool bars follow the size of the window that holds them.
+    inner->setIconSize(QSize(extent, extent));
 }
 
 void addDockToggleActions(QMainWindow& window, QMenu* dockMenu, QMenu* viewMenu) {

@@ -55,6 +55,11 @@ void showViewMode(QMainWindow& window, int mode);
 // dock's tool bars, tree, detail pane and histogram on the right). Hidden or floating docks stay.
 void fitFirstOpenLayout(QMainWindow& window, const QRect& available);
 
+// The results dock's tool bars at the icon size the screen leaves room for: small icons on a
+// screen of little height (under 900 pixels free), so that the tree and the detail pane below
+// them keep their rows; the tool bars' own size on others.
+void fitDockToolBarIcons(QMainWindow& window, const QRect& available);
+
 // Fills dockMenu with the toggle-view action of every dock widget below window, in creation
 // order; with no dock at all, dockMenu is taken out of viewMenu.
 void addDockToggleActions(QMainWindow& window, QMenu* dockMenu, QMenu* viewMenu);

@@ -443,8 +443,10 @@ void Resview::restoreWindowSettings() {
     mResultsDockArea = layout.resultsDockArea;
     onResultsDockLocationChanged(static_cast<Qt::DockWidgetArea>(mResultsDockArea));
     layout.applyTo(*this);
+    if (!screen()) return;
+    jov::fitDockToolBarIcons(*this, screen()->availableGeometry());
     // Nothing saved for this mode yet: the window is fitted to its screen.
-    if (layout.geometry.isEmpty() && layout.state.isEmpty() && screen())
+    if (layout.geometry.isEmpty() && layout.state.isEmpty())
         jov::fitFirstOpenLayout(*this, screen()->availableGeometry());
 }
 
