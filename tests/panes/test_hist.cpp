@@ -4,9 +4,12 @@
 #include "panes_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -97,6 +100,23 @@ TEST_F(HistogramTest, HeightsAreLogarithmicWithTwoAsTheLeast) {
     load({{5, 2}});
     ASSERT_EQ(rects().size(), 1);
     EXPECT_DOUBLE_EQ(rects()[0]->rect().height(), 2.0);
+}
+
+// At its least height the histogram shows its tallest bar with the count above and the range
+// below, also when the bars are wider than the view and it scrolls sideways.
+TEST_F(HistogramTest, ASqueezedHistogramKeepsItsBarsWhole) {
+    std::vector<HistMeasValue> values;
+    for (int bar = 0; bar < 40; ++bar)
+        for (int i = 0; i <= bar; ++i) values.push_back({bar * 2.0 * GEN_UNITS_PER_MIL, 1});
+    load(values);
+    auto* view = hist->findChild<QGraphicsView*>(QStringLiteral("histogramGraphicsView"));
+    ASSERT_NE(view, nullptr);
+    hist->resize(400, hist->minimumSizeHint().height());
+    hist->show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible())
+        << view->viewport()->height() << " for " << view->sceneRect().height();
 }
 
 TEST_F(HistogramTest, TheResolutionFitsTheSpinBoxOfTheUnits) {

@@ -11,6 +11,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QPen>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -48,12 +49,14 @@ Histogram::Histogram(QWidget* parent) : QFrame(parent) {
     for (QWidget* part : {static_cast<QWidget*>(ui.histogramLabel), static_cast<QWidget*>(ui.histogramBottomWidget)})
         jov::keepRoomWhenHidden(part);
     // The view is never shorter than the tallest histogram: its bar with the count above and the
-    // two-line range below, so that a squeezed pane gives up room elsewhere, not the bars.
+    // two-line range below, and the scroll bar of a histogram wider than the view, so that a
+    // squeezed pane gives up room elsewhere, not the bars.
     const QGraphicsSimpleTextItem count(QStringLiteral("0"));
     const QGraphicsSimpleTextItem range(QStringLiteral("0 -\n0"));
     const double tallest = kTallestBar + count.boundingRect().height() + range.boundingRect().height();
     ui.histogramGraphicsView->setMinimumHeight(static_cast<int>(std::ceil(tallest)) +
-                                               2 * ui.histogramGraphicsView->frameWidth());
+                                               2 * ui.histogramGraphicsView->frameWidth() +
+                                               ui.histogramGraphicsView->horizontalScrollBar()->sizeHint().height());
 }
 
 Histogram::~Histogram() { qDeleteAll(mBins); }
