@@ -23,6 +23,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
@@ -179,6 +180,11 @@ TEST_F(ResviewPanesTest, TheFirstOpenLayoutFitsTheScreenAndShowsEveryPane) {
         EXPECT_FALSE(bars->verticalScrollBar()->isVisible())
             << "the histogram is cut off: " << bars->viewport()->height() << " for " << bars->sceneRect().height()
             << "; tree " << tree->viewport()->height() << ", pane " << pane()->height();
+        // Every page of the results dock fits its width: no sideways scroll.
+        auto* pages = rv->findChild<QDockWidget*>(QStringLiteral("resultsDockWidget"))->findChild<QScrollArea*>();
+        ASSERT_NE(pages, nullptr);
+        EXPECT_FALSE(pages->horizontalScrollBar()->isVisible())
+            << pages->viewport()->width() << " for " << pages->widget()->minimumSizeHint().width();
         // The results dock's tool bars leave the small screen's rows to the tree and the pane.
         auto* dockBar = rv->findChild<QDockWidget*>(QStringLiteral("resultsDockWidget"))->findChild<QToolBar*>();
         ASSERT_NE(dockBar, nullptr);

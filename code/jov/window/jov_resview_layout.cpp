@@ -5,9 +5,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QRect>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolBar>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace jov {
 
@@ -130,6 +133,17 @@ void resizeDockShares(QMainWindow& window, std::initializer_list<DockShare> shar
     if (!docks.isEmpty()) window.resizeDocks(docks, sizes, orientation);
 }
 
+// The share of the window's width that shows the results dock's widest page without a sideways
+// scroll (the dock's scroll area holds the pages), at most half the window.
+double resultsDockShare(QMainWindow& window, double share) {
+    auto* dock = child<QDockWidget>(window, "resultsDockWidget");
+    auto* area = dock ? dock->findChild<QScrollArea*>() : nullptr;
+    if (!area || !area->widget() || window.width() <= 0) return share;
+    const int chrome = dock->width() - area->viewport()->width();
+    const int needed = area->widget()->minimumSizeHint().width() + chrome;
+    return std::max(share, std::min(0.5, double(needed) / window.width()));
+}
+
 // Docks of the right-hand area into the bottom one, side by side in the given order.
 void moveBelowTheBoard(QMainWindow& window, std::initializer_list<const char*> names) {
     QDockWidget* previous = nullptr;
@@ -157,8 +171,11 @@ void fitFirstOpenLayout(QMainWindow& window, const QRect& available) {
     // The assembly merge and the performance report go below the board, side by side, so that the
     // results dock keeps the whole height for its tool bars, tree, detail pane and histogram.
     moveBelowTheBoard(window, {"assemblyMergeDockWidget", "checklistRunStatusDockWidget"});
-    // The layers beside the board; the results dock wide enough for its tool bars and the Summary.
-    resizeDockShares(window, {{"layersDockWidget", small ? 0.15 : 0.13}, {"resultsDockWidget", small ? 0.42 : 0.36}},
+    // The layers beside the board; the results dock wide enough for its tool bars, the Summary and
+    // its widest page.
+    resizeDockShares(window,
+                     {{"layersDockWidget", small ? 0.15 : 0.13},
+                      {"resultsDockWidget", resultsDockShare(window, small ? 0.42 : 0.36)}},
                      Qt::Horizontal);
     resizeDockShares(window, {{"layersDockWidget", 0.55}, {"bviewDockWidget", 0.45}}, Qt::Vertical);
     resizeDockShares(window, {{"assemblyMergeDockWidget", small ? 0.26 : 0.24}}, Qt::Vertical);
