@@ -251,6 +251,44 @@ TEST_F(ProxyTest, RowsFollowTheirSortKeysAndTheFilterPass) {
     }
 }
 
+// A sort makes each row's key once: sorting the same rows again after new rows or new weights
+// takes the keys as they stand then.
+TEST_F(ProxyTest, SortingAgainFollowsNewRowsAndWeights) {
+    int index = 0;
+    const auto addCategory = [&](const char* name, int weight) {
+        Load l;
+        l.categoryName = QString::fromLatin1(name);
+        l.innerName = "Act\n" + l.categoryName;
+        l.categoryIndex = ++index;
+        l.weight = weight;
+        l.measLayerIndex = index;
+        l.first = &feature;
+        add(model, ViewType::Default, l);
+    };
+    // The texts of the first rows that have siblings, in displayed order.
+    const auto siblings = [&] {
+        QModelIndex parent;
+        while (proxy.rowCount(parent) == 1) parent = proxy.index(0, 0, parent);
+        QStringList texts;
+        for (int row = 0; row < proxy.rowCount(parent); ++row)
+            texts << proxy.sourceDisplayText(proxy.index(row, 0, parent)).toString();
+        return texts;
+    };
+    for (const auto& [name, weight] : {std::pair{"b", 5}, std::pair{"a", 7}, std::pair{"c", 3}})
+        addCategory(name, weight);
+    proxy.setOrderType(OrderByWeight);
+    proxy.refilter();
+    proxy.sort(0, Qt::DescendingOrder);
+    ASSERT_EQ(siblings(), (QStringList{"Act (a)", "Act (b)", "Act (c)"}));
+    addCategory("d", 6);
+    proxy.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(siblings(), (QStringList{"Act (a)", "Act (d)", "Act (b)", "Act (c)"}));
+    model->rollUpWeights([](const QString&, const QString& category) { return category == "c" ? 9 : 1; });
+    proxy.sortKeysChanged();
+    proxy.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(siblings(), (QStringList{"Act (c)", "Act (d)", "Act (b)", "Act (a)"}));
+}
+
 TEST_F(ProxyTest, SteppingVisitsEveryVisibleResultOnceInDisplayedOrder) {
     for (const char* category : {"C3", "C1", "C2"}) addMeasurements(7, ViewType::Padstack, category);
     for (int i = 0; i < 7; i += 3) setFacts(i, [](MeasFacts& f) { f.solved = true; });  // hidden in Current

@@ -123,7 +123,8 @@ RepItem* ResultViewer::nodeFinding(const QModelIndex& index) const {
 RepItem* ResultViewer::measurementFinding(const QModelIndex& index, const meas_index_struc* record) const {
     if (!record) return nullptr;
     JOV_CHECK_THROW(index.isValid() == true, jov::kMissingArgument);
-    const QModelIndex measModelIndex = mProxy->findMeasurement(index, record);
+    // The model's row: the report reads its data, the tree need not list the rows around it.
+    const QModelIndex measModelIndex = mProxy->findMeasurementRow(index, record);
     if (!measModelIndex.isValid()) return nullptr;
     const DataPtr repData = reportDataOf(measModelIndex);
     RepItemData* repItemData = repData.get();

@@ -260,41 +260,27 @@ Qt::ItemFlags DataModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
-QString DataModel::sortName(const QModelIndex& index, int* weight) const {
+DataModel::SortName DataModel::sortNameOf(const QModelIndex& index) const {
+    if (!index.isValid()) return {};
     if (isMeasurementRow(index)) {
         const MeasurementRow row = measurementRow(index);
         const MeasData* measurement = row.category->measurementAt(row.position);
-        *weight = measurement->weight();
-        return measurement->name(mDiMan);
+        return {measurement->name(mDiMan), measurement->weight()};
     }
     ResViewItem* item = checkedItem(index);
-    *weight = item->weight();
     ResViewItemData* itemData = item->itemData();
-    return itemData ? itemData->name(mDiMan) : QString();
+    return {itemData ? itemData->name(mDiMan) : QString(), item->weight()};
 }
 
-QString DataModel::sortKeyOf(const QModelIndex& index) const {
-    if (!index.isValid()) return QString();
-    int weight = 0;
-    const QString name = sortName(index, &weight);
-    return sortKey(name, weight);
-}
-
-int DataModel::compareSortKeys(const QModelIndex& left, const QModelIndex& right) const {
+int DataModel::compareSortNames(const SortName& left, const SortName& right) const {
     if (mOrderType != OrderByWeight && mOrderType != OrderAlphabetical) return 0;  // no keys
-    if (!left.isValid() || !right.isValid()) return sortKeyOf(left).compare(sortKeyOf(right));
-    int leftWeight = 0;
-    int rightWeight = 0;
-    const QString leftName = sortName(left, &leftWeight);
-    const QString rightName = sortName(right, &rightWeight);
     if (mOrderType == OrderByWeight) {
         // Weights of up to three digits lead the key right-aligned: they compare as numbers.
         const auto aligned = [](int weight) { return weight >= 0 && weight <= 999; };
-        if (!aligned(leftWeight) || !aligned(rightWeight))
-            return sortKey(leftName, leftWeight).compare(sortKey(rightName, rightWeight));
-        if (leftWeight != rightWeight) return leftWeight < rightWeight ? -1 : 1;
+        if (!aligned(left.weight) || !aligned(right.weight)) return sortKeyText(left).compare(sortKeyText(right));
+        if (left.weight != right.weight) return left.weight < right.weight ? -1 : 1;
     }
-    return leftName.compare(rightName);
+    return left.name.compare(right.name);
 }
 
 bool DataModel::isShown(const QModelIndex& index) const {

@@ -75,11 +75,16 @@ public:
     int viewedCount(const QModelIndex& index) const;
     int reportedCount(const QModelIndex& index) const;
     int severity(const QModelIndex& index) const;
-    // The text the proxy sorts a row by (its SortKeyRole), without a variant.
-    QString sortKeyOf(const QModelIndex& index) const;
-    // Compares the sort keys of two rows as QString::compare() compares them, mostly without
-    // making the keys.
-    int compareSortKeys(const QModelIndex& left, const QModelIndex& right) const;
+    // A row's sort key in its parts, without a variant: the text the proxy sorts the row by (its
+    // SortKeyRole) is made of both.
+    struct SortName {
+        QString name;
+        int weight = -1;
+    };
+    SortName sortNameOf(const QModelIndex& index) const;
+    QString sortKeyText(const SortName& key) const { return sortKey(key.name, key.weight); }
+    // Compares two keys as QString::compare() compares their texts, mostly without making them.
+    int compareSortNames(const SortName& left, const SortName& right) const;
     // Whether the filter pass shows the row (its VisibleRole), without a variant.
     bool isShown(const QModelIndex& index) const;
     bool isReportable(const QModelIndex& index) const;
@@ -263,8 +268,6 @@ private:
     int payloadInnerNameId(const QString& innerName);
     ResViewItem* checkedItem(const QModelIndex& index) const;
     QString sortKey(const QString& name, int weight) const;
-    // A row's name and weight, the parts of its sort key.
-    QString sortName(const QModelIndex& index, int* weight) const;
     QString pathText(ResViewItem* item) const;
     QVariant categoryInnerName(ResViewItem* item) const;
     void emitCountsChanged(ResViewItem* upper);

@@ -89,9 +89,11 @@ DataModel* ResViewSortFilterProxyModel::model() const {
     return dataModel;
 }
 
-bool ResViewSortFilterProxyModel::sourceHasChildren(const QModelIndex& index) const {
-    return model()->rowCount(mapToSource(index)) > 0;
+int ResViewSortFilterProxyModel::modelRowCount(const QModelIndex& index) const {
+    return model()->rowCount(mapToSource(index));
 }
+
+bool ResViewSortFilterProxyModel::sourceHasChildren(const QModelIndex& index) const { return modelRowCount(index) > 0; }
 
 bool ResViewSortFilterProxyModel::hasLeafChildren(const QModelIndex& index) const {
     return rowCount(index) > 0 && !sourceHasChildren(this->index(0, 0, index));
@@ -239,11 +241,39 @@ int ResViewSortFilterProxyModel::compareKeys(const QString& left, const QString&
     return isSortLocaleAware() ? left.localeAwareCompare(right) : left.compare(right, sortCaseSensitivity());
 }
 
-bool ResViewSortFilterProxyModel::lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const {
-    // Each comparison would make two keys: a case-sensitive, plain comparison needs none.
+bool ResViewSortFilterProxyModel::keyLess(const DataModel::SortName& left, const DataModel::SortName& right) const {
+    // A case-sensitive, plain comparison makes no key texts.
     if (!isSortLocaleAware() && sortCaseSensitivity() == Qt::CaseSensitive)
-        return model()->compareSortKeys(sourceLeft, sourceRight) < 0;
-    return compareKeys(model()->sortKeyOf(sourceLeft), model()->sortKeyOf(sourceRight)) < 0;
+        return model()->compareSortNames(left, right) < 0;
+    return compareKeys(model()->sortKeyText(left), model()->sortKeyText(right)) < 0;
+}
+
+const DataModel::SortName& ResViewSortFilterProxyModel::sortNameBelow(const QModelIndex& parent,
+                                                                      const QModelIndex& source) const {
+    DataModel* dataModel = model();
+    const int rows = dataModel->rowCount(parent);
+    SortNames& keys = mSortNames;
+    if (keys.generation != mGeneration || keys.rows != rows || keys.parent != parent) {
+        keys.parent = parent;
+        keys.rows = rows;
+        keys.generation = mGeneration;
+        keys.names.assign(size_t(rows), {});
+        keys.made.assign(size_t(rows), false);
+    }
+    const size_t row = size_t(source.row());
+    if (!keys.made[row]) {
+        keys.names[row] = dataModel->sortNameOf(source);
+        keys.made[row] = true;
+    }
+    return keys.names[row];
+}
+
+bool ResViewSortFilterProxyModel::lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const {
+    const QModelIndex parent = sourceLeft.parent();
+    // The proxy compares siblings only.
+    if (parent != sourceRight.parent())
+        return keyLess(model()->sortNameOf(sourceLeft), model()->sortNameOf(sourceRight));
+    return keyLess(sortNameBelow(parent, sourceLeft), sortNameBelow(parent, sourceRight));
 }
 
 bool ResViewSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
@@ -261,12 +291,11 @@ std::vector<int> ResViewSortFilterProxyModel::shownSourceRows(const QModelIndex&
     if (rows.size() < 2) return rows;
     // Sorted as the proxy sorts its row lists: a stable sort on the same comparison, descending
     // with its arguments swapped; each key is made once.
-    std::vector<QString> keys(static_cast<size_t>(count));
-    for (int row : rows) keys[size_t(row)] = dataModel->sortKeyOf(dataModel->index(row, 0, source));
+    std::vector<DataModel::SortName> keys(static_cast<size_t>(count));
+    for (int row : rows) keys[size_t(row)] = dataModel->sortNameOf(dataModel->index(row, 0, source));
     const bool ascending = sortOrder() == Qt::AscendingOrder;
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        return ascending ? compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0
-                         : compareKeys(keys[size_t(b)], keys[size_t(a)]) < 0;
+        return ascending ? keyLess(keys[size_t(a)], keys[size_t(b)]) : keyLess(keys[size_t(b)], keys[size_t(a)]);
     });
     return rows;
 }
@@ -335,33 +364,41 @@ bool ResViewSortFilterProxyModel::isBelow(const QModelIndex& source, const QMode
 
 QModelIndex ResViewSortFilterProxyModel::findMeasurement(const QModelIndex& parentIndex,
                                                          const meas_index_struc* measIndex) const {
+    return mapFromSource(findMeasurementRow(parentIndex, measIndex));
+}
+
+QModelIndex ResViewSortFilterProxyModel::findMeasurementRow(const QModelIndex& parentIndex,
+                                                            const meas_index_struc* measIndex) const {
     JOV_CHECK_THROW(parentIndex.isValid() == true, jov::kIndexOutOfRange);
     JOV_CHECK_L_PTR(measIndex, jov::kMissingArgument);
     return firstShown(*measIndex, parentIndex);
 }
 
 QModelIndex ResViewSortFilterProxyModel::firstShownMeasurement(const meas_index_struc& measIndex) const {
-    return firstShown(measIndex, QModelIndex());
+    return mapFromSource(firstShown(measIndex, QModelIndex()));
+}
+
+bool ResViewSortFilterProxyModel::isListed(const QModelIndex& source) const {
+    for (QModelIndex row = source; row.isValid(); row = row.parent())
+        if (!model()->isShown(row)) return false;
+    return true;
 }
 
 QModelIndex ResViewSortFilterProxyModel::firstShown(const meas_index_struc& measIndex,
                                                     const QModelIndex& parentIndex) const {
-    // The measurement's rows come from the model's index by key; the first one that is shown
-    // (below the parent, when one is given), in displayed order, is the answer.
+    // The measurement's rows come from the model's index by key; of those the proxy lists (below
+    // the parent, when one is given) the first in displayed order is the answer. A single one
+    // needs no displayed order: the row lists below it are not built for it.
+    QList<QModelIndex> listed;
+    for (const QModelIndex& source : model()->measurementIndexes(measIndex))
+        if ((!parentIndex.isValid() || isBelow(source, parentIndex)) && isListed(source)) listed.append(source);
+    if (listed.size() < 2) return listed.value(0);
     QModelIndex found;
     QList<int> foundPath;
-    for (const QModelIndex& source : model()->measurementIndexes(measIndex)) {
-        if (parentIndex.isValid() && !isBelow(source, parentIndex)) continue;
-        const QModelIndex proxyIndex = mapFromSource(source);
-        if (!proxyIndex.isValid()) continue;
-        if (!found.isValid()) {
-            found = proxyIndex;
-            continue;
-        }
-        const QList<int> path = rowPath(proxyIndex);
-        if (foundPath.isEmpty()) foundPath = rowPath(found);
-        if (path < foundPath) {
-            found = proxyIndex;
+    for (const QModelIndex& source : qAsConst(listed)) {
+        const QList<int> path = rowPath(mapFromSource(source));
+        if (!found.isValid() || path < foundPath) {
+            found = source;
             foundPath = path;
         }
     }

@@ -25,6 +25,8 @@ public:
     // Runs a stale filter pass and filters and sorts again.
     void refilter();
 
+    // The rows the model holds below the mapped index, shown or not.
+    int modelRowCount(const QModelIndex& index) const;
     // Forwards to the model's operation for the mapped index.
     bool canShowResults(const QModelIndex& index) const;
     bool isWithinCategory(const QModelIndex& index) const;
@@ -63,12 +65,19 @@ public:
     void sortKeysChanged() { mSortKeysChanged = true; }
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // Counts the changes of the proxy's rows (a re-filter, a sort, a new model, rows added or
+    // removed): while it stands, every node shows the same results in the same order.
+    quint64 rowsGeneration() const { return mGeneration; }
+
     // Walks over the visible rows below an index, in displayed order.
     int visibleMeasurementCount(const QModelIndex& index) const;
     void collectMeasInfos(const QModelIndex& index, QList<meas_index_struc*>& measInfos) const;
     void collectMeasInfosInRange(const QModelIndex& index, double min, double max, int severity,
                                  QList<meas_index_struc*>& measInfos) const;
     QModelIndex findMeasurement(const QModelIndex& parentIndex, const meas_index_struc* measIndex) const;
+    // The model's row that findMeasurement() answers: a measurement that the proxy lists once
+    // below the parent is found without the row lists below it.
+    QModelIndex findMeasurementRow(const QModelIndex& parentIndex, const meas_index_struc* measIndex) const;
     // The first shown row of a measurement anywhere in the tree, in displayed order; invalid when
     // the tree does not show it.
     QModelIndex firstShownMeasurement(const meas_index_struc& measIndex) const;
@@ -85,6 +94,10 @@ protected:
 private:
     DataModel* model() const;
     int compareKeys(const QString& left, const QString& right) const;
+    // The proxy's comparison of two rows' keys, in ascending order.
+    bool keyLess(const DataModel::SortName& left, const DataModel::SortName& right) const;
+    // The key of a row of the model below parent, made once for a sort of parent's rows.
+    const DataModel::SortName& sortNameBelow(const QModelIndex& parent, const QModelIndex& source) const;
     // The rows of a model node that the filter shows, in the order the proxy lists them, without
     // the proxy's own row list.
     std::vector<int> shownSourceRows(const QModelIndex& source) const;
@@ -98,7 +111,10 @@ private:
     QModelIndex nthMeasurement(const QModelIndex& index, int n) const;
     void collect(const QModelIndex& index, const double* range, int severity,
                  QList<meas_index_struc*>& measInfos) const;
+    // The model's row of the first listing of a measurement (below parentIndex, when valid).
     QModelIndex firstShown(const meas_index_struc& measIndex, const QModelIndex& parentIndex) const;
+    // Whether the proxy lists a row of the model: the filter pass shows it and every row above.
+    bool isListed(const QModelIndex& source) const;
     // Whether a row of the model lies below the row of parentIndex.
     bool isBelow(const QModelIndex& source, const QModelIndex& parentIndex) const;
 
@@ -120,4 +136,16 @@ private:
     mutable int mNextCursor = 0;
     quint64 mGeneration = 1;
     bool mSortKeysChanged = false;
+    // The keys of the rows below the parent sorted last, each made once (a sort asks for a key
+    // about twice the logarithm of the row count times). They hold while the parent's row count
+    // and the proxy's rows stand: every sort and re-filter ends with a change of the rows, and so
+    // does a new model.
+    struct SortNames {
+        QModelIndex parent;
+        int rows = -1;
+        quint64 generation = 0;
+        std::vector<DataModel::SortName> names;
+        std::vector<bool> made;
+    };
+    mutable SortNames mSortNames;
 };
