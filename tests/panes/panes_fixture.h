@@ -56,6 +56,7 @@ public:
     }
     void getMeasurementHistogramInfo(const QList<meas_index_struc*>&, QList<HistMeasValue*>& out, gen_units_enum* units,
                                      QString&, QList<int>& counts, int* dir, QList<QColor>& colours) override {
+        ++histogramInfoCalls;
         out.clear();
         for (HistMeasValue& v : values) out << &v;
         *units = valueUnits;
@@ -90,6 +91,7 @@ public:
     int zoomMode = 0;
     int resolution = 0;
     QStringList calls;
+    int histogramInfoCalls = 0;
 };
 
 class PaneTest : public HostTest {

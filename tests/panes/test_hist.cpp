@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 
 class HistogramTest : public PaneTest {
@@ -196,6 +198,53 @@ TEST_F(HistogramTest, ContextActionsFollowTheWindowsModes) {
     hist->updateReportActions(0, 0);
     EXPECT_FALSE(hist->findChild<QAction*>("actionReport_all")->isEnabled());
     EXPECT_FALSE(hist->findChild<QAction*>("actionRemove_from_Report")->isEnabled());
+}
+
+// The host is asked for the values of another list of results only: the same list again keeps
+// the values (and builds the bars afresh); a new list, a clear and new units ask again.
+TEST_F(HistogramTest, TheSameResultsAreNotAskedForAgain) {
+    meas_index_struc a{1, 0, 0, 0, 1, 0};
+    meas_index_struc b{1, 0, 0, 0, 1, 1};
+    const QList<meas_index_struc*> results{&a, &b};
+    detail.values = {{0, 2}, {20000, 2}};
+    hist->loadValues(QStringLiteral("Category\tp2p"), results);
+    ASSERT_EQ(detail.histogramInfoCalls, 1);
+    ASSERT_EQ(hist->bins().size(), 2);
+    click(rects().at(0), Qt::LeftButton);
+    ASSERT_NE(hist->selectedBar(), nullptr);
+    const QList<meas_index_struc*> sameList = results;
+    detail.values = {{0, 2}};  // what the host would not answer for the same results
+    hist->loadValues(QStringLiteral("Category\tother"), sameList);
+    EXPECT_EQ(detail.histogramInfoCalls, 1);
+    EXPECT_EQ(hist->bins().size(), 2);
+    EXPECT_EQ(hist->selectedBar(), nullptr);
+    struct Case {
+        const char* what;
+        std::function<QList<meas_index_struc*>()> next;
+    };
+    const Case cases[] = {
+        {"an equal list of its own",
+         [&] {
+             return QList<meas_index_struc*>{&a, &b};
+         }},
+        {"after a clear",
+         [&] {
+             hist->clear();
+             return results;
+         }},
+        {"after new units",
+         [&] {
+             hist->resview_unitsChanged(GEN_UNITS_MICRON);
+             return results;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hist->loadValues(QStringLiteral("Category\tp2p"), results);  // held again
+        const int before = detail.histogramInfoCalls;
+        hist->loadValues(QStringLiteral("Category\tp2p"), c.next());
+        EXPECT_EQ(detail.histogramInfoCalls, before + 1);
+    }
 }
 
 TEST_F(HistogramTest, ALoadThatStopsDropsTheOldBars) {

@@ -63,6 +63,7 @@ Histogram::~Histogram() { qDeleteAll(mBins); }
 
 void Histogram::setResview(IDetailServices* window, gen_units_enum units) {
     mResview = window;
+    mValuesOf = {};
     if (mResview && !mResview->isDataManagerReady()) {
         ui.actionReport_all->setVisible(false);
         ui.actionRemove_from_Report->setVisible(false);
@@ -93,23 +94,31 @@ void Histogram::loadValues(const QString& title, const QList<meas_index_struc*>&
     ui.histogramBottomWidget->show();
     ui.categoryNameLineEdit->setText(title);
     ui.categoryNameLineEdit->home(false);
-    QList<HistMeasValue*> values;
-    QList<int> rangeInfo;
-    QList<QColor> colours;
-    QString text;
-    gen_units_enum valueUnits = mValueUnits;
-    int direction = 0;
-    if (mResview)
-        mResview->getMeasurementHistogramInfo(measurements, values, &valueUnits, text, rangeInfo, &direction, colours);
-    mValueUnits = valueUnits;
-    mRangeInfo = rangeInfo;
-    applyValues(values, direction, colours);
+    // The very list whose values the histogram holds (a step into a node of the same results, the
+    // results again after a histogram range) is not asked of the host again.
+    if (measurements.isEmpty() || !mValuesOf.isSharedWith(measurements) || !mResview) {
+        mValuesOf = {};
+        QList<HistMeasValue*> values;
+        QList<int> rangeInfo;
+        QList<QColor> colours;
+        QString text;
+        gen_units_enum valueUnits = mValueUnits;
+        int direction = 0;
+        if (mResview)
+            mResview->getMeasurementHistogramInfo(measurements, values, &valueUnits, text, rangeInfo, &direction,
+                                                  colours);
+        mValueUnits = valueUnits;
+        mRangeInfo = rangeInfo;
+        applyValues(values, direction, colours);
+        if (mResview) mValuesOf = measurements;
+    }
     if (mErfRangeDirection != 1 && mErfRangeDirection != -1) return;
     setUnits(mUnits);
     updateView();
 }
 
 void Histogram::setValues(const QList<HistMeasValue*>& values, int direction, const QList<QColor>& colours) {
+    mValuesOf = {};
     mRangeInfo = {static_cast<int>(values.size())};
     applyValues(values, direction, colours);
 }
@@ -146,6 +155,7 @@ void Histogram::sortValues() {
 }
 
 void Histogram::clear() {
+    mValuesOf = {};
     ui.categoryNameLineEdit->hide();
     ui.histogramLabel->hide();
     ui.histogramBottomWidget->hide();
@@ -190,7 +200,11 @@ void Histogram::setUnits(gen_units_enum units) {
     }
     double shown = std::floor(v / step + 0.5) * step;
     shown = std::clamp(shown, step, maximum);
-    box->setValue(shown);  // a changed value runs the resolution slot
+    {
+        // Without the resolution slot: the callers build the bars once, with the stored resolution.
+        const QSignalBlocker blocker(box);
+        box->setValue(shown);
+    }
     if (mResview) mResview->setHistogramResolution(static_cast<int>(std::lround(shown * unitsPerStep(units))));
 }
 
@@ -292,6 +306,8 @@ void Histogram::redraw() {
 }
 
 void Histogram::resview_unitsChanged(gen_units_enum units) {
+    // The host answers the values in its units.
+    mValuesOf = {};
     mUnits = units;
     setUnits(units);
     updateView();

@@ -53,6 +53,7 @@ public:
     void clear();
     void updateReportActions(int total, int reported);
 
+    // The resolution spin box and the stored resolution for the units; the bars stay as they are.
     void setUnits(gen_units_enum units);
     // Rebuilds the bars with the stored resolution and redraws them.
     void updateView();
@@ -108,6 +109,8 @@ private:
     gen_units_enum mUnits = GEN_UNITS_MIL;
     gen_units_enum mValueUnits = GEN_UNITS_MIL;
     QList<HistMeasValue*> mValues;
+    // The results the host answered mValues for (the list itself, kept shared).
+    QList<meas_index_struc*> mValuesOf;
     QList<int> mRangeInfo;
     int mErfRangeDirection = 0;
     QList<QColor> mSeverityColors;
