@@ -388,6 +388,7 @@ void ResultViewer::forgetNavigation() {
     qDeleteAll(mExpansionStates);
     mExpansionStates.clear();
     mNodeResults.clear();
+    mCollected = {};
     forgetWorstSeverities();
     mLastShownIndex = QModelIndex();
     mCurrentResult = -1;
@@ -478,6 +479,7 @@ void ResultViewer::setView(ViewType view) {
     mHistogramFilterOn = false;
     mLastShownIndex = QModelIndex();
     mNodeResults.clear();
+    mCollected = {};
     forgetWorstSeverities();
     mReportCurrent->setEnabled(false);
     mRemoveCurrent->setEnabled(false);
@@ -823,6 +825,8 @@ void ResultViewer::resview_unitsChanged(gen_units_enum /*units*/) {
             bool value;
             ~Restore() { flag = value; }
         } restore{mHistogramFilterOn, histogramFilterOn};
+        // Collected afresh: the histogram asks the host for the values in the new units.
+        mCollected = {};
         collectNodeResults(current, false, true, 0, 0, -1, false);
     });
 }
@@ -916,7 +920,7 @@ void ResultViewer::collectNodeResults(const QModelIndex& index, bool nodeSelecte
             return;
         }
     } else {
-        mProxy->collectMeasInfos(index, mNodeResults);
+        mNodeResults = resultsBelow(index);
     }
     const QString innerName = index.data(CategoryInnerNameRole).toString();
     CategoryFlagsInfo* flags = mNames ? mNames->categoryFlagsInfoByName(innerName) : nullptr;
@@ -924,6 +928,29 @@ void ResultViewer::collectNodeResults(const QModelIndex& index, bool nodeSelecte
                                        mWindow->currentSeverityFilter());
     mWindow->showCategoryDescription(innerName, index.data(PathTextRole).toString(), mNodeResults, withinCategory);
     updateIssueList(index);
+}
+
+const QList<meas_index_struc*>& ResultViewer::resultsBelow(const QModelIndex& node) {
+    if (!showsCollectedResults(node)) {
+        mCollected = {};
+        mProxy->collectMeasInfos(node, mCollected.results);
+        mCollected.node = node;
+        mCollected.rowsGeneration = mProxy->rowsGeneration();
+    }
+    return mCollected.results;
+}
+
+bool ResultViewer::showsCollectedResults(const QModelIndex& node) const {
+    const QModelIndex collected = mCollected.node;
+    if (!collected.isValid() || mCollected.rowsGeneration != mProxy->rowsGeneration()) return false;
+    const auto isAtOrBelow = [](QModelIndex index, const QModelIndex& above) {
+        for (; index.isValid(); index = index.parent())
+            if (index == above) return true;
+        return false;
+    };
+    // Below a node lie a part of its rows: as many are all of them, in the same order.
+    return (isAtOrBelow(node, collected) || isAtOrBelow(collected, node)) &&
+           mProxy->visibleMeasurementCount(node) == mProxy->visibleMeasurementCount(collected);
 }
 
 void ResultViewer::onDownShortcut() {
@@ -1063,13 +1090,25 @@ void ResultViewer::finishStep(const QModelIndex& start, const QModelIndex& node,
 
 const QHash<int, int>& ResultViewer::worstSeverityByLayer(const QModelIndex& node) {
     // The table depends on the results below the node and their severities only; viewing them
-    // changes neither, so it holds until the tree or the counters are rebuilt.
-    if (!mWorstByLayerNode.isValid() || mWorstByLayerNode != node) {
+    // changes neither, so it holds until the tree or the counters are rebuilt, for every node
+    // that holds the same results.
+    if (!mWorstByLayerNode.isValid() || !holdsSameResults(mWorstByLayerNode, node)) {
         mWorstByLayer.clear();
         mProxy->collectWorstSeverityByLayer(node, mWorstByLayer);
         mWorstByLayerNode = node;
     }
     return mWorstByLayer;
+}
+
+bool ResultViewer::holdsSameResults(const QModelIndex& a, const QModelIndex& b) const {
+    if (!a.isValid() || !b.isValid()) return false;
+    // Every node from below up to above is its parent's one row in the model.
+    const auto onlyRowsUpTo = [this](QModelIndex below, const QModelIndex& above) {
+        for (; below != above; below = below.parent())
+            if (!below.isValid() || mProxy->modelRowCount(below.parent()) != 1) return false;
+        return true;
+    };
+    return onlyRowsUpTo(a, b) || onlyRowsUpTo(b, a);
 }
 
 void ResultViewer::forgetWorstSeverities() {
@@ -1188,14 +1227,16 @@ bool ResultViewer::markViewed(const meas_index_struc* measurement, int level, in
     UpdatesOff updatesOff(mUi.resultTreeView);
     {
         // Only the counts in the ancestors' texts change, never rows or their (uniform) height:
-        // the tree repaints once instead of measuring every changed row again on each step.
-        const QSignalBlocker quiet(mProxy);
+        // the models tell nobody, the tree repaints once instead of measuring every changed row
+        // again on each step, and the proxy builds no row lists for the rows the tree does not
+        // show (it would, to pass on a change below them).
         // Every view counts the change; the shared category counters count it once.
         bool categoryCounted = false;
         // A view that lists its results later counts the change then.
         for (int viewType : mViewTypes) {
             if (mPendingRows.count(viewType) != 0) continue;
             DataModel* dataModel = modelOf(viewType);
+            const QSignalBlocker quiet(dataModel);
             for (const QModelIndex& row : dataModel->measurementIndexes(*measurement)) {
                 dataModel->setViewed(row, level, categoryCounted ? -1 : itemKey, viewed);
                 categoryCounted = true;

@@ -298,6 +298,13 @@ private:
     void forgetWorstSeverities();
     void showCurrentResult();
     QList<meas_index_struc*> currentResultList();
+    // Every shown result below the node in displayed order, collected again only when the node
+    // shows other results than those collected last.
+    const QList<meas_index_struc*>& resultsBelow(const QModelIndex& node);
+    bool showsCollectedResults(const QModelIndex& node) const;
+    // Whether two nodes hold the same results, shown or not: one is the other or lies below it as
+    // the one row of each node between.
+    bool holdsSameResults(const QModelIndex& a, const QModelIndex& b) const;
     void setReportActionsEnabled(bool enabled);
     void moveSelection(bool down);
     // The sort order of the current model's order type; false for none.
@@ -345,6 +352,14 @@ private:
     QShortcut* mUpShortcut = nullptr;
     QPersistentModelIndex mLastShownIndex;
     QList<meas_index_struc*> mNodeResults;
+    // Every shown result below a node, in displayed order, as the proxy's rows stood when they
+    // were collected: a step into a node that shows the same results (one lies below the other
+    // and both count as many) takes them again, and so do the results after a histogram range.
+    struct CollectedResults {
+        QPersistentModelIndex node;
+        quint64 rowsGeneration = 0;
+        QList<meas_index_struc*> results;
+    } mCollected;
     QPersistentModelIndex mWorstByLayerNode;
     QHash<int, int> mWorstByLayer;
     QList<int> mViewTypes;
