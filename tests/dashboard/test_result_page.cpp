@@ -616,6 +616,38 @@ TEST_F(DashboardTest, ActionRowOfACategoryShowsAndStepsThroughItsOwnResults) {
     EXPECT_EQ(window->categoryShown.back().front(), *own.front()) << "the details describe the result shown";
 }
 
+// A step into a leaf that holds all of the clicked node's results, after a histogram bar on and
+// off, takes them in the order the tree lists them, and the details show the leaf.
+TEST_F(ResultPageTest, AStepIntoALeafOfTheSameResultsAfterAHistogramBarListsThemAsTheTreeDoes) {
+    QModelIndex top;
+    QModelIndex leaf;
+    for (int row = 0; row < proxy->rowCount() && !top.isValid(); ++row) {
+        const QModelIndex candidate = proxy->index(row, 0);
+        QModelIndex below = candidate;
+        while (proxy->hasChildren(below)) below = proxy->index(0, 0, below);
+        if (below != candidate && count(below) == count(candidate) && count(below) >= 2) {
+            top = candidate;
+            leaf = below;
+        }
+    }
+    ASSERT_TRUE(top.isValid()) << "a node whose first leaf holds all of its results";
+    QList<meas_index_struc*> listed;
+    proxy->collectMeasInfos(leaf, listed);
+    const QPersistentModelIndex leafRow = leaf;
+    click(top);
+    const int severity = proxy->severity(proxy->index(0, 0, leaf));
+    page->histogram_histogramFilterChanged(-1e12, 1e12, severity);
+    page->histogram_histogramFilterChanged(-1, -1, -1);
+    EXPECT_EQ(page->nodeResults(), listed);
+    const size_t detailsShown = window->categoryShown.size();
+    page->gotoNextResult();
+    EXPECT_EQ(tree->currentIndex(), QModelIndex(leafRow));
+    EXPECT_EQ(page->nodeResults(), listed);
+    EXPECT_EQ(lastShown(), *listed.front());
+    ASSERT_EQ(window->categoryShown.size(), detailsShown + 1);
+    EXPECT_EQ(window->categoryShown.back().size(), size_t(listed.size()));
+}
+
 // A severity change keeps the steps on the current node's shown results: a current result the
 // filter keeps stays current (and the next step goes on through the results the filter added), one
 // it hides leaves the board.
