@@ -368,12 +368,15 @@ TEST_F(FilterTest, ViewChangeThroughTheBarTestsEachResultOnce) {
         for (int i = views->count() - 1; i >= 0; --i) {
             if (i == views->currentIndex()) continue;
             const size_t before = factQueries();
+            QSignalSpy mapped(page->proxy(), &QAbstractItemModel::modelReset);
             QSignalSpy relaidOut(page->proxy(), &QAbstractItemModel::layoutChanged);
             views->setCurrentIndex(i);
             ASSERT_EQ(int(page->currentView()), int(solder()->resultFilter()->currentView()));
             EXPECT_EQ(factQueries() - before, size_t(page->measurementCount())) << views->itemText(i).toStdString();
-            // The new view's rows are listed once, sorted as they are listed.
-            EXPECT_EQ(relaidOut.count(), 1) << views->itemText(i).toStdString();
+            // The new view's rows are mapped once, from its filter pass, sorted as they are mapped:
+            // nothing filters or sorts them again.
+            EXPECT_EQ(mapped.count(), 1) << views->itemText(i).toStdString();
+            EXPECT_EQ(relaidOut.count(), 0) << views->itemText(i).toStdString();
         }
 }
 
@@ -406,6 +409,34 @@ TEST_F(FilterTest, ViewListedAfterAMarkCountsTheViewedResult) {
     EXPECT_FALSE(page->setResultState(record, 1, record->layer_ind, true));
     ASSERT_TRUE(page->setResultState(record, 1, record->layer_ind, false));
     for (int viewType : page->viewTypes()) EXPECT_LT(viewedIn(page->model(viewType)), marked[viewType]) << viewType;
+}
+
+// A view listed later counts only the marks that still stand: marked and unmarked again before it
+// lists its results, a result counts as it was loaded; marked, it counts in each of its rows.
+TEST_F(FilterTest, ViewListedLaterCountsOnlyTheStandingMarks) {
+    const auto viewedIn = [](DataModel* model) {
+        int sum = 0;
+        for (int row = 0; row < model->rowCount(); ++row) sum += model->viewedCount(model->index(row, 0));
+        return sum;
+    };
+    load();
+    ResultViewer* page = solder()->resultViewer();
+    ASSERT_GE(page->viewTypes().size(), 2);
+    std::map<int, int> asLoaded;
+    for (int viewType : page->viewTypes()) asLoaded[viewType] = viewedIn(page->model(viewType));
+
+    load();
+    ASSERT_TRUE(clickNodeOfManyResults(page).isValid());
+    ASSERT_GE(page->nodeResults().size(), 2);
+    meas_index_struc* toggled = page->nodeResults().at(0);
+    meas_index_struc* marked = page->nodeResults().at(1);
+    ASSERT_TRUE(page->setResultState(toggled, 1, toggled->layer_ind, true));
+    ASSERT_TRUE(page->setResultState(marked, 1, marked->layer_ind, true));
+    ASSERT_TRUE(page->setResultState(toggled, 1, toggled->layer_ind, false));
+    for (int viewType : page->viewTypes()) {
+        DataModel* model = page->model(viewType);
+        EXPECT_EQ(viewedIn(model), asLoaded[viewType] + model->measurementIndexes(*marked).size()) << viewType;
+    }
 }
 
 TEST_F(FilterTest, ModelsOfAReInitStartFromTheToolBar) {

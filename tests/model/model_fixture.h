@@ -54,8 +54,8 @@ public:
         *previouslyFound = f.previouslyFound;
         *showChklist = f.checklistShown;
         if (rangeType == 5 || (rangeType >= 8 && rangeType <= 12)) {
-            *lowText = f.firstName;
-            *highText = f.secondName;
+            if (lowText) *lowText = f.firstName;
+            if (highText) *highText = f.secondName;
         }
         *processDirection = f.processDirection;
     }

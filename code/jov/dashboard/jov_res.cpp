@@ -204,6 +204,7 @@ void ResultViewer::deleteModels() {
     // The models' trees referred to the measurements; they go with them.
     mMeasurements.clear();
     mViewed.clear();
+    mMarkedSinceLoad.clear();
 }
 
 void ResultViewer::buildModels() {
@@ -266,22 +267,33 @@ DataModel::RowPlace ResultViewer::PendingPlace::rowPlace() const {
 void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
                             const sres_meas_feature_info_struc* featureInfo2, const DataModel::RowPlace& at,
                             bool viewed) {
-    const auto same = [](const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; };
-    const PendingPlace* last = mPendingPlaces.empty() ? nullptr : &mPendingPlaces.back();
-    if (!last || last->checklistId != at.checklistId || last->weight != at.categoryWeight ||
-        last->reportable != at.reportable || last->layerId != at.layerId ||
-        !same(last->categoryInnerName, *at.categoryInnerName) || !same(last->categoryName, *at.categoryName) ||
-        !same(last->layerName, *at.layerName) || !same(last->actionName, *at.actionName) ||
-        !same(last->checklistName, *at.checklistName))
+    // The results of a category come on a few layers in turn: one of the last few places is
+    // mostly the result's, and the places stay few (and close together when they are listed).
+    int place = int(mPendingPlaces.size()) - 1;
+    const int oldest = std::max(0, place - kPlacesLookedBack);
+    while (place >= oldest && !mPendingPlaces[size_t(place)].is(at)) --place;
+    if (place < oldest) {
         mPendingPlaces.push_back({at.checklistId, *at.checklistName, *at.actionName, *at.categoryName,
                                   *at.categoryInnerName, *at.layerName, at.categoryWeight, at.reportable, at.layerId});
+        place = int(mPendingPlaces.size()) - 1;
+    }
     mPendingRows[viewType].push_back(
-        PendingRow{measurement, modelOf(viewType)->rowTexts(ViewType(viewType), featureInfo1, featureInfo2),
-                   int(mPendingPlaces.size()) - 1, false, viewed});
+        PendingRow{measurement, modelOf(viewType)->rowTexts(ViewType(viewType), featureInfo1, featureInfo2), place,
+                   false, viewed});
 }
 
-int ResultViewer::viewedSinceLoad(MeasData* measurement, bool viewedAtLoad) const {
-    return int(mViewed.contains(measurement->measInfo())) - int(viewedAtLoad);
+bool ResultViewer::PendingPlace::is(const DataModel::RowPlace& at) const {
+    const auto same = [](const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; };
+    return checklistId == at.checklistId && weight == at.categoryWeight && reportable == at.reportable &&
+           layerId == at.layerId && same(categoryInnerName, *at.categoryInnerName) &&
+           same(categoryName, *at.categoryName) && same(layerName, *at.layerName) && same(actionName, *at.actionName) &&
+           same(checklistName, *at.checklistName);
+}
+
+int ResultViewer::viewedSinceLoad(const MeasData* measurement, bool viewedAtLoad) const {
+    // The record's address, not the record: the listing need not reach every result's payload.
+    if (mMarkedSinceLoad.isEmpty() || !mMarkedSinceLoad.contains(&measurement->index())) return 0;
+    return viewedAtLoad ? -1 : 1;
 }
 
 // Lists pending rows. An entity view lists the (row, entity) pairs in the order their entities
@@ -323,16 +335,29 @@ void ResultViewer::listPendingRows(int only) const {
                                       row.reported, viewedSinceLoad(row.measurement, row.viewed));
                 });
         } else {
-            for (const EntityPair& pair : byEntity(rows))
+            const std::vector<EntityPair> pairs = byEntity(rows);
+            for (size_t i = 0; i < pairs.size(); ++i) {
+                // In the entities' order the places and labels of the results lie all over memory:
+                // they are fetched a few results ahead.
+                if (i + kFetchAhead < pairs.size()) fetchAhead(pairs[i + kFetchAhead], places);
+                const EntityPair& pair = pairs[i];
                 listing([&] {
                     dataModel->addEntityRow(view, pair.entity, pair.label, places[size_t(pair.place)].rowPlace(),
                                             pair.measurement, pair.reported,
                                             viewedSinceLoad(pair.measurement, pair.viewed));
                 });
+            }
         }
         dataModel->squeeze();
     }
     if (failure) std::rethrow_exception(failure);
+}
+
+void ResultViewer::fetchAhead(const EntityPair& pair, const std::vector<PendingPlace>& places) {
+    const char* place = reinterpret_cast<const char*>(&places[size_t(pair.place)]);
+    __builtin_prefetch(place);
+    __builtin_prefetch(place + sizeof(PendingPlace) - 1);
+    if (pair.label) __builtin_prefetch(&pair.label->text);
 }
 
 // A counting sort by entity: the pairs per entity, where each entity's pairs start, then the pairs
@@ -373,6 +398,7 @@ void ResultViewer::clear() {
     for (DataModel* model : mModels) model->clear();
     mMeasurements.clear();
     mViewed.clear();
+    mMarkedSinceLoad.clear();
     forgetNavigation();
     mShownChecklists.clear();
 }
@@ -464,12 +490,19 @@ void ResultViewer::setView(ViewType view) {
     const int v = static_cast<int>(view);
     if (v == mViewType) return;
     saveExpansion();
+    bool mapped = false;
     {
         UpdatesOff updatesOff(mUi.resultTreeView);
         resetSelectionModel();
         if (!mProxy) mProxy = new ResViewSortFilterProxyModel(this);
         listPendingRows(v);
         DataModel* model = mModels.value(v);
+        // A shown page filters the model before the proxy maps its rows: the proxy builds and sorts
+        // them once, from that pass.
+        if (model && isVisible()) {
+            model->applyFilterIfDirty();
+            mapped = true;
+        }
         mProxy->setDataModel(model);  // rejects a view without a model (824001); nothing changed then
         mCurrentModel = model;
         if (mUi.resultTreeView->model() != mProxy) setTreeModel(mProxy);
@@ -483,7 +516,7 @@ void ResultViewer::setView(ViewType view) {
     forgetWorstSeverities();
     mReportCurrent->setEnabled(false);
     mRemoveCurrent->setEnabled(false);
-    applyExpansion();
+    applyExpansion(mapped);
     mWindow->clearResultDetails();
 }
 
@@ -543,14 +576,14 @@ QModelIndex ResultViewer::restoreExpandedBelow(const QModelIndex& parent, const 
     return found;
 }
 
-void ResultViewer::applyExpansion() {
+void ResultViewer::applyExpansion(bool mapped) {
     if (!isVisible() || !mProxy) return;
     jov::ResultLoadingScope loading(mWindow);
     UpdatesOff updatesOff(mUi.resultTreeView);
     // The tree forgets its expanded rows before the proxy filters again, and once more after, so
     // neither the re-filter nor the restore re-lays out the tree per expanded row.
     mUi.resultTreeView->reset();
-    mProxy->refilter();
+    if (!mapped) mProxy->refilter();
     mUi.resultTreeView->reset();
     // A step marks its result viewed, which looks the result's rows up: a shown view has them
     // indexed before the first step.
@@ -1224,6 +1257,7 @@ bool ResultViewer::markViewed(const meas_index_struc* measurement, int level, in
         mViewed.insert(key);
     else
         mViewed.remove(key);
+    if (!mMarkedSinceLoad.remove(key)) mMarkedSinceLoad.insert(key);
     UpdatesOff updatesOff(mUi.resultTreeView);
     {
         // Only the counts in the ancestors' texts change, never rows or their (uniform) height:

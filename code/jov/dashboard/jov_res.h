@@ -244,7 +244,10 @@ private:
         bool reportable;
         int layerId;
         DataModel::RowPlace rowPlace() const;
+        bool is(const DataModel::RowPlace& at) const;
     };
+    // How many places before the last one a deferred row looks for its own.
+    static constexpr int kPlacesLookedBack = 8;
     struct PendingRow {
         MeasData* measurement;
         DataModel::RowTexts texts;
@@ -264,8 +267,11 @@ private:
                   const sres_meas_feature_info_struc* featureInfo2, const DataModel::RowPlace& at, bool viewed);
     // What marking a result viewed since its load added to the viewed counts of each of its rows:
     // a view listed later counts it as the listed views did.
-    int viewedSinceLoad(MeasData* measurement, bool viewedAtLoad) const;
+    int viewedSinceLoad(const MeasData* measurement, bool viewedAtLoad) const;
     static std::vector<EntityPair> byEntity(std::vector<PendingRow>& rows);
+    // Asks the processor for what listing a pair reads, ahead of its listing.
+    static constexpr size_t kFetchAhead = 8;
+    static void fetchAhead(const EntityPair& pair, const std::vector<PendingPlace>& places);
     static constexpr int kAllViews = -1;
     // Lists the pending rows of one view, or of every view.
     void listPendingRows(int only = kAllViews) const;
@@ -273,7 +279,9 @@ private:
     bool checklistShown(int chkid);
     void registerChecklistName(int checklistId, const QString& checklistName);
     void saveExpansion();
-    void applyExpansion();
+    // Re-filters the proxy (unless its rows were just mapped from the model's current pass) and
+    // restores the expansion of the view.
+    void applyExpansion(bool mapped = false);
     void saveExpandedBelow(const QModelIndex& parent, ExpansionState& state) const;
     QModelIndex restoreExpandedBelow(const QModelIndex& parent, const QSet<int>& expanded, int current);
     void setTreeModel(QAbstractItemModel* model);
@@ -399,6 +407,9 @@ private:
     // The results marked viewed, by their payload's record: the models count viewed results per
     // node only, so the page keeps each result's own state.
     QSet<const meas_index_struc*> mViewed;
+    // The results whose viewed state differs from the one they were loaded with: a view listed
+    // later counts the others as they came, without looking each of them up.
+    QSet<const meas_index_struc*> mMarkedSinceLoad;
     // Whether each checklist is shown, asked once per load or recount.
     QHash<int, bool> mShownChecklists;
 };

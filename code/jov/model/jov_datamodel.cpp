@@ -52,13 +52,35 @@ void DataModel::MeasurementIndex::insert(const MeasurementPlace& place) {
         for (const MeasurementPlace& p : old)
             if (p.category) insert(p);
     }
+    this->place(place, hashOf(keyOf(place)));
+}
+
+void DataModel::MeasurementIndex::place(const MeasurementPlace& place, uint hash) {
     const size_t mask = mSlots.size() - 1;
-    for (size_t slot = hashOf(keyOf(place)) & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         if (!mSlots[slot].category) {
             mSlots[slot] = place;
             ++mCount;
             return;
         }
+    }
+}
+
+void DataModel::MeasurementIndex::insertAll(const std::vector<MeasurementPlace>& places) {
+    constexpr size_t kAhead = 16;
+    reserve(mCount + places.size());
+    std::vector<uint> hashes(places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (i + kAhead < places.size()) {
+            const MeasurementPlace& ahead = places[i + kAhead];
+            __builtin_prefetch(ahead.category->measurementAt(ahead.position));
+        }
+        hashes[i] = hashOf(keyOf(places[i]));
+    }
+    const size_t mask = mSlots.size() - 1;
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (i + kAhead < places.size()) __builtin_prefetch(&mSlots[hashes[i + kAhead] & mask]);
+        place(places[i], hashes[i]);
     }
 }
 
@@ -781,20 +803,22 @@ ResViewItem* DataModel::insertPath(int count, int categoryWeight, const QString&
         int key = -1;
         if (isText) {
             const QString& text = isCategory ? categoryInnerName : *entry.name;
+            // A text whose id is known matches by id alone and needs no registration: neither its
+            // characters nor its reference count are touched (an entity view lists each result
+            // below a label of its own).
+            const bool known = !isCategory && entry.registeredId && *entry.registeredId >= 0;
             if (reuse && size_t(i) < mInsertionChain.size() && mInsertionChain[size_t(i)]) {
                 ResViewItem* node = mInsertionChain[size_t(i)];
                 // The very text that matched this node last time, with no name changed since,
                 // matches again.
-                const bool sameText = !text.isEmpty() && text.isSharedWith(mChainTexts[size_t(i)]) &&
+                const bool sameText = text.isSharedWith(mChainTexts[size_t(i)]) && !text.isEmpty() &&
                                       mChainGeneration == mDiMan->renameGeneration();
-                // A text whose id is known matches by id alone.
-                const bool byId = !isCategory && entry.registeredId && *entry.registeredId >= 0;
                 const bool same =
-                    sameText || (byId         ? *entry.registeredId == node->itemId()
+                    sameText || (known        ? *entry.registeredId == node->itemId()
                                  : isCategory ? mDiMan->itemNameEquals(CategoryInnerName, node->innerNameId(), text)
                                               : mDiMan->itemNameEquals(entry.type, node->itemId(), text));
                 if (same) {
-                    if (!sameText) mChainTexts[size_t(i)] = text;
+                    if (!sameText && !known) mChainTexts[size_t(i)] = text;
                     parent = node;
                     if (isCategory) currentCategory = node->ownCategory();
                     continue;
@@ -807,40 +831,46 @@ ResViewItem* DataModel::insertPath(int count, int categoryWeight, const QString&
                 mInsertionChain.push_back(nullptr);
                 mChainTexts.emplace_back();
             }
-            mChainTexts[size_t(i)] = text;
+            if (!known) {
+                mChainTexts[size_t(i)] = text;
+            } else if (!mChainTexts[size_t(i)].isNull()) {
+                mChainTexts[size_t(i)].clear();
+            }
 
-            const int givenId = entry.id;
-            // Feature-group names never move between ids: one registration per label serves. The
-            // very texts this level registered last time, with no name changed since, have the
-            // same ids again.
-            if (mLevelMemos.size() <= size_t(i)) mLevelMemos.resize(size_t(i) + 1);
-            LevelMemo& memo = mLevelMemos[size_t(i)];
-            const bool remembered = memo.id >= 0 && memo.type == entry.type && memo.givenId == givenId &&
-                                    memo.generation == mDiMan->renameGeneration() && !entry.name->isEmpty() &&
-                                    entry.name->isSharedWith(memo.name) &&
-                                    (!isCategory || categoryInnerName.isSharedWith(memo.innerName));
-            const bool known = entry.registeredId && *entry.registeredId >= 0;
-            int id = known ? *entry.registeredId : remembered ? memo.id : -1;
-            if (!known && !remembered) id = mDiMan->registerItem(entry.type, givenId, *entry.name);
-            if (id >= 0) entry.id = id;
-            if (entry.registeredId) *entry.registeredId = id;
-            key = entry.id;
-            int innerId = -1;
-            if (isCategory) {
-                // The inner name is registered by name, under the id the path gave (-1).
-                innerId =
-                    remembered ? memo.innerId : mDiMan->registerItem(CategoryInnerName, givenId, categoryInnerName);
-                key = innerId;
+            if (known) {
+                entry.id = *entry.registeredId;
+            } else {
+                const int givenId = entry.id;
+                // Feature-group names never move between ids: one registration per label serves.
+                // The very texts this level registered last time, with no name changed since, have
+                // the same ids again.
+                if (mLevelMemos.size() <= size_t(i)) mLevelMemos.resize(size_t(i) + 1);
+                LevelMemo& memo = mLevelMemos[size_t(i)];
+                const bool remembered = memo.id >= 0 && memo.type == entry.type && memo.givenId == givenId &&
+                                        memo.generation == mDiMan->renameGeneration() && !entry.name->isEmpty() &&
+                                        entry.name->isSharedWith(memo.name) &&
+                                        (!isCategory || categoryInnerName.isSharedWith(memo.innerName));
+                const int id = remembered ? memo.id : mDiMan->registerItem(entry.type, givenId, *entry.name);
+                if (id >= 0) entry.id = id;
+                if (entry.registeredId) *entry.registeredId = id;
+                int innerId = -1;
+                if (isCategory) {
+                    // The inner name is registered by name, under the id the path gave (-1).
+                    innerId =
+                        remembered ? memo.innerId : mDiMan->registerItem(CategoryInnerName, givenId, categoryInnerName);
+                    key = innerId;
+                }
+                if (!remembered && id >= 0) {
+                    memo = LevelMemo{*entry.name,
+                                     isCategory ? categoryInnerName : QString(),
+                                     entry.type,
+                                     givenId,
+                                     id,
+                                     innerId,
+                                     mDiMan->renameGeneration()};
+                }
             }
-            if (!remembered && id >= 0) {
-                memo = LevelMemo{*entry.name,
-                                 isCategory ? categoryInnerName : QString(),
-                                 entry.type,
-                                 givenId,
-                                 id,
-                                 innerId,
-                                 mDiMan->renameGeneration()};
-            }
+            if (!isCategory) key = entry.id;
         }
 
         if (!isText) {
@@ -974,16 +1004,22 @@ void DataModel::addCategoryFlag(const QString& categoryInnerName, int level, int
 void DataModel::indexMeasurements() const {
     if (mMeasurements.isBuilt() || mMeasurementCount == 0) return;
     // Every measurement row once, from the rows of the leaves, into a table sized for them all.
-    mMeasurements.reserve(mMeasurementCount);
-    std::function<void(ResViewItem*)> add = [&](ResViewItem* node) {
-        for (int i = 0; i < node->childCount(); ++i) add(node->child(i));
-        if (node->measurementRowCount() == 0) return;
-        ResViewCategoryItem* category = node->ownCategory();
+    // The places are gathered first, then their keys' hashes, then the places go into their
+    // slots: the payloads and the slots lie all over memory, and each phase fetches them ahead.
+    std::vector<MeasurementPlace> places;
+    places.reserve(mMeasurementCount);
+    std::function<void(ResViewItem*, ResViewCategoryItem*)> gather = [&](ResViewItem* node,
+                                                                         ResViewCategoryItem* category) {
+        if (ResViewCategoryItem* own = node->asCategory()) category = own;
+        for (int i = 0; i < node->childCount(); ++i) gather(node->child(i), category);
+        const int rows = node->measurementRowCount();
+        if (rows == 0) return;
         JOV_CHECK_L_PTR(category, jov::kMissingArgument);
-        for (int row = 0; row < node->measurementRowCount(); ++row)
-            mMeasurements.insert(MeasurementPlace{category, node->categoryPositionAt(row), row});
+        for (int row = 0; row < rows; ++row)
+            places.push_back(MeasurementPlace{category, node->categoryPositionAt(row), row});
     };
-    add(mRoot);
+    gather(mRoot, nullptr);
+    mMeasurements.insertAll(places);
 }
 
 QList<QModelIndex> DataModel::measurementIndexes(const meas_index_struc& index) const {

@@ -198,6 +198,8 @@ private:
     class MeasurementIndex {
     public:
         void insert(const MeasurementPlace& place);
+        // Many places at once, in the order given (as many insert() calls would).
+        void insertAll(const std::vector<MeasurementPlace>& places);
         // Room for count places without growing.
         void reserve(size_t count);
         bool isBuilt() const { return !mSlots.empty(); }
@@ -206,6 +208,8 @@ private:
         size_t size() const { return mCount; }
 
     private:
+        // Into the first free slot from the hash's (the table has room).
+        void place(const MeasurementPlace& place, uint hash);
         static uint hashOf(const meas_index_struc& i);
         static const meas_index_struc& keyOf(const MeasurementPlace& place);
         std::vector<MeasurementPlace> mSlots;  // a free slot has no category

@@ -14,7 +14,8 @@ public:
     // The filter facts of a measurement: its board location, its six flags (viewed, toBeFixed,
     // ignored, reported, solved, previouslyFound), whether its checklist is shown, the entity
     // names of its two features for the entity kind rangeType (Padstack 5, Package 8 to CompType
-    // 12; other kinds leave both texts unchanged) and its process direction.
+    // 12; other kinds leave both texts unchanged; a null text is not asked for) and its process
+    // direction.
     virtual void measurementFilterInfo(meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed,
                                        bool* ignored, bool* reported, bool* solved, bool* previouslyFound,
                                        bool* showChklist, int rangeType, QString* lowText, QString* highText,

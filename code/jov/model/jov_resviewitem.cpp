@@ -7,6 +7,7 @@
 
 #include <QPoint>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -102,7 +103,13 @@ void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter, 
         mItemData->resetViewedCount();
         mItemData->resetReportedCount();
     }
-    for (ResViewItem* child : children()) {
+    const Children nodes = children();
+    for (ResViewItem* const* at = nodes.begin(); at != nodes.end(); ++at) {
+        // The results lie all over memory in the order the tree lists them: the first results of
+        // the next category come while this one is filtered, and a category's results a few
+        // positions ahead while one is tested.
+        if (at + 1 != nodes.end() && at[1]->mCategoryNode) at[1]->asCategory()->fetchMeasurements(0, kFetchAhead);
+        ResViewItem* child = *at;
         child->applyFilter(window, filter, category);
         if (!child->mVisible) continue;
         addViewedCount(child->viewedCount());
@@ -116,6 +123,7 @@ void ResViewItem::applyFilter(IResultWindow* window, ResultFilterState* filter, 
     int reportedCount = 0;
     for (int row = 0; row < rows; ++row) {
         const int position = mLeafRows.at(row);
+        category->fetchMeasurements(position + kFetchAhead, 1);
         bool viewed = false;
         bool reported = false;
         bool shown = false;
@@ -155,9 +163,11 @@ bool ResViewItem::measurementPasses(IResultWindow* window, ResViewItemData* meas
     QString firstName;
     QString secondName;
     int processDirection = 0;
+    // A pattern that matches everything needs no entity names.
+    const bool names = !filter->matchesEverything;
     window->measurementFilterInfo(measInfo, location, &viewed, &toBeFixed, &ignored, &reported, &solved,
-                                  &previouslyFound, &showChecklist, filter->entityType, &firstName, &secondName,
-                                  &processDirection);
+                                  &previouslyFound, &showChecklist, filter->entityType, names ? &firstName : nullptr,
+                                  names ? &secondName : nullptr, &processDirection);
     if (!showChecklist) return false;
     if (filter->processDirections != 0 && processDirection != 0 && (filter->processDirections & processDirection) == 0)
         return false;
@@ -232,6 +242,11 @@ void ResViewItem::squeeze() {
 ResViewCategoryItem::ResViewCategoryItem(ResViewItemData* itemData, ResViewItem* parent)
     : ResViewItem(itemData, parent) {
     mCategoryNode = true;
+}
+
+void ResViewCategoryItem::fetchMeasurements(int position, int count) const {
+    for (const int end = std::min(position + count, measurementCount()); position < end; ++position)
+        measurementAt(position)->fetch();
 }
 
 int ResViewCategoryItem::addMeasurementRow(MeasData* measurement, ResViewItem* leaf) {

@@ -118,6 +118,8 @@ protected:
     // A new visible measurement listed here: the counts of the node and its ancestors that show
     // it grow.
     void countNewMeasurement();
+    // How far ahead a filter pass fetches the results it is about to test.
+    static constexpr int kFetchAhead = 8;
     // The named children to iterate over (none for a leaf).
     struct Children {
         ResViewItem* const* first;
@@ -159,6 +161,8 @@ public:
     int addMeasurementRow(MeasData* measurement, ResViewItem* leaf);
     // The measurements below the category, in the order they came.
     int measurementCount() const { return mMeasurements.size(); }
+    // Asks the processor for the results at count positions from position on (those there are).
+    void fetchMeasurements(int position, int count) const;
     MeasData* measurementAt(int position) const {
         // The flag is taken off by pointer arithmetic: the address stays a pointer throughout.
         char* tagged = mMeasurements.at(position).measurement;

@@ -222,6 +222,11 @@ public:
         reported = (mPassOutcome & 4u) != 0;
         return true;
     }
+    // Asks the processor for what a filter pass reads of the measurement, ahead of its test.
+    void fetch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&mPassOutcome);
+    }
     // The pass numbers run from 1 to this one, then from 1 again.
     static constexpr quint32 kLastPassNumber = (1u << 29) - 1;
     void keepPassOutcome(quint32 pass, bool shown, bool viewed, bool reported) {

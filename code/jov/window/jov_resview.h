@@ -820,6 +820,8 @@ private:
     // direction per category name.
     QHash<int, bool> mChecklistShown;
     QHash<QByteArray, int> mProcessDirectionByName;
+    QByteArray mLastDirectionName;
+    int mLastDirection = 0;
     // Measurement collections set up during a load; those still open when it ends are released.
     QSet<ordered_meas_collection_struc*> mLoadCollections;
     // The window's filter signals as the result pages receive them; made on first use.

@@ -106,9 +106,16 @@ void Resview::isChecklistShown(int chkid, bool* shown) {
 
 int Resview::processDirectionFromName(const char* name) {
     if (!name || !*name) return 0;
+    // A filter pass asks for the results of one category after another: the name asked last is
+    // compared first, without a copy.
+    if (mLastDirectionName == name) return mLastDirection;
     const QByteArray key(name);
     const auto cached = mProcessDirectionByName.constFind(key);
-    if (cached != mProcessDirectionByName.constEnd()) return cached.value();
+    if (cached != mProcessDirectionByName.constEnd()) {
+        mLastDirectionName = key;
+        mLastDirection = cached.value();
+        return mLastDirection;
+    }
     const QString text = AssessmentAreaStore::extractKeyPart(QString::fromLocal8Bit(name));
     const auto endsWith = [&text](const char* a, const char* b) {
         return text.endsWith(QLatin1String(a)) || text.endsWith(QLatin1String(b));
@@ -123,6 +130,8 @@ int Resview::processDirectionFromName(const char* name) {
     else if (endsWith("_bottom_top", "_b2t"))
         direction = BottomToTop;
     mProcessDirectionByName.insert(key, direction);
+    mLastDirectionName = key;
+    mLastDirection = direction;
     return direction;
 }
 
@@ -148,6 +157,7 @@ void Resview::watchChecklistFilter() {
 void Resview::forgetFilterCaches() {
     mChecklistShown.clear();
     mProcessDirectionByName.clear();
+    mLastDirectionName.clear();
 }
 
 // ---- Measurement information ----
