@@ -1,13 +1,15 @@
 // Result tree model at 10^4, 10^5 and 10^6 measurements: building one view, a filter pass and the
 // display of 50 rows, each beside the same work on the same tree in a QStandardItemModel, measured
-// in the same run. The builds run in child processes, on a heap that no earlier tree left behind,
-// once with the model first and once with the standard tree first; both ratios are reported.
+// in the same run. Each build runs in a child process of its own, on a heap that no earlier tree
+// left behind, in pairs with the model first and with the standard tree first; both ratios are
+// reported.
 // Stepping through results is measured on the page (bench_result_stepping).
 #include "model/jov_datamodel.h"
 #include "model/jov_diman.h"
 #include "model/jov_iresultwindow.h"
 #include "model/jov_resviewfilterproxy.h"
 #include "model/jov_resviewitemdata.h"
+#include "world/HostWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -238,65 +240,55 @@ Footprint footprint(const Step& step) {
     return {double(firstBytes - std::min(firstBytes, viewBytes)) / n, double(viewBytes) / n, double(standardBytes) / n};
 }
 
-// The seconds of both builds, the model's and the standard tree's, in that order or the other.
-struct BuildTimes {
-    double ours = 0, baseline = 0;
-};
-
-BuildTimes timeBuilds(const Step& step, bool modelFirst) {
+// The model's build of one view, payloads included, as a load makes them.
+double timeModelBuild(const Step& step) {
     Views views;
-    BuildTimes times;
-    std::unique_ptr<DataModel> model;
-    std::unique_ptr<StandardTree> standard;
-    // Payloads made for a standard tree built first; the model then makes its own, as it does first.
-    std::vector<MeasData*> standardPayloads;
-    const auto buildModel = [&] {
-        QElapsedTimer t;
-        t.start();
-        model = std::make_unique<DataModel>(&views.window, &views.diMan);
-        buildView(*model, step, views, false);
-        times.ours = seconds(t);
-    };
-    const auto buildStandard = [&] {
-        if (views.payloads.empty())
-            for (const Step::Row& r : step.rows)
-                standardPayloads.push_back(new MeasData(r.checklist, r.action, r.layer, r.layer, r.category, r.category,
-                                                        -1, r.measLayerIndex, r.severity));
-        QElapsedTimer t;
-        t.start();
-        standard = std::make_unique<StandardTree>();
-        standard->build(step, views.payloads.empty() ? standardPayloads : views.payloads);
-        times.baseline = seconds(t);
-    };
-    if (modelFirst) {
-        buildModel();
-        buildStandard();
-    } else {
-        buildStandard();
-        buildModel();
-    }
-    standard.reset();
-    qDeleteAll(standardPayloads);
-    return times;
+    QElapsedTimer t;
+    t.start();
+    DataModel model(&views.window, &views.diMan);
+    buildView(model, step, views, false);
+    return seconds(t);
 }
 
-// timeBuilds() in a child process: its heap is this one's, which no freed tree has been left in.
-BuildTimes timeBuildsOnAFreshHeap(const Step& step, bool modelFirst) {
+// The standard tree's build over payloads made beforehand (not timed).
+double timeStandardBuild(const Step& step) {
+    std::vector<MeasData*> payloads;
+    payloads.reserve(step.rows.size());
+    for (const Step::Row& r : step.rows)
+        payloads.push_back(new MeasData(r.checklist, r.action, r.layer, r.layer, r.category, r.category, -1,
+                                        r.measLayerIndex, r.severity));
+    QElapsedTimer t;
+    t.start();
+    double elapsed = 0;
+    {
+        StandardTree standard;
+        standard.build(step, payloads);
+        elapsed = seconds(t);
+    }
+    qDeleteAll(payloads);
+    return elapsed;
+}
+
+// work() in a child process, whose heap is a copy of this one's: this process builds and frees
+// no tree, so each child starts on a heap that holds the step and nothing freed by an earlier
+// build (whose free lists the first large allocation would otherwise have to merge).
+template <class Result, class Work>
+Result inAChild(Work work) {
     int fds[2];
-    if (pipe(fds) != 0) return timeBuilds(step, modelFirst);
+    if (pipe(fds) != 0) return work();
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        const BuildTimes times = timeBuilds(step, modelFirst);
-        const ssize_t written = write(fds[1], &times, sizeof times);
-        _exit(written == ssize_t(sizeof times) ? 0 : 1);
+        const Result result = work();
+        const ssize_t written = write(fds[1], &result, sizeof result);
+        _exit(written == ssize_t(sizeof result) ? 0 : 1);
     }
     close(fds[1]);
-    BuildTimes times;
-    const bool read = child > 0 && ::read(fds[0], &times, sizeof times) == ssize_t(sizeof times);
+    Result result{};
+    const bool read = child > 0 && ::read(fds[0], &result, sizeof result) == ssize_t(sizeof result);
     close(fds[0]);
     if (child > 0) waitpid(child, nullptr, 0);
-    return read ? times : timeBuilds(step, modelFirst);
+    return read ? result : work();
 }
 
 double median(std::vector<double> values) {
@@ -309,19 +301,27 @@ double median(std::vector<double> values) {
 void BM_BuildView(benchmark::State& state) {
     const int n = int(state.range(0));
     const Step step(n);
-    const Footprint bytes = footprint(step);
+    // The host is up and both kinds of tree have been built before, as in a session: the children
+    // find the host's world made and the code of both builds linked, and no large tree freed.
+    host::world();
+    footprint(Step(64));
+    const Footprint bytes = inAChild<Footprint>([&] { return footprint(step); });
+    const auto model = [&] { return inAChild<double>([&] { return timeModelBuild(step); }); };
+    const auto standard = [&] { return inAChild<double>([&] { return timeStandardBuild(step); }); };
     double ours = 0, baseline = 0;
     int iterations = 0;
     std::vector<double> ratioModelFirst, ratioStandardFirst;
     for (auto _ : state) {
-        const BuildTimes first = timeBuildsOnAFreshHeap(step, true);
-        const BuildTimes second = timeBuildsOnAFreshHeap(step, false);
-        ratioModelFirst.push_back(first.baseline / first.ours);
-        ratioStandardFirst.push_back(second.baseline / second.ours);
-        const double elapsed = (first.ours + second.ours) / 2;
+        const double firstOurs = model();
+        const double firstBaseline = standard();
+        const double secondBaseline = standard();
+        const double secondOurs = model();
+        ratioModelFirst.push_back(firstBaseline / firstOurs);
+        ratioStandardFirst.push_back(secondBaseline / secondOurs);
+        const double elapsed = (firstOurs + secondOurs) / 2;
         state.SetIterationTime(elapsed);
         ours += elapsed;
-        baseline += (first.baseline + second.baseline) / 2;
+        baseline += (firstBaseline + secondBaseline) / 2;
         ++iterations;
     }
     report(state, n, ours, baseline, iterations);
