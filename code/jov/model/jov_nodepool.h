@@ -17,10 +17,16 @@ public:
     BlockPool& operator=(const BlockPool&) = delete;
 
     void* allocate() {
-        if (!mFree) grow();
-        FreeBlock* block = mFree;
-        mFree = block->next;
         ++mLive;
+        if (mFree) {
+            FreeBlock* block = mFree;
+            mFree = block->next;
+            return block;
+        }
+        // Fresh blocks are handed out in order: a chunk's pages are touched as they are used.
+        if (mNext == mEnd) grow();
+        void* block = mNext;
+        mNext += mBlockSize;
         return block;
     }
     void release(void* p) {
@@ -43,20 +49,20 @@ private:
     void grow() {
         char* chunk = static_cast<char*>(::operator new(mBlockSize* kBlocksPerChunk));
         mChunks.push_back(chunk);
-        for (size_t i = kBlocksPerChunk; i-- > 0;) {
-            auto* block = reinterpret_cast<FreeBlock*>(chunk + i * mBlockSize);
-            block->next = mFree;
-            mFree = block;
-        }
+        mNext = chunk;
+        mEnd = chunk + mBlockSize * kBlocksPerChunk;
     }
     void releaseChunks() {
         for (char* chunk : mChunks) ::operator delete(chunk);
         mChunks.clear();
         mFree = nullptr;
+        mNext = mEnd = nullptr;
     }
 
     size_t mBlockSize;
-    FreeBlock* mFree = nullptr;
+    FreeBlock* mFree = nullptr;  // released blocks
+    char* mNext = nullptr;  // the newest chunk's blocks not handed out yet
+    char* mEnd = nullptr;
     size_t mLive = 0;
     std::vector<char*> mChunks;
 };
