@@ -349,6 +349,16 @@ TEST_F(BoardViewTest, RangeTypeAndHistogramFollowTheValues) {
     QList<HistMeasValue*> again;
     view->getMeasurementHistogramInfo({&a}, again, &units, text, counts, &direction, colors);
     EXPECT_EQ(again.value(0), values[0]);
+    // A result added to the category is answered too; the entries handed out before stay readable.
+    cat.measurements.push_back({4.0, 1, {40, 40}, 12, 0});
+    meas_index_struc d{chk, 0, 0, -1, 12, 3};
+    QList<HistMeasValue*> grown;
+    ASSERT_EQ(view->getMeasurementHistogramInfo({&d, &a}, grown, &units, text, counts, &direction, colors), 0);
+    ASSERT_EQ(grown.size(), 2);
+    EXPECT_DOUBLE_EQ(grown[0]->value, 1600000.0);
+    EXPECT_DOUBLE_EQ(grown[1]->value, 400000.0);
+    EXPECT_DOUBLE_EQ(values[0]->value, 400000.0);
+    EXPECT_EQ(values[1]->severity, 0);
 
     cat.measurements = {{1.0, 0, {10, 10}, 12, 0}, {2.0, 2, {20, 20}, 12, 0}};
     view->getRangeType(chk, 0, 0, &type);

@@ -365,5 +365,14 @@ private:
     std::set<std::string> mTexts;  // texts handed out by pointer
     std::vector<std::array<const char*, 5>> mComponentTexts;  // kept refdes, package, part, type, padstack
     std::vector<const char*> mNetTexts;  // kept net names
-    std::map<std::vector<int>, std::unique_ptr<HistMeasValue>> mHistValues;  // one per measurement
+    // The values handed to histograms, kept while the viewer lives (a histogram holds on to them):
+    // one block per category (by checklist, action and category), one value per position in it.
+    // A node of half a million results asks for all of them at once.
+    struct HistValues {
+        std::unique_ptr<HistMeasValue[]> values;
+        size_t size = 0;
+    };
+    HistValues& histValuesOf(const std::array<int, 3>& category, size_t size);
+    std::map<std::array<int, 3>, HistValues> mHistValues;
+    std::vector<std::unique_ptr<HistMeasValue[]>> mOutgrownHistValues;  // still held by histograms
 };

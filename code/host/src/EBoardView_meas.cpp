@@ -383,6 +383,18 @@ int EBoardView::getSeverityColors(int chkid, int actionIndex, QList<QColor>* out
     return 0;
 }
 
+// A category's block of values with room for size of them; an outgrown block stays alive for the
+// histograms that hold its values.
+EBoardView::HistValues& EBoardView::histValuesOf(const std::array<int, 3>& category, size_t size) {
+    HistValues& block = mHistValues[category];
+    if (block.size < size) {
+        if (block.values) mOutgrownHistValues.push_back(std::move(block.values));
+        block.values = std::make_unique<HistMeasValue[]>(size);
+        block.size = size;
+    }
+    return block;
+}
+
 int EBoardView::getMeasurementHistogramInfo(const QList<meas_index_struc*>& measurements, QList<HistMeasValue*>& values,
                                             gen_units_enum* units, QString& text, QList<int>& counts, int* direction,
                                             QList<QColor>& colors) {
@@ -397,14 +409,21 @@ int EBoardView::getMeasurementHistogramInfo(const QList<meas_index_struc*>& meas
     *units = mUnits;
     *direction = 1;
     text.clear();
+    values.reserve(static_cast<int>(refs.size()));
+    HistValues* block = nullptr;
+    std::array<int, 3> blockCategory{};
     for (size_t k = 0; k < refs.size(); ++k) {
         const meas_index_struc& i = *measurements[static_cast<int>(k)];
-        std::unique_ptr<HistMeasValue>& slot = mHistValues[{i.chkid, i.action_ind, i.category_ind, i.meas_layer_ind}];
-        if (!slot) slot = std::make_unique<HistMeasValue>();
-        slot->value = refs[k].measurement->value * host::kUnitsPerMm;
-        slot->severity = refs[k].measurement->severity;
-        values.append(slot.get());
-        if (slot->severity >= 0 && slot->severity <= 3) ++counts[slot->severity];
+        const std::array<int, 3> category{i.chkid, i.action_ind, i.category_ind};
+        if (!block || category != blockCategory) {
+            block = &histValuesOf(category, refs[k].category->measurements.size());
+            blockCategory = category;
+        }
+        HistMeasValue& slot = block->values[static_cast<size_t>(i.meas_layer_ind)];
+        slot.value = refs[k].measurement->value * host::kUnitsPerMm;
+        slot.severity = refs[k].measurement->severity;
+        values.append(&slot);
+        if (slot.severity >= 0 && slot.severity <= 3) ++counts[slot.severity];
     }
     if (!refs.empty()) {
         text = refs.front().category->title;
