@@ -243,6 +243,8 @@ Footprint footprint(const Step& step) {
 // The model's build of one view, payloads included, as a load makes them.
 double timeModelBuild(const Step& step) {
     Views views;
+    // The list the caller keeps the payloads in is made beforehand, as the standard tree's is.
+    views.payloads.reserve(step.rows.size());
     QElapsedTimer t;
     t.start();
     DataModel model(&views.window, &views.diMan);
