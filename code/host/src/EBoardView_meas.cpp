@@ -59,13 +59,27 @@ double inUnits(double mm, gen_units_enum units) { return units == GEN_UNITS_MIL 
 const char* unitsLabel(gen_units_enum units) { return units == GEN_UNITS_MIL ? "mil" : "um"; }
 
 // Every index of the list, or false (and *refs partial) at the first that names no measurement.
+// The measurements of a node come category by category: a category is looked up once for a run
+// of its measurements.
 bool resolveAll(int stepId, const QList<meas_index_struc*>& measurements, std::vector<MeasRef>* refs) {
     refs->clear();
     refs->reserve(static_cast<size_t>(measurements.size()));
+    const meas_index_struc* last = nullptr;
     for (const meas_index_struc* i : measurements) {
+        if (!i) return false;
         MeasRef ref;
-        if (!host::resolveMeas(stepId, i, &ref)) return false;
+        const bool sameCategory = last && last->chkid == i->chkid && last->action_ind == i->action_ind &&
+                                  last->category_ind == i->category_ind;
+        if (sameCategory) {
+            ref = refs->back();
+            if (i->meas_layer_ind < 0 || i->meas_layer_ind >= static_cast<int>(ref.category->measurements.size()))
+                return false;
+            ref.measurement = &ref.category->measurements[static_cast<size_t>(i->meas_layer_ind)];
+        } else if (!host::resolveMeas(stepId, i, &ref)) {
+            return false;
+        }
         refs->push_back(ref);
+        last = i;
     }
     return true;
 }
