@@ -284,6 +284,52 @@ TEST_F(BoardViewTest, MeasurementAnswersComeFromTheWorld) {
     EXPECT_EQ(view->getOneMeasInfo(nullptr, &info, x, y), KOS_BVIEW_NO_MEASUREMENT);
 }
 
+// The filter facts name each result's category in the host's 8-bit text, also after a rename, and
+// set every member of the feature records: what a record held before does not show through.
+TEST_F(BoardViewTest, FilterFactsNameTheCategoryAndSetEveryFeatureMember) {
+    const host::Checklist& chk = checklist("signal_checks");
+    const auto sameFeature = [](const sres_meas_feature_info_struc& a, const sres_meas_feature_info_struc& b) {
+        return a.valid == b.valid && std::strcmp(a.symbol_name, b.symbol_name) == 0 && a.refdes == b.refdes &&
+               a.package_name == b.package_name && a.part_number == b.part_number &&
+               std::strcmp(a.net_name, b.net_name) == 0 && a.comp_type == b.comp_type;
+    };
+    const auto namesAndFeatures = [&] {
+        for (int c = 0; c < static_cast<int>(chk.actions[0].categories.size()); ++c)
+            for (int pos = 0; pos < static_cast<int>(chk.actions[0].categories[c].measurements.size()); ++pos) {
+                SCOPED_TRACE(std::to_string(c) + " " + std::to_string(pos));
+                const meas_index_struc i{chk.id, 0, c, -1, 0, pos};
+                sres_meas_feature_info_struc clean[2] = {};
+                sres_meas_feature_info_struc used[2];
+                std::memset(used, 0x5a, sizeof used);
+                used[0].symbol_name[sizeof used[0].symbol_name - 1] = '\0';
+                used[0].net_name[sizeof used[0].net_name - 1] = '\0';
+                used[1] = used[0];
+                QPoint point;
+                char* name = nullptr;
+                ASSERT_EQ(view->getMeasFilterInfo(&i, point, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                  &clean[0], &clean[1], &name),
+                          0);
+                EXPECT_EQ(QByteArray(name), chk.actions[0].categories[c].name.toLocal8Bit());
+                ASSERT_EQ(view->getMeasFilterInfo(&i, point, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                  &used[0], &used[1], &name),
+                          0);
+                EXPECT_EQ(QByteArray(name), chk.actions[0].categories[c].name.toLocal8Bit());
+                EXPECT_TRUE(sameFeature(used[0], clean[0]));
+                EXPECT_TRUE(sameFeature(used[1], clean[1]));
+            }
+    };
+    namesAndFeatures();
+    host::categoryOf(-1, chk.id, 0, 0)->name = QStringLiteral("p2p_renamed");
+    namesAndFeatures();
+    const meas_index_struc first{chk.id, 0, 0, -1, 0, 0};
+    QPoint point;
+    char* name = nullptr;
+    ASSERT_EQ(view->getMeasFilterInfo(&first, point, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, &name),
+              0);
+    EXPECT_STREQ(name, "p2p_renamed");
+}
+
 // A result's elements are its features, in their order: a component's pad gives its part (first
 // element of a result whose first feature is a pad), any other feature its net.
 TEST_F(BoardViewTest, TheElementsOfAResultAreItsFeatures) {

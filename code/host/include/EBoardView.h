@@ -25,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 typedef int (*kos_snap_popup_cb)(int stpid, int a, int b);
@@ -281,6 +282,7 @@ private:
     void notifyLayers();
     void fillLayerStates(std::vector<LayerViewState>& states, bool netLayers) const;
     const char* keepText(const QString& text);
+    const char* keptCategoryName(const host::Category& category);
     void fillFeature(sres_meas_feature_info_struc* feature, const host::Step& step, bool onLayer, int n);
     void fillElements(meas_text_info_struc* info, const host::Step& step, const host::Category& category,
                       const meas_index_struc& index);
@@ -365,6 +367,11 @@ private:
     std::set<std::string> mTexts;  // texts handed out by pointer
     std::vector<std::array<const char*, 5>> mComponentTexts;  // kept refdes, package, part, type, padstack
     std::vector<const char*> mNetTexts;  // kept net names
+    struct KeptName {
+        QString name;  // the category's name when it was kept
+        const char* text = nullptr;
+    };
+    std::unordered_map<const host::Category*, KeptName> mCategoryNames;  // kept names by category
     // The values handed to histograms, kept while the viewer lives (a histogram holds on to them):
     // one block per category (by checklist, action and category), one value per position in it.
     // A node of half a million results asks for all of them at once.

@@ -137,13 +137,31 @@ const char* EBoardView::keepText(const QString& text) {
     return mTexts.insert(text.toLocal8Bit().toStdString()).first->c_str();
 }
 
+// The kept name of a category, converted and looked up once per category rather than once per
+// result of a filter pass; a category renamed since is kept again under its new name.
+const char* EBoardView::keptCategoryName(const host::Category& category) {
+    KeptName& kept = mCategoryNames[&category];
+    if (!kept.text || kept.name != category.name) {
+        kept.name = category.name;
+        kept.text = keepText(category.name);
+    }
+    return kept.text;
+}
+
 // The n-th feature of a layer's results: mostly a pad of one of the step's components (its
 // padstack follows the component's package), otherwise a via or trace; each on one of the step's
 // nets. Neighbouring results get unrelated features, and a board with more components and nets
 // gives more distinct ones, as a real board's results do.
 void EBoardView::fillFeature(sres_meas_feature_info_struc* f, const host::Step& step, bool onLayer, int n) {
     static const char* const kViaSymbols[] = {"r100", "r150", "s200", "rect120x60", "oval80x160", "r50", "s80"};
-    std::memset(f, 0, sizeof(*f));
+    // Every member set, none of the large buffers cleared: a filter pass asks this per result.
+    f->valid = 0;
+    f->symbol_name[0] = '\0';
+    f->refdes = nullptr;
+    f->package_name = nullptr;
+    f->part_number = nullptr;
+    f->net_name[0] = '\0';
+    f->comp_type = nullptr;
     if (!onLayer || n < 0) return;
     f->valid = 1;
     const quint32 pick = spreadBits(quint32(n));
@@ -351,7 +369,7 @@ int EBoardView::getMeasFilterInfo(const meas_index_struc* index, QPoint& point, 
     set(rcSolved, false);
     if (feature1) fillFeature(feature1, *ref.step, m.layer >= 0, featureNumber(*index, 0));
     if (feature2) fillFeature(feature2, *ref.step, m.layer >= 0, featureNumber(*index, 1));
-    if (name) *name = const_cast<char*>(keepText(ref.category->name));
+    if (name) *name = const_cast<char*>(keptCategoryName(*ref.category));
     return 0;
 }
 
