@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -657,6 +658,40 @@ TEST_F(BoardViewTest, PaintingShowsMarkersInSeverityColours) {
     // A tag change does not move a marker; clearing the board removes them.
     view->clearBoard(true);
     EXPECT_EQ(pixelAt(paint(), meas(picked[0]).location), 0u);
+}
+
+// Each marker apart from the others is the same picture as a ringed disc drawn where it is: the
+// disc of its severity's colour centred in its merge cell of three pixels, in a white ring.
+TEST_F(BoardViewTest, AMarkerIsARingedDiscInItsCell) {
+    QList<meas_index_struc> picked;
+    for (const host::Checklist& c : step->checklists)
+        for (int a = 0; a < static_cast<int>(c.actions.size()); ++a)
+            for (int k = 0; k < static_cast<int>(c.actions[a].categories.size()); ++k)
+                for (int p = 0; p < static_cast<int>(c.actions[a].categories[k].measurements.size()); ++p) {
+                    const host::Measurement& m = c.actions[a].categories[k].measurements[p];
+                    const bool apart = std::all_of(picked.begin(), picked.end(), [&](const meas_index_struc& q) {
+                        return (view->boardToWidget(meas(q).location) - view->boardToWidget(m.location))
+                                   .manhattanLength() > 30;
+                    });
+                    if (apart && m.severity >= 0 && m.severity <= 3 && picked.size() < 12)
+                        picked.append({c.id, a, k, -1, m.layer, p});
+                }
+    ASSERT_GE(picked.size(), 3);
+    QImage expected = paint();
+    {
+        QPainter p(&expected);
+        p.setPen(QPen(Qt::white, 1.5));
+        for (const meas_index_struc& i : picked) {
+            const QPointF at = view->boardToWidget(meas(i).location);
+            const QPointF centre((std::floor(at.x() / 3) + 0.5) * 3, (std::floor(at.y() / 3) + 0.5) * 3);
+            p.setBrush(QColor::fromRgb(severityRgb(meas(i).severity)));
+            p.drawEllipse(centre, 5, 5);
+        }
+    }
+    QList<meas_index_struc*> list;
+    for (meas_index_struc& i : picked) list.append(&i);
+    ASSERT_EQ(view->showAllMeas(list, false), 0);
+    EXPECT_EQ(paint(), expected);
 }
 
 TEST_F(BoardViewTest, DisplayedLayersAreDrawnAndReported) {

@@ -3,6 +3,7 @@
 
 #include "world/BoardViewWorld.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -20,6 +21,25 @@ constexpr int kMergeCell = 3;  // pixels: markers closer than this are drawn as 
 constexpr int kDenseMarkers = 4000;  // above this many cells markers are drawn as squares
 
 bool isDrill(const host::Layer& l) { return l.type == QLatin1String("drill"); }
+
+// A ringed marker drawn once: a marker's pixels depend only on its colour and on where its centre
+// falls within a pixel, so every marker of a paint is a copy of this picture at a whole-pixel offset.
+struct MarkerSprite {
+    QImage image;
+    QPoint origin;  // of the image, relative to the pixel that holds the marker's centre
+};
+
+MarkerSprite ringedMarker(const QColor& colour, double radius, const QPointF& centreInPixel) {
+    const int reach = static_cast<int>(std::ceil(radius + 2));  // the ring's pen reaches beyond the radius
+    MarkerSprite sprite{QImage(2 * reach + 1, 2 * reach + 1, QImage::Format_ARGB32_Premultiplied), {-reach, -reach}};
+    sprite.image.fill(Qt::transparent);
+    QPainter p(&sprite.image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(colour);
+    p.drawEllipse(QPointF(reach, reach) + centreInPixel, radius, radius);
+    return sprite;
+}
 
 }  // namespace
 
@@ -254,7 +274,18 @@ void EBoardView::drawMarkers(QPainter& p, MarkerIndex& index, const QVector<meas
         }
         // A light ring keeps a marker apart from copper of the same colour.
         p.setPen(QPen(Qt::white, 1.5));
-        for (const QRectF& box : boxes) p.drawEllipse(box);
+        MarkerSprite sprite;
+        QPointF spriteFraction(-1, -1);
+        for (const QRectF& box : boxes) {
+            const QPointF centre = box.center();
+            const QPoint pixel(static_cast<int>(std::floor(centre.x())), static_cast<int>(std::floor(centre.y())));
+            const QPointF fraction = centre - QPointF(pixel);
+            if (fraction != spriteFraction) {
+                sprite = ringedMarker(host::severityColor(severity), r, fraction);
+                spriteFraction = fraction;
+            }
+            p.drawImage(pixel + sprite.origin, sprite.image);
+        }
     }
     for (int s : used)
         if (cells[static_cast<size_t>(s)] > 4) {  // severities without a colour of their own
