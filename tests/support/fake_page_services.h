@@ -139,7 +139,7 @@ public:
     void measurementFilterInfo(meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed, bool* ignored,
                                bool* reported, bool* solved, bool* previouslyFound, bool* showChklist, int, QString*,
                                QString*, int* processDirection) override {
-        mView->getMeasFilterInfo(index, point, viewed, toBeFixed, ignored, reported, previouslyFound, solved, nullptr,
+        mView->getMeasFilterInfo(index, point, viewed, toBeFixed, ignored, reported, solved, previouslyFound, nullptr,
                                  nullptr, nullptr);
         if (showChklist) *showChklist = !hiddenChecklists.contains(index->chkid);
         if (processDirection) *processDirection = 0;

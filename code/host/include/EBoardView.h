@@ -105,9 +105,10 @@ public:
     // The measured value in internal units, as the histogram's values are; 0 for an unknown index.
     double getMeasValue(const meas_index_struc* index);
     // Location (internal units), the six tag flags (viewed, to be fixed, ignored, reported, and
-    // the two revision-compare flags new and solved), both feature records and the category name.
+    // the two revision-compare flags solved and previously found), both feature records and the
+    // category name.
     int getMeasFilterInfo(const meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed, bool* ignored,
-                          bool* reported, bool* rcNew, bool* rcSolved, sres_meas_feature_info_struc* feature1,
+                          bool* reported, bool* solved, bool* previouslyFound, sres_meas_feature_info_struc* feature1,
                           sres_meas_feature_info_struc* feature2, char** name);
     int getCategoryRange(int chkid, int actionIndex, int categoryIndex, gen_units_enum units, QString& out);
     int getModelName(int chkid, int actionIndex, QString& out);

@@ -350,7 +350,7 @@ double EBoardView::getMeasValue(const meas_index_struc* index) {
 }
 
 int EBoardView::getMeasFilterInfo(const meas_index_struc* index, QPoint& point, bool* viewed, bool* toBeFixed,
-                                  bool* ignored, bool* reported, bool* rcNew, bool* rcSolved,
+                                  bool* ignored, bool* reported, bool* solved, bool* previouslyFound,
                                   sres_meas_feature_info_struc* feature1, sres_meas_feature_info_struc* feature2,
                                   char** name) {
     HOST_ENTER(indexArgs(index));
@@ -365,8 +365,8 @@ int EBoardView::getMeasFilterInfo(const meas_index_struc* index, QPoint& point, 
     set(toBeFixed, m.tags & host::TagToBeFixed);
     set(ignored, m.tags & host::TagIgnored);
     set(reported, m.tags & host::TagReported);
-    set(rcNew, false);  // the stand-in keeps no revision comparison
-    set(rcSolved, false);
+    set(solved, false);  // the stand-in keeps no revision comparison
+    set(previouslyFound, false);
     if (feature1) fillFeature(feature1, *ref.step, m.layer >= 0, featureNumber(*index, 0));
     if (feature2) fillFeature(feature2, *ref.step, m.layer >= 0, featureNumber(*index, 1));
     if (name) *name = const_cast<char*>(keptCategoryName(*ref.category));
