@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 
 namespace {
@@ -115,6 +116,22 @@ protected:
         const host::Checklist& c = checklist(chk);
         const host::Measurement& m = c.actions[action].categories[category].measurements[pos];
         return {c.id, action, category, -1, m.layer, pos};
+    }
+    // Up to twelve results that `wanted` takes, each more than 30 pixels from the others on the view.
+    QList<meas_index_struc> resultsApart(const std::function<bool(const host::Measurement&)>& wanted) {
+        QList<meas_index_struc> picked;
+        for (const host::Checklist& c : step->checklists)
+            for (int a = 0; a < static_cast<int>(c.actions.size()); ++a)
+                for (int k = 0; k < static_cast<int>(c.actions[a].categories.size()); ++k)
+                    for (int p = 0; p < static_cast<int>(c.actions[a].categories[k].measurements.size()); ++p) {
+                        const host::Measurement& m = c.actions[a].categories[k].measurements[p];
+                        const bool apart = std::all_of(picked.begin(), picked.end(), [&](const meas_index_struc& q) {
+                            return (view->boardToWidget(meas(q).location) - view->boardToWidget(m.location))
+                                       .manhattanLength() > 30;
+                        });
+                        if (apart && wanted(m) && picked.size() < 12) picked.append({c.id, a, k, -1, m.layer, p});
+                    }
+        return picked;
     }
     QImage paint() const {
         QImage image(view->size(), QImage::Format_ARGB32);
@@ -625,23 +642,9 @@ TEST_F(BoardViewTest, DragPansAndRubberBandFiltersTheArea) {
 
 // After zoom home every shown marker sits at its location in its severity's colour.
 TEST_F(BoardViewTest, PaintingShowsMarkersInSeverityColours) {
-    QList<meas_index_struc> picked;
-    QList<QPointF> at;
+    QList<meas_index_struc> picked = resultsApart([](const host::Measurement&) { return true; });
     std::set<int> severities;
-    for (const host::Checklist& c : step->checklists)
-        for (int a = 0; a < static_cast<int>(c.actions.size()); ++a)
-            for (int k = 0; k < static_cast<int>(c.actions[a].categories.size()); ++k)
-                for (int p = 0; p < static_cast<int>(c.actions[a].categories[k].measurements.size()); ++p) {
-                    const host::Measurement& m = c.actions[a].categories[k].measurements[p];
-                    const bool apart = std::all_of(at.begin(), at.end(), [&](const QPointF& q) {
-                        return (view->boardToWidget(q) - view->boardToWidget(m.location)).manhattanLength() > 30;
-                    });
-                    if (apart && picked.size() < 12) {
-                        picked.append({c.id, a, k, -1, m.layer, p});
-                        at.append(m.location);
-                        severities.insert(m.severity);
-                    }
-                }
+    for (const meas_index_struc& i : picked) severities.insert(meas(i).severity);
     ASSERT_GE(severities.size(), 3u);
     QList<meas_index_struc*> list;
     for (meas_index_struc& i : picked) list.append(&i);
@@ -663,19 +666,8 @@ TEST_F(BoardViewTest, PaintingShowsMarkersInSeverityColours) {
 // Each marker apart from the others is the same picture as a ringed disc drawn where it is: the
 // disc of its severity's colour centred in its merge cell of three pixels, in a white ring.
 TEST_F(BoardViewTest, AMarkerIsARingedDiscInItsCell) {
-    QList<meas_index_struc> picked;
-    for (const host::Checklist& c : step->checklists)
-        for (int a = 0; a < static_cast<int>(c.actions.size()); ++a)
-            for (int k = 0; k < static_cast<int>(c.actions[a].categories.size()); ++k)
-                for (int p = 0; p < static_cast<int>(c.actions[a].categories[k].measurements.size()); ++p) {
-                    const host::Measurement& m = c.actions[a].categories[k].measurements[p];
-                    const bool apart = std::all_of(picked.begin(), picked.end(), [&](const meas_index_struc& q) {
-                        return (view->boardToWidget(meas(q).location) - view->boardToWidget(m.location))
-                                   .manhattanLength() > 30;
-                    });
-                    if (apart && m.severity >= 0 && m.severity <= 3 && picked.size() < 12)
-                        picked.append({c.id, a, k, -1, m.layer, p});
-                }
+    QList<meas_index_struc> picked =
+        resultsApart([](const host::Measurement& m) { return m.severity >= 0 && m.severity <= 3; });
     ASSERT_GE(picked.size(), 3);
     QImage expected = paint();
     {
