@@ -68,6 +68,20 @@ protected:
         open(startTab());
     }
     virtual void beforeOpen() {}
+    // The host forgets the report documents it read, as a new session's host would.
+    static void dropStoredReports() {
+        for (auto& entry : host::world().reportEntities) {
+            delete entry.second.record->report;
+            entry.second.record->report = nullptr;
+        }
+    }
+    // No result of the step is flagged.
+    void clearTags() {
+        for (host::Checklist& c : step->checklists)
+            for (host::Action& a : c.actions)
+                for (host::Category& cat : a.categories)
+                    for (host::Measurement& meas : cat.measurements) meas.tags = 0;
+    }
     // The tab the window opens on.
     virtual const char* startTab() const { return "Etch"; }
 
@@ -367,10 +381,7 @@ TEST_F(ReportActionsTest, AStoredFindingNamedWithoutItsChecklistIsStillTheResult
     ASSERT_EQ(rv->saveJob(), 0);
     ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
     destroyLater();
-    for (auto& entry : host::world().reportEntities) {
-        delete entry.second.record->report;
-        entry.second.record->report = nullptr;
-    }
+    dropStoredReports();
     // The stored file as such a filing wrote it: no checklist name in the action or the names.
     const QString path = QDir(jobDir.path()).filePath(step->name + QStringLiteral("/jov_report.xml"));
     QFile file(path);
@@ -448,14 +459,8 @@ TEST_F(ReportActionsTest, AReportThatDisagreesWithTheFlagsIsResetAfterTheLoadAnd
     ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
     destroyLater();
     // A new session: the host has its report entity again, but no measurement is flagged.
-    for (host::Checklist& c : step->checklists)
-        for (host::Action& a : c.actions)
-            for (host::Category& cat : a.categories)
-                for (host::Measurement& meas : cat.measurements) meas.tags = 0;
-    for (auto& entry : host::world().reportEntities) {
-        delete entry.second.record->report;
-        entry.second.record->report = nullptr;
-    }
+    clearTags();
+    dropStoredReports();
     host::testing::clearLog();
     open();
     EXPECT_EQ(findings(), 0);
@@ -482,14 +487,8 @@ TEST_F(ReportActionsTest, AResetTheUserDidNotAskForKeepsTheFindingsInACopy) {
         ASSERT_EQ(rv->saveJob(), 0);
         ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
         destroyLater();
-        for (host::Checklist& c : step->checklists)
-            for (host::Action& a : c.actions)
-                for (host::Category& cat : a.categories)
-                    for (host::Measurement& meas : cat.measurements) meas.tags = 0;
-        for (auto& entry : host::world().reportEntities) {
-            delete entry.second.record->report;
-            entry.second.record->report = nullptr;
-        }
+        clearTags();
+        dropStoredReports();
         openBoxes.clear();
         open();
         EXPECT_EQ(findings(), 0);
@@ -515,10 +514,7 @@ TEST_F(ReportActionsTest, AResetTheUserDidNotAskForKeepsTheFindingsInACopy) {
 TEST_F(ReportActionsTest, AResetDuringTheSessionKeepsTheFindingsOrSaysWhyItCannot) {
     const QString folder = QDir(jobDir.path()).filePath(step->name);
     const auto resetByALoad = [this] {
-        for (host::Checklist& c : step->checklists)
-            for (host::Action& a : c.actions)
-                for (host::Category& cat : a.categories)
-                    for (host::Measurement& meas : cat.measurements) meas.tags = 0;
+        clearTags();
         host::testing::clearLog();
         rv->reloadAllResults(QString());
         EXPECT_EQ(findings(), 0);
@@ -555,10 +551,7 @@ TEST_F(ReportActionsTest, AResetClearsTheFlagsAndTheTreesCounts) {
     ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
     destroyLater();
     // The flag stays, the report went: the next open counts one flagged result, finds none.
-    for (auto& entry : host::world().reportEntities) {
-        delete entry.second.record->report;
-        entry.second.record->report = nullptr;
-    }
+    dropStoredReports();
     open();
     ASSERT_EQ(openBoxes.size(), 1);
     EXPECT_FALSE(tagged(&key));
@@ -574,10 +567,7 @@ TEST_F(ReportActionsTest, AStoredReportIsReadBackWhenItsFlagsAgree) {
     ASSERT_EQ(rv->saveJob(), 0);
     ASSERT_EQ(jov__proxy_close_jov(jovNum, 0, nullptr), 0);
     destroyLater();
-    for (auto& entry : host::world().reportEntities) {
-        delete entry.second.record->report;
-        entry.second.record->report = nullptr;
-    }
+    dropStoredReports();
     open();
     EXPECT_TRUE(openBoxes.isEmpty());
     EXPECT_EQ(findings(), 1);
