@@ -72,6 +72,17 @@ void settle(QTreeView* tree) {
     QApplication::processEvents();
     if (tree) tree->viewport()->repaint();
 }
+// Switches a profiler on and off around the one action that JOV_PROFILE_ACTION names, through
+// the control fifo that JOV_PROFILE_CONTROL names (scripts/profile-action.sh records that way).
+void profile(const std::string& action, bool on) {
+    static const char* wanted = getenv("JOV_PROFILE_ACTION");
+    static const char* control = getenv("JOV_PROFILE_CONTROL");
+    if (!wanted || !control || action != wanted) return;
+    if (FILE* fifo = fopen(control, "w")) {
+        fputs(on ? "enable\n" : "disable\n", fifo);
+        fclose(fifo);
+    }
+}
 
 struct Row {
     std::string action;
@@ -108,11 +119,13 @@ public:
         int jovNum = -1;
         QElapsedTimer timer;
         timer.start();
+        profile("open (load to the Etch page shown)", true);
         const int status = jov__proxy_open_jov(step->id, &jovNum, 0, 0, 0, "Etch");
         if (status != 0 || jovNum < 0 || !jov_instances[jovNum].rv) return fail("open", QString::number(status));
         mWindow = reinterpret_cast<QMainWindow*>(jov_instances[jovNum].rv);
         mWindow->resize(1600, 1000);
         settle(nullptr);
+        profile("open (load to the Etch page shown)", false);
         record("open (load to the Etch page shown)", timer, kOpenGoal);
         mJovNum = jovNum;
         return findPage();
@@ -263,8 +276,10 @@ private:
         }
         QElapsedTimer timer;
         timer.start();
+        profile(label, true);
         a->trigger();
         settle(mTree);
+        profile(label, false);
         const double ms = timer.nsecsElapsed() / 1e6;
         if (recorded) record(label, timer, goal);
         return ms;
@@ -276,8 +291,10 @@ private:
         if (!combo || index >= combo->count()) return;
         QElapsedTimer timer;
         timer.start();
+        profile(label, true);
         combo->setCurrentIndex(index);
         settle(mTree);
+        profile(label, false);
         record(label, timer, goal);
     }
 
@@ -333,8 +350,10 @@ private:
         const QPoint at = mTree->visualRect(node).center();
         QElapsedTimer timer;
         timer.start();
+        profile(label, true);
         QTest::mouseClick(mTree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         settle(mTree);
+        profile(label, false);
         record(label, timer, kActionGoal,
                QString::number(mPage->resultViewer()->currentNodeResultCount()).toStdString() + " results");
     }
