@@ -724,6 +724,62 @@ TEST_F(BoardViewTest, DisplayedLayersAreDrawnAndReported) {
     EXPECT_EQ(bottomId, step->layers[8].id);
 }
 
+// The board a paint shows is kept between paints; each change of what it shows draws it again:
+// after the change the view shows what a viewer that never painted before the change shows.
+TEST_F(BoardViewTest, EachChangeOfTheViewDrawsTheBoardAgain) {
+    const int top = step->layers[3].id, bottom = step->layers[8].id, drill = step->layers[12].id;
+    const auto setUp = [&](EBoardView& v) {
+        v.resize(400, 250);
+        v.zoomHome();
+        for (int id : {top, drill}) ASSERT_EQ(v.setLayerDisplayed(id, true), 0);
+    };
+    const auto wheel = [](EBoardView& v) {
+        QWheelEvent e(QPointF(100, 80), QPointF(100, 80), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&v, &e);
+    };
+    const auto drag = [](EBoardView& v) {
+        QTest::mousePress(&v, Qt::RightButton, Qt::NoModifier, QPoint(200, 120));
+        QMouseEvent move(QEvent::MouseMove, QPointF(230, 100), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(&v, &move);
+        QTest::mouseRelease(&v, Qt::RightButton, Qt::NoModifier, QPoint(230, 100));
+    };
+    const std::vector<std::pair<const char*, std::function<void(EBoardView&)>>> changes = {
+        {"zoom", [](EBoardView& v) { v.zoom(2.5); }},
+        {"wheel", wheel},
+        {"zoom to an area", [](EBoardView& v) { v.zoomToArea(QRectF(20, 10, 40, 30)); }},
+        {"pan", [](EBoardView& v) { v.pan(EBoardView::PanLeft); }},
+        {"drag", drag},
+        {"resize", [](EBoardView& v) { v.resize(330, 270); }},
+        {"layer shown", [&](EBoardView& v) { v.setLayerDisplayed(bottom, true); }},
+        {"layer hidden", [&](EBoardView& v) { v.toggleLayerDisplayed(top); }},
+        {"the user's layers",
+         [&](EBoardView& v) {
+             user.chosen = {bottom};
+             v.refreshUserLayers();
+         }},
+    };
+    const auto picture = [](EBoardView& v) {
+        QImage image(v.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        v.render(&image);
+        return image;
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        EBoardView painted(nullptr, nullptr, step->id, EBoardView::ZoomByArea, &user);
+        setUp(painted);
+        const QImage before = picture(painted);
+        change(painted);
+        const QImage after = picture(painted);
+        EXPECT_FALSE(after == before);
+        EBoardView fresh(nullptr, nullptr, step->id, EBoardView::ZoomByArea, &user);
+        setUp(fresh);
+        change(fresh);
+        EXPECT_TRUE(after == picture(fresh));
+    }
+}
+
 // The navigator's overview shows the board, not only its outline: the laminate inside the outline
 // and each displayed layer's features in the layer's colour, redrawn when the display changes.
 TEST_F(BoardViewTest, TheOverviewShowsTheBoardWithItsDisplayedLayers) {

@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 typedef int (*kos_snap_popup_cb)(int stpid, int a, int b);
@@ -310,6 +311,21 @@ private:
     static void buildMarkerIndex(MarkerIndex& index, std::vector<MarkerPoint>&& points);
     void drawMarkers(class QPainter& p, MarkerIndex& index, const QVector<meas_index_struc>& list, int radius) const;
     void drawLayerFeatures(class QPainter& p, const host::Step& step, const QRectF& visible) const;
+    // The board as the view shows it without highlights and markers: the background, the displayed
+    // layers' features and the outline. Drawn again only when what it shows changed, so that a
+    // paint for a new marker or highlight does not draw every feature of the board again.
+    struct BoardPictureKey {
+        const host::Step* step = nullptr;
+        const void* layers = nullptr;  // the step's layer records
+        QSize size;
+        qreal pixelRatio = 0;
+        QPointF centre;
+        double scale = 0;
+        std::vector<std::pair<int, QRgb>> shown;  // rows of the displayed layers, their colours
+        bool operator==(const BoardPictureKey& o) const;
+    };
+    BoardPictureKey boardPictureKey(const host::Step& step) const;
+    const QImage& boardPicture(const host::Step& step);
     void drawNetHighlights(class QPainter& p, const host::Step& step) const;
     bool pickMeasurement(const QPointF& widgetPos, meas_index_struc* out) const;
     void selectMeasurement(const meas_index_struc& index);
@@ -334,6 +350,9 @@ private:
     QPoint mDragStart;
     QPoint mDragLast;
     bool mDragging = false;
+
+    QImage mBoardPicture;
+    BoardPictureKey mBoardPictureKey;
 
     // Layers (entity ids).
     QSet<int> mDisplayed;

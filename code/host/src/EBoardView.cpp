@@ -635,23 +635,15 @@ void EBoardView::drawMarker(QPainter& p, const meas_index_struc& index, int radi
 void EBoardView::paintEvent(QPaintEvent*) {
     if (mBusy > 0) return;
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
     const host::Step* step = world().step(mStepId);
-    if (!step) return;
+    if (!step) {
+        p.fillRect(rect(), Qt::black);
+        return;
+    }
+    p.drawImage(0, 0, boardPicture(*step));
     p.setRenderHint(QPainter::Antialiasing, false);
-    const auto mapPolygon = [&](const QPolygonF& poly) {
-        QPolygonF out;
-        out.reserve(poly.size());
-        for (const QPointF& pt : poly) out << boardToWidget(pt);
-        return out;
-    };
-    const QRectF visible = QRectF(widgetToBoard(QPointF(0, height())), widgetToBoard(QPointF(width(), 0))).normalized();
-
-    drawLayerFeatures(p, *step, visible);
-
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::white, 1));
-    if (!step->profile.isEmpty()) p.drawPolygon(mapPolygon(step->profile));
 
     drawNetHighlights(p, *step);
     if (!mComponent.isEmpty()) {

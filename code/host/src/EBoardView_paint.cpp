@@ -22,6 +22,13 @@ constexpr int kDenseMarkers = 4000;  // above this many cells markers are drawn 
 
 bool isDrill(const host::Layer& l) { return l.type == QLatin1String("drill"); }
 
+// The colour of a layer's features: copper shows what lies under it, drills are solid.
+QColor featureColour(const host::Layer& l, int row) {
+    QColor c = host::layerColor(row);
+    c.setAlpha(isDrill(l) ? 255 : 170);
+    return c;
+}
+
 // A ringed marker drawn once: a marker's pixels depend only on its colour and on where its centre
 // falls within a pixel, so every marker of a paint is a copy of this picture at a whole-pixel offset.
 struct MarkerSprite {
@@ -53,8 +60,7 @@ void EBoardView::drawLayerFeatures(QPainter& p, const host::Step& step, const QR
     for (int r : host::layerPaintOrder(step)) {
         const host::Layer& l = step.layers[static_cast<size_t>(r)];
         if (!mDisplayed.contains(l.id)) continue;
-        QColor c = host::layerColor(r);
-        c.setAlpha(isDrill(l) ? 255 : 170);
+        const QColor c = featureColour(l, r);
         p.setPen(Qt::NoPen);
         p.setBrush(c);
         for (const QPolygonF& f : l.features)
@@ -88,6 +94,43 @@ void EBoardView::drawLayerFeatures(QPainter& p, const host::Step& step, const QR
         }
         p.setPen(Qt::NoPen);
     }
+}
+
+bool EBoardView::BoardPictureKey::operator==(const BoardPictureKey& o) const {
+    return step == o.step && layers == o.layers && size == o.size && pixelRatio == o.pixelRatio && centre == o.centre &&
+           scale == o.scale && shown == o.shown;
+}
+
+EBoardView::BoardPictureKey EBoardView::boardPictureKey(const host::Step& step) const {
+    BoardPictureKey key{&step, step.layers.data(), size(), devicePixelRatioF(), mCentre, mScale, {}};
+    for (int r : host::layerPaintOrder(step)) {
+        const host::Layer& l = step.layers[static_cast<size_t>(r)];
+        if (mDisplayed.contains(l.id)) key.shown.emplace_back(r, featureColour(l, r).rgba());
+    }
+    return key;
+}
+
+const QImage& EBoardView::boardPicture(const host::Step& step) {
+    BoardPictureKey key = boardPictureKey(step);
+    if (!mBoardPicture.isNull() && key == mBoardPictureKey) return mBoardPicture;
+    // Opaque, so that a paint copies it rather than blending it.
+    mBoardPicture = QImage(size() * key.pixelRatio, QImage::Format_RGB32);
+    mBoardPicture.setDevicePixelRatio(key.pixelRatio);
+    mBoardPicture.fill(Qt::black);
+    QPainter p(&mBoardPicture);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRectF visible = QRectF(widgetToBoard(QPointF(0, height())), widgetToBoard(QPointF(width(), 0))).normalized();
+    drawLayerFeatures(p, step, visible);
+    if (!step.profile.isEmpty()) {
+        QPolygonF outline;
+        outline.reserve(step.profile.size());
+        for (const QPointF& pt : step.profile) outline << boardToWidget(pt);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 1));
+        p.drawPolygon(outline);
+    }
+    mBoardPictureKey = std::move(key);
+    return mBoardPicture;
 }
 
 void EBoardView::drawNetHighlights(QPainter& p, const host::Step& step) const {
