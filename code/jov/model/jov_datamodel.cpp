@@ -444,6 +444,30 @@ bool DataModel::isReportable(const QModelIndex& index) const {
     return index.isValid() && !isMeasurementRow(index) && checkedItem(index)->isReportable();
 }
 
+bool DataModel::collectShownMeasurements(const QModelIndex& node, const double* range, int severity,
+                                         QList<meas_index_struc*>& measInfos) const {
+    if (isMeasurementRow(node)) return true;  // lists no rows
+    ResViewItem* item = itemFromIndex(node);
+    const bool flat = item->isFlatCategory();
+    if (!flat && item->childCount() > 0) return false;
+    const int rows = item == mCollapsing ? 0 : rowsBelow(item);
+    if (rows == 0) return true;
+    const ResViewCategoryItem* category = flat ? item->asCategory() : item->ownCategory();
+    JOV_CHECK_L_PTR(category, jov::kMissingArgument);
+    for (int row = 0; row < rows; ++row) {
+        const int position = flat ? row : item->categoryPositionAt(row);
+        if (!category->isMeasurementShown(position)) continue;
+        MeasData* measurement = category->measurementAt(position);
+        meas_index_struc* measInfo = measurement->measInfo();
+        if (range) {
+            const double value = mResview->getMeasValue(measInfo);
+            if (!(value >= range[0] && value <= range[1] && measurement->severity() == severity)) continue;
+        }
+        measInfos.append(measInfo);
+    }
+    return true;
+}
+
 int DataModel::visibleMeasurementCount(const QModelIndex& index) const {
     if (isMeasurementRow(index)) return 0;
     return itemFromIndex(index)->visibleMeasurementCount();

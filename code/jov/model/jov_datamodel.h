@@ -174,6 +174,11 @@ public:
     // Indexes the rows of the measurements listed so far (the first look-up does it otherwise);
     // rows listed later are indexed as they come.
     void indexMeasurements() const;
+    // Appends the shown measurement rows that a node lists directly, in the model's order; with a
+    // range, only those of that severity whose value lies in it. False, appending nothing, for a
+    // node that lists named rows.
+    bool collectShownMeasurements(const QModelIndex& node, const double* range, int severity,
+                                  QList<meas_index_struc*>& measInfos) const;
     // Visible measurements below an index (none for a measurement row).
     int visibleMeasurementCount(const QModelIndex& index) const;
     bool hasExpandableChildren(const QModelIndex& index) const;

@@ -303,20 +303,10 @@ std::vector<int> ResViewSortFilterProxyModel::shownSourceRows(const QModelIndex&
 void ResViewSortFilterProxyModel::collectFromModel(const QModelIndex& source, const double* range, int severity,
                                                    QList<meas_index_struc*>& measInfos) const {
     DataModel* dataModel = model();
-    const std::vector<int> rows = shownSourceRows(source);
-    if (rows.empty()) return;
-    if (!DataModel::isMeasurementRow(dataModel->index(rows.front(), 0, source))) {
-        for (int row : rows) collectFromModel(dataModel->index(row, 0, source), range, severity, measInfos);
-        return;
-    }
-    for (int r : rows) {
-        const QModelIndex row = dataModel->index(r, 0, source);
-        meas_index_struc* measInfo = dataModel->measInfo(row);
-        JOV_CHECK_L_PTR(measInfo, jov::kMissingArgument);
-        if (range && !(dataModel->valueInRange(row, range[0], range[1]) && dataModel->severity(row) == severity))
-            continue;
-        measInfos.append(measInfo);
-    }
+    // Measurement rows share one sort key (they have neither a name nor a weight): the proxy's
+    // stable sort lists the shown ones in the model's order.
+    if (dataModel->collectShownMeasurements(source, range, severity, measInfos)) return;
+    for (int row : shownSourceRows(source)) collectFromModel(dataModel->index(row, 0, source), range, severity, measInfos);
 }
 
 void ResViewSortFilterProxyModel::collect(const QModelIndex& index, const double* range, int severity,
