@@ -379,6 +379,10 @@ TEST_F(LayersTest, SeverityColoursAndViewedIcons) {
         }
     }
     EXPECT_TRUE(flags.asked.contains(qMakePair(1, 2)));
+    // The same figures again (a step within one node) change no cell: the table repaints nothing.
+    QSignalSpy changed(t()->model(), &QAbstractItemModel::dataChanged);
+    stack->updateViewedIcons(worst, colours, &flags, 2);
+    EXPECT_EQ(changed.count(), 0);
 
     // Without counters the rows are coloured and the icons cleared; a short colour list leaves the base.
     QHash<int, int> second = {{1, 3}, {2, 0}};

@@ -819,6 +819,16 @@ TEST_F(ResviewServicesTest, MarkViewedTriggersTheViewedActionOnlyWhenUnchecked) 
     hostMeas("mask_checks", 0, 0, 0).tags = host::TagViewed;
     rv->showMeasurementAndMarkViewed({&m});
     EXPECT_EQ(triggered.count(), 1);
+    // A result not viewed after a viewed one is marked with the action left checked: it is not
+    // unchecked and checked again (each change lays the tool bars out).
+    meas_index_struc next = index("mask_checks", 0, 0, 1);
+    ASSERT_EQ(hostMeas("mask_checks", 0, 0, 1).tags & host::TagViewed, 0u);
+    QSignalSpy toggled(rv->form().actionSetViewed, &QAction::toggled);
+    rv->showMeasurementAndMarkViewed({&next});
+    EXPECT_EQ(toggled.count(), 0);
+    ASSERT_EQ(triggered.count(), 2);
+    EXPECT_TRUE(triggered.last().at(0).toBool());
+    EXPECT_TRUE(rv->form().actionSetViewed->isChecked());
 }
 
 TEST_F(ResviewServicesTest, DistributionActionsWithoutResultsTouchNothingElse) {

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPixmapCache>
 
+#include <vector>
+
 namespace {
 
 constexpr int kComponentLayerType = 4096;
@@ -56,6 +58,18 @@ QString viewedIcon(float ratio) {
 QPixmap cachedPixmap(const QString& path) {
     QPixmap pixmap;
     if (!QPixmapCache::find(path, &pixmap) && pixmap.load(path)) QPixmapCache::insert(path, pixmap);
+    return pixmap;
+}
+
+// A viewed-ratio icon at its cell's size, made once per path: the same picture is the same pixmap,
+// which a cell that shows it already takes as no change.
+QPixmap viewedPixmap(const QString& path) {
+    const QString key = path + QStringLiteral("@viewed");
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QIcon(path).pixmap(kViewedIconExtent);
+        QPixmapCache::insert(key, pixmap);
+    }
     return pixmap;
 }
 
@@ -290,21 +304,23 @@ void LayerStackup::fillNetLayers(QList<layerInfo*>& layers) {
 void LayerStackup::applySeverities(const QHash<int, int>& worstSeverityByLayer, const QList<QColor>& colours,
                                    const ViewedRatio& viewedRatio) {
     QTableWidget* t = table();
-    const QBrush base = baseBrush();
-    for (int row = 0; row < t->rowCount(); ++row) {
-        if (QTableWidgetItem* cell = t->item(row, mSeeMeasCol)) cell->setBackground(base);
-        if (QTableWidgetItem* cell = t->item(row, mViewedCol)) cell->setData(LeftIconRole, QPixmap());
-    }
+    const int rows = t->rowCount();
+    // Each cell takes its new value once, and a cell that has it already does not change: a step
+    // through the results of one node repaints nothing here.
+    std::vector<QBrush> backgrounds(static_cast<size_t>(rows), baseBrush());
+    std::vector<QPixmap> icons(static_cast<size_t>(rows));
     for (auto it = worstSeverityByLayer.constBegin(); it != worstSeverityByLayer.constEnd(); ++it) {
         const int severity = it.value();
         const auto rowIt = mRowOfLayer.constFind(it.key());
-        if (severity < 0 || severity > 3 || rowIt == mRowOfLayer.constEnd()) continue;
+        if (severity < 0 || severity > 3 || rowIt == mRowOfLayer.constEnd() || *rowIt < 0 || *rowIt >= rows) continue;
+        const size_t row = static_cast<size_t>(*rowIt);
         // A colour list shorter than the severity leaves the base colour.
-        if (QTableWidgetItem* cell = t->item(*rowIt, mSeeMeasCol); cell && severity < colours.size())
-            cell->setBackground(QBrush(colours.at(severity)));
-        if (!viewedRatio) continue;
-        if (QTableWidgetItem* cell = t->item(*rowIt, mViewedCol))
-            cell->setData(LeftIconRole, QIcon(viewedIcon(viewedRatio(it.key()))).pixmap(kViewedIconExtent));
+        if (severity < colours.size()) backgrounds[row] = QBrush(colours.at(severity));
+        if (viewedRatio) icons[row] = viewedPixmap(viewedIcon(viewedRatio(it.key())));
+    }
+    for (int row = 0; row < rows; ++row) {
+        if (QTableWidgetItem* cell = t->item(row, mSeeMeasCol)) cell->setBackground(backgrounds[size_t(row)]);
+        if (QTableWidgetItem* cell = t->item(row, mViewedCol)) cell->setData(LeftIconRole, icons[size_t(row)]);
     }
 }
 

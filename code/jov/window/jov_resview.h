@@ -652,6 +652,9 @@ private slots:
     void on_actionDrill_Tool_Manager_Setup_triggered();
 
 private:
+    // The result's tags on the tag actions; answers whether it is viewed. A result about to be
+    // marked viewed (markingViewed) leaves a checked viewed action checked.
+    bool showMeasTags(meas_index_struc* index, bool markingViewed);
     AdminLoginDialog* adminLoginDialog();
     void connectChecklistFilter();
     // The detail panes' services over this window, made on first use.

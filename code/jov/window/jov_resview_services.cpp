@@ -236,13 +236,18 @@ void Resview::setReportedTag(bool on) {
         mUi.resultViewerWidget->removeNodeResultsFromReport();
 }
 
-void Resview::updateMeasTagActions(meas_index_struc* index) {
+void Resview::updateMeasTagActions(meas_index_struc* index) { showMeasTags(index, false); }
+
+bool Resview::showMeasTags(meas_index_struc* index, bool markingViewed) {
     JOV_CHECK_L_PTR(index, jov::kMissingArgument);
     uchar viewed = 0, toBeFixed = 0, ignored = 0;
     JOV_HOST_THROW(mBoardViewer->getMeasTags(index, &viewed, &toBeFixed, &ignored));
-    mUi.actionSetViewed->setChecked(viewed != 0);
+    // A result about to be marked viewed leaves a checked viewed action as it is: unchecking it to
+    // check it again lays the tool bars out twice.
+    if (viewed != 0 || !markingViewed) mUi.actionSetViewed->setChecked(viewed != 0);
     mUi.actionTo_be_Fixed->setChecked(toBeFixed != 0);
     mUi.actionIgnore_Result->setChecked(ignored != 0);
+    return viewed != 0;
 }
 
 // ---- Display ----
@@ -273,8 +278,13 @@ void Resview::clearShownResult() { JOV_HOST_THROW(mBoardViewer->clearBoard(false
 
 void Resview::showMeasurementAndMarkViewed(const QList<meas_index_struc*>& measurement) {
     displayOneMeasurement(measurement, mZoomMode, true);
-    updateMeasTagActions(measurement.first());
-    if (!mUi.actionSetViewed->isChecked()) mUi.actionSetViewed->trigger();
+    if (showMeasTags(measurement.first(), true)) return;
+    // Marked as the viewed action's trigger marks it: checked, then triggered as checked.
+    QAction* viewedAction = mUi.actionSetViewed;
+    if (viewedAction->isChecked())
+        emit viewedAction->triggered(true);
+    else
+        viewedAction->trigger();
 }
 
 void Resview::showResultInLayerView() {
