@@ -306,7 +306,8 @@ void ResViewSortFilterProxyModel::collectFromModel(const QModelIndex& source, co
     // Measurement rows share one sort key (they have neither a name nor a weight): the proxy's
     // stable sort lists the shown ones in the model's order.
     if (dataModel->collectShownMeasurements(source, range, severity, measInfos)) return;
-    for (int row : shownSourceRows(source)) collectFromModel(dataModel->index(row, 0, source), range, severity, measInfos);
+    for (int row : shownSourceRows(source))
+        collectFromModel(dataModel->index(row, 0, source), range, severity, measInfos);
 }
 
 void ResViewSortFilterProxyModel::collect(const QModelIndex& index, const double* range, int severity,
