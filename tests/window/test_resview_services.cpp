@@ -346,6 +346,31 @@ TEST_F(ResviewServicesTest, TabChangeHandsTheWindowsResultActionsToTheNewPage) {
     EXPECT_FALSE(ui.actionRemove_Measurement_from_Report->isEnabled());
 }
 
+// A tab change hands the new page the window's layers and directions as one change: the page
+// filters its results once.
+TEST_F(ResviewServicesTest, TabChangeFiltersTheNewPageOnce) {
+    QTabWidget* tabs = dashboard->tabWidget();
+    ASSERT_GE(tabs->count(), 3);
+    for (int t = 1; t < tabs->count(); ++t) tabs->setCurrentIndex(t);  // each page listed once
+    const auto factQueries = [] { return host::testing::callNames("getMeasFilterInfo").size(); };
+    bool checked = false;
+    for (int t = 1; t < tabs->count(); ++t) {
+        const size_t before = factQueries();
+        tabs->setCurrentIndex(t == tabs->currentIndex() ? (t + 1) % tabs->count() : t);
+        ResultViewer* page = dashboard->currentResultViewer();
+        if (!page || !page->proxy() || page->measurementCount() == 0) continue;
+        const size_t change = factQueries() - before;
+        // What one filter pass of the page asks.
+        page->proxy()->invalidateFilterState();
+        page->proxy()->refilter();
+        const size_t pass = factQueries() - before - change;
+        ASSERT_GT(pass, 0u);
+        EXPECT_EQ(change, pass) << tabs->currentIndex();
+        checked = true;
+    }
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(ResviewServicesTest, ReloadByNamesLoadsStepChecklistsInListOrderWithEverySupplierChecklist) {
     // The dashboard reads the list it is handed from its last checklist to its first.
     struct Case {

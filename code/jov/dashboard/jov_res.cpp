@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -159,6 +160,8 @@ void ResultViewer::connectSignals() {
              "unitsChanged");
         keep(connect(window, &WindowFilterSignals::flagsChanged, this, &ResultViewer::resultFilter_flagsChanged),
              "the window's flagsChanged");
+        keep(connect(window, &WindowFilterSignals::batchEnded, this, &ResultViewer::windowFilters_batchEnded),
+             "batchEnded");
     }
     if (mHistogram)
         keep(connect(mHistogram, &Histogram::histogramFilterChanged, this,
@@ -730,6 +733,19 @@ void ResultViewer::storeFilter(Store&& store) {
     jov::guardSlot(this, [&] {
         if (!mProxy) return;
         store();
+        WindowFilterSignals* window = mWindow ? mWindow->filterSignals() : nullptr;
+        if (window && window->isBatching()) {
+            mRefreshHeld = true;
+            return;
+        }
+        refresh();
+        followFilteredNode();
+    });
+}
+
+void ResultViewer::windowFilters_batchEnded() {
+    jov::guardSlot(this, [&] {
+        if (!std::exchange(mRefreshHeld, false) || !mProxy) return;
         refresh();
         followFilteredNode();
     });

@@ -201,6 +201,8 @@ public slots:
                                    FlagFilterOptions reportedOption, FlagFilterOptions ignoredOption);
     void resultFilter_entityFilterChanged(ItemDataType entityDataType, const QString& entityRegExp);
     void histogram_histogramFilterChanged(double low, double high, int severity);
+    // The refresh that the filters stored during a batch of the window's changes held back.
+    void windowFilters_batchEnded();
 
 private slots:
     void on_resultTreeView_clicked(const QModelIndex& index);
@@ -391,6 +393,8 @@ private:
     int mCurrentResult = -1;
     bool mHistogramFilterOn = false;
     bool mClearDetailsOnRefresh = true;
+    // A filter was stored during a batch of the window's filter changes: the page refreshes at its end.
+    bool mRefreshHeld = false;
     // The window-wide filters that are not the filter bar's, as the page last received them.
     ResultFilterState mWindowFilters;
     QList<QMetaObject::Connection> mConnections;

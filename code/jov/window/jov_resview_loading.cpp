@@ -8,6 +8,7 @@
 #include "base/jov_check.h"
 #include "base/jov_msgbox.h"
 #include "base/jov_status.h"
+#include "dashboard/jov_filtersignals.h"
 #include "dashboard/jov_flagfiltermenu.h"
 #include "dashboard/jov_jovdb.h"
 #include "gen.h"
@@ -328,9 +329,13 @@ void Resview::stepLayerList(QStringList& out) {
 
 void Resview::onResultViewerTabChanged() {
     resetResultActions();
-    mUi.layerStackupWidget->setAllLayersChecked(true);
-    // The new page filters by the directions the actions show, which the step keeps.
-    onProcessDirectionAction();
+    {
+        // The layers and the directions reach the new page as one change: it filters once.
+        const WindowFilterSignals::Batch batch(filterSignals());
+        mUi.layerStackupWidget->setAllLayersChecked(true);
+        // The new page filters by the directions the actions show, which the step keeps.
+        onProcessDirectionAction();
+    }
     mUi.resultViewerWidget->reapplyOrder();
 }
 
