@@ -204,6 +204,34 @@ TEST_F(ResviewPanesTest, TheFirstOpenLayoutFitsTheScreenAndShowsEveryPane) {
     EXPECT_LT(iconSizes[0], iconSizes[1]);
 }
 
+// A step lays out what it showed, and what that layout changed in turn, before anything paints:
+// the window paints once, in its final layout, and no part of it moves or resizes after the paint
+// (a scroll area may still show its scroll bar inside it).
+TEST_F(ResviewPanesTest, AStepIsLaidOutBeforeItPaints) {
+    struct GeometryChanges : QObject {
+        QStringList moved;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() != QEvent::Resize && event->type() != QEvent::Move) return false;
+            const auto inner = [](const QObject* o) { return o && o->objectName().startsWith(QLatin1String("qt_")); };
+            if (!inner(watched) && !inner(watched->parent())) moved << watched->objectName();
+            return false;
+        }
+    };
+    const QModelIndex category = signalCategory();
+    ASSERT_TRUE(category.isValid());
+    select(category);
+    QApplication::processEvents();
+    for (const char* which : {"first", "second"}) {
+        rv->form().actionNext->trigger();
+        GeometryChanges changes;
+        qApp->installEventFilter(&changes);
+        QApplication::processEvents();
+        qApp->removeEventFilter(&changes);
+        ASSERT_TRUE(pane()->form().detailsInfoPlainTextEdit->isVisible());
+        EXPECT_TRUE(changes.moved.isEmpty()) << which << ": " << changes.moved.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 // A chosen bar limits what follows to its results: the board's distribution, the steps through
 // the node and the group actions, which a bar without results leaves disabled.
 TEST_F(ResviewPanesTest, AChosenHistogramBarLimitsTheBoardTheStepsAndTheGroupActions) {

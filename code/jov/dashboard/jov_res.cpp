@@ -30,6 +30,16 @@
 
 namespace {
 
+// Lays out now what a step showed, hid or changed, and what that layout changed in turn (a scroll
+// bar that a longer text brings, a larger part that the layouts above it make room for): the
+// window then paints once, in its final layout, instead of once before the layouts that waited
+// behind the paint and once after them. Each round lays out the requests the one before posted,
+// one level of nesting up; the window's widgets nest fewer levels than the rounds.
+void settleLayouts() {
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 // Turns a widget's updates off for a scope and back on (with a repaint) on every exit, unless
 // they were turned off for the widget itself before. Updates that are off only because a parent
 // turned them off for a moment (a tab widget switching its page) come back with the parent's.
@@ -1118,23 +1128,26 @@ bool ResultViewer::enterNode(const QModelIndex& start, const QModelIndex& node, 
 }
 
 void ResultViewer::finishStep(const QModelIndex& start, const QModelIndex& node, bool restoreUpdates) {
-    struct Restore {
-        QWidget* widget;
-        bool active;
-        ~Restore() {
-            if (!active) return;
-            widget->setUpdatesEnabled(true);
-            widget->update();
+    {
+        struct Restore {
+            QWidget* widget;
+            bool active;
+            ~Restore() {
+                if (!active) return;
+                widget->setUpdatesEnabled(true);
+                widget->update();
+            }
+        } restore{this, restoreUpdates};
+        showCurrentResult();
+        mToggleClassification->setEnabled(mProxy->canToggleClassification(node));
+        if (node == start) {
+            CategoryFlagsInfo* flags =
+                mNames ? mNames->categoryFlagsInfoByName(node.data(CategoryInnerNameRole).toString()) : nullptr;
+            mWindow->updateLayerViewedIcons(worstSeverityByLayer(node), flags, mNodeResults,
+                                            mWindow->currentSeverityFilter());
         }
-    } restore{this, restoreUpdates};
-    showCurrentResult();
-    mToggleClassification->setEnabled(mProxy->canToggleClassification(node));
-    if (node == start) {
-        CategoryFlagsInfo* flags =
-            mNames ? mNames->categoryFlagsInfoByName(node.data(CategoryInnerNameRole).toString()) : nullptr;
-        mWindow->updateLayerViewedIcons(worstSeverityByLayer(node), flags, mNodeResults,
-                                        mWindow->currentSeverityFilter());
     }
+    settleLayouts();
 }
 
 const QHash<int, int>& ResultViewer::worstSeverityByLayer(const QModelIndex& node) {
