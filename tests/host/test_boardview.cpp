@@ -170,7 +170,7 @@ TEST_F(BoardViewTest, ActionCategoriesListTheActionInOrder) {
 }
 
 // The walk gives every measurement of the action once, grouped by category, worst first within a
-// category, with the world's values.
+// category and in stored order within a severity, with the world's values.
 TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
     int pads = 0, vias = 0;
     for (const host::Checklist& chk : step->checklists) {
@@ -179,7 +179,7 @@ TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
             ordered_meas_collection_struc* c = nullptr;
             ASSERT_EQ(view->setupOrderedMeasCollection(chk.id, a, &c), 0);
             std::set<std::pair<int, int>> seen;
-            int lastCat = -1, lastSeverity = -1, expectedIndex = 0;
+            int lastCat = -1, lastSeverity = -1, lastPos = -1, expectedIndex = 0;
             for (;;) {
                 int index, cat, layerId, layerInd, pos, severity;
                 QString layerName;
@@ -194,9 +194,13 @@ TEST_F(BoardViewTest, OrderedCollectionWalksEveryMeasurementOnce) {
                 ASSERT_GE(cat, lastCat);
                 if (cat == lastCat) {
                     EXPECT_GE(severity, lastSeverity);
+                    if (severity == lastSeverity) {
+                        EXPECT_GT(pos, lastPos);
+                    }
                 }
                 lastCat = cat;
                 lastSeverity = severity;
+                lastPos = pos;
                 EXPECT_TRUE(seen.insert({cat, pos}).second);
                 const host::Measurement& m = chk.actions[a].categories[cat].measurements[pos];
                 EXPECT_EQ(severity, m.severity);
@@ -300,6 +304,24 @@ TEST_F(BoardViewTest, MeasurementAnswersComeFromTheWorld) {
         EXPECT_EQ(view->getMeasValue(&bad), 0.0);
     }
     EXPECT_EQ(view->getOneMeasInfo(nullptr, &info, x, y), KOS_BVIEW_NO_MEASUREMENT);
+}
+
+// A name longer than a feature record's buffer is cut to fit it, and terminated.
+TEST_F(BoardViewTest, FeatureNamesAreCutToTheirBuffers) {
+    for (host::Net& net : step->nets) net.name = QString(2000, QLatin1Char('n')) + net.name;
+    const host::Checklist& chk = checklist("signal_checks");
+    const meas_index_struc i{chk.id, 0, 0, -1, 0, 0};
+    sres_meas_feature_info_struc features[2];
+    std::memset(features, 0x5a, sizeof features);
+    QPoint point;
+    ASSERT_EQ(view->getMeasFilterInfo(&i, point, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &features[0],
+                                      &features[1], nullptr),
+              0);
+    for (const sres_meas_feature_info_struc& f : features) {
+        ASSERT_EQ(f.valid, 1);
+        EXPECT_EQ(std::strlen(f.net_name), sizeof f.net_name - 1);
+        EXPECT_EQ(QByteArray(f.net_name), QByteArray(sizeof f.net_name - 1, 'n'));
+    }
 }
 
 // The filter facts name each result's category in the host's 8-bit text, also after a rename, and
@@ -423,6 +445,12 @@ TEST_F(BoardViewTest, RangeTypeAndHistogramFollowTheValues) {
     EXPECT_DOUBLE_EQ(grown[1]->value, 400000.0);
     EXPECT_DOUBLE_EQ(values[0]->value, 400000.0);
     EXPECT_EQ(values[1]->severity, 0);
+    // A list with an index that names no result is refused whole: nothing handed out changes.
+    meas_index_struc beyond{chk, 0, 0, -1, 12, 4};
+    EXPECT_EQ(view->getMeasurementHistogramInfo({&a, &beyond}, grown, &units, text, counts, &direction, colors),
+              KOS_BVIEW_NO_MEASUREMENT);
+    ASSERT_EQ(grown.size(), 2);
+    EXPECT_DOUBLE_EQ(grown[0]->value, 1600000.0);
 
     cat.measurements = {{1.0, 0, {10, 10}, 12, 0}, {2.0, 2, {20, 20}, 12, 0}};
     view->getRangeType(chk, 0, 0, &type);
@@ -686,6 +714,46 @@ TEST_F(BoardViewTest, AMarkerIsARingedDiscInItsCell) {
     EXPECT_EQ(paint(), expected);
 }
 
+// The distribution's markers show in distribution mode only, while the viewer keeps their list:
+// leaving the mode with the list kept and coming back shows them again; dropping it leaves none.
+TEST_F(BoardViewTest, DistributionMarkersFollowTheModeAndTheirList) {
+    QList<meas_index_struc> picked =
+        resultsApart([](const host::Measurement& m) { return m.severity >= 0 && m.severity <= 3; });
+    ASSERT_GE(picked.size(), 4);
+    const QList<meas_index_struc> first = picked.mid(0, 2), second = picked.mid(2, 2);
+    const auto shows = [&](const QList<meas_index_struc>& results) {
+        const QImage image = paint();
+        return std::all_of(results.begin(), results.end(), [&](const meas_index_struc& i) {
+            return pixelAt(image, meas(i).location) == severityRgb(meas(i).severity);
+        });
+    };
+    const auto showsNone = [&](const QList<meas_index_struc>& results) {
+        const QImage image = paint();
+        return std::none_of(results.begin(), results.end(), [&](const meas_index_struc& i) {
+            return pixelAt(image, meas(i).location) == severityRgb(meas(i).severity);
+        });
+    };
+    const auto setInfo = [&](QList<meas_index_struc> results) {
+        QList<meas_index_struc*> list;
+        for (meas_index_struc& i : results) list.append(&i);
+        return view->setDistributionInfo(list);
+    };
+    ASSERT_EQ(setInfo(first), 0);
+    EXPECT_TRUE(showsNone(first));
+    ASSERT_EQ(view->setDistributionMode(true, false), 0);
+    EXPECT_TRUE(shows(first));
+    ASSERT_EQ(view->setDistributionMode(false, true), 0);
+    EXPECT_TRUE(showsNone(first));
+    ASSERT_EQ(view->setDistributionMode(true, true), 0);
+    EXPECT_TRUE(shows(first));
+    ASSERT_EQ(setInfo(second), 0);
+    EXPECT_TRUE(shows(second));
+    EXPECT_TRUE(showsNone(first));
+    ASSERT_EQ(view->setDistributionMode(false, false), 0);
+    ASSERT_EQ(view->setDistributionMode(true, false), 0);
+    EXPECT_TRUE(showsNone(second));
+}
+
 TEST_F(BoardViewTest, DisplayedLayersAreDrawnAndReported) {
     // The first feature (a pad) of layer "top" shows in the layer's colour once the layer is displayed.
     const host::Layer& top = step->layers[3];
@@ -724,17 +792,19 @@ TEST_F(BoardViewTest, DisplayedLayersAreDrawnAndReported) {
     EXPECT_EQ(bottomId, step->layers[8].id);
 }
 
-// The board a paint shows is kept between paints; each change of what it shows draws it again:
-// after the change the view shows what a viewer that never painted before the change shows.
+// The board a paint shows is kept between paints while many features are in view; each change of
+// what it shows draws it again: after the change the view shows what a viewer that never painted
+// before the change shows. The views below keep most of the board's features in view.
 TEST_F(BoardViewTest, EachChangeOfTheViewDrawsTheBoardAgain) {
     const int top = step->layers[3].id, bottom = step->layers[8].id, drill = step->layers[12].id;
+    const int mask = step->layers[9].id;
     const auto setUp = [&](EBoardView& v) {
         v.resize(400, 250);
         v.zoomHome();
-        for (int id : {top, drill}) ASSERT_EQ(v.setLayerDisplayed(id, true), 0);
+        for (int id : {top, bottom, drill}) ASSERT_EQ(v.setLayerDisplayed(id, true), 0);
     };
     const auto wheel = [](EBoardView& v) {
-        QWheelEvent e(QPointF(100, 80), QPointF(100, 80), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+        QWheelEvent e(QPointF(100, 80), QPointF(100, 80), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(&v, &e);
     };
@@ -745,24 +815,25 @@ TEST_F(BoardViewTest, EachChangeOfTheViewDrawsTheBoardAgain) {
         QTest::mouseRelease(&v, Qt::RightButton, Qt::NoModifier, QPoint(230, 100));
     };
     const std::vector<std::pair<const char*, std::function<void(EBoardView&)>>> changes = {
-        {"zoom", [](EBoardView& v) { v.zoom(2.5); }},
+        {"zoom", [](EBoardView& v) { v.zoom(0.8); }},
         {"wheel", wheel},
-        {"zoom to an area", [](EBoardView& v) { v.zoomToArea(QRectF(20, 10, 40, 30)); }},
+        {"zoom to an area", [](EBoardView& v) { v.zoomToArea(QRectF(-20, -10, 220, 130)); }},
         {"pan", [](EBoardView& v) { v.pan(EBoardView::PanLeft); }},
         {"drag", drag},
         {"resize", [](EBoardView& v) { v.resize(330, 270); }},
-        {"layer shown", [&](EBoardView& v) { v.setLayerDisplayed(bottom, true); }},
+        {"layer shown", [&](EBoardView& v) { v.setLayerDisplayed(mask, true); }},
         {"layer hidden", [&](EBoardView& v) { v.toggleLayerDisplayed(top); }},
         {"the user's layers",
          [&](EBoardView& v) {
-             user.chosen = {bottom};
+             user.chosen = {bottom, mask};
              v.refreshUserLayers();
          }},
     };
-    const auto picture = [](EBoardView& v) {
-        QImage image(v.size(), QImage::Format_ARGB32);
+    // Every picture on a device of one size, placed at `at` on it.
+    const auto picture = [](EBoardView& v, const QPoint& at = QPoint()) {
+        QImage image(500, 320, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
-        v.render(&image);
+        v.render(&image, at);
         return image;
     };
     for (const auto& [name, change] : changes) {
@@ -778,6 +849,13 @@ TEST_F(BoardViewTest, EachChangeOfTheViewDrawsTheBoardAgain) {
         change(fresh);
         EXPECT_TRUE(after == picture(fresh));
     }
+    // Painted elsewhere on its device, as in a window, the view shows the same board there.
+    EBoardView painted(nullptr, nullptr, step->id, EBoardView::ZoomByArea, &user);
+    setUp(painted);
+    picture(painted);
+    EBoardView fresh(nullptr, nullptr, step->id, EBoardView::ZoomByArea, &user);
+    setUp(fresh);
+    EXPECT_TRUE(picture(painted, QPoint(17, 9)) == picture(fresh, QPoint(17, 9)));
 }
 
 // The navigator's overview shows the board, not only its outline: the laminate inside the outline

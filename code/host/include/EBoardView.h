@@ -312,20 +312,23 @@ private:
     void drawMarkers(class QPainter& p, MarkerIndex& index, const QVector<meas_index_struc>& list, int radius) const;
     void drawLayerFeatures(class QPainter& p, const host::Step& step, const QRectF& visible) const;
     // The board as the view shows it without highlights and markers: the background, the displayed
-    // layers' features and the outline. Drawn again only when what it shows changed, so that a
-    // paint for a new marker or highlight does not draw every feature of the board again.
+    // layers' features and the outline. paintBoard keeps it as a picture drawn again only when
+    // what it shows changed, so that a paint for a new marker or highlight does not draw every
+    // feature of the board again.
     struct BoardPictureKey {
         const host::Step* step = nullptr;
         const void* layers = nullptr;  // the step's layer records
         QSize size;
-        qreal pixelRatio = 0;
+        QSize deviceSize;  // of the paint device
+        QPoint offset;  // of the view on it
         QPointF centre;
         double scale = 0;
         std::vector<std::pair<int, QRgb>> shown;  // rows of the displayed layers, their colours
         bool operator==(const BoardPictureKey& o) const;
     };
-    BoardPictureKey boardPictureKey(const host::Step& step) const;
-    const QImage& boardPicture(const host::Step& step);
+    void drawBoard(class QPainter& p, const host::Step& step) const;
+    void paintBoard(class QPainter& p, const host::Step& step);
+    bool manyFeaturesInView(const host::Step& step) const;
     void drawNetHighlights(class QPainter& p, const host::Step& step) const;
     bool pickMeasurement(const QPointF& widgetPos, meas_index_struc* out) const;
     void selectMeasurement(const meas_index_struc& index);
@@ -385,8 +388,14 @@ private:
     QString mTitle;
 
     std::set<std::string> mTexts;  // texts handed out by pointer
-    std::vector<std::array<const char*, 5>> mComponentTexts;  // kept refdes, package, part, type, padstack
-    std::vector<const char*> mNetTexts;  // kept net names
+    // What the feature records name, per component and per net of the step: the kept texts handed
+    // out by pointer, and the names copied into the records' buffers.
+    struct ComponentTexts {
+        std::array<const char*, 4> kept;  // refdes, package, part, type
+        std::string padstack;
+    };
+    std::vector<ComponentTexts> mComponentTexts;
+    std::vector<std::string> mNetNames;
     struct KeptName {
         QString name;  // the category's name when it was kept
         const char* text = nullptr;

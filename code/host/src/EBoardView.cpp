@@ -277,8 +277,11 @@ int EBoardView::setDistributionInfo(const QList<meas_index_struc*>& measurements
 int EBoardView::setDistributionMode(bool on, bool keepInfo) {
     HOST_ENTER(on, keepInfo);
     mDistributionMode = on;
-    if (!on && !keepInfo) mDistribution.clear();
-    mDistributionIndex.valid = false;
+    // The markers' index follows their list: a mode change keeps both unless it drops the list.
+    if (!on && !keepInfo) {
+        mDistribution.clear();
+        mDistributionIndex.valid = false;
+    }
     repaintIfActive();
     return 0;
 }
@@ -640,7 +643,7 @@ void EBoardView::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), Qt::black);
         return;
     }
-    p.drawImage(0, 0, boardPicture(*step));
+    paintBoard(p, *step);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::white, 1));

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
 
 using host::MeasRef;
 using host::world;
@@ -41,6 +45,17 @@ std::string listArgs(const QList<meas_index_struc*>& list) {
 
 void copyText(char* dst, size_t size, const QByteArray& text) { gen__str_ncpy(dst, text.constData(), size); }
 
+// A name in the host's local 8-bit encoding, as a C string reads it (up to a first null).
+std::string hostName(const QString& name) { return name.toLocal8Bit().constData(); }
+
+// Copies a name into a record's buffer as gen__str_ncpy does (cut to fit, always terminated), its
+// length known beforehand: a filter pass copies two or three names per result.
+void copyName(char* dst, size_t size, std::string_view name) {
+    const size_t n = std::min(name.size(), size - 1);
+    std::memcpy(dst, name.data(), n);
+    dst[n] = '\0';
+}
+
 erf_range_type_enum rangeTypeOf(const host::Category& cat) {
     if (cat.measurements.empty()) return ERF_RANGE_TYPE_NONE;
     const host::Measurement* low = &cat.measurements.front();
@@ -58,6 +73,14 @@ erf_range_type_enum rangeTypeOf(const host::Category& cat) {
 double inUnits(double mm, gen_units_enum units) { return units == GEN_UNITS_MIL ? mm / 0.0254 : mm * 1000.0; }
 const char* unitsLabel(gen_units_enum units) { return units == GEN_UNITS_MIL ? "mil" : "um"; }
 
+bool sameCategory(const meas_index_struc& a, const meas_index_struc& b) {
+    return a.chkid == b.chkid && a.action_ind == b.action_ind && a.category_ind == b.category_ind;
+}
+
+bool inCategory(const host::Category& category, const meas_index_struc& i) {
+    return i.meas_layer_ind >= 0 && i.meas_layer_ind < static_cast<int>(category.measurements.size());
+}
+
 // Every index of the list, or false (and *refs partial) at the first that names no measurement.
 // The measurements of a node come category by category: a category is looked up once for a run
 // of its measurements.
@@ -68,17 +91,32 @@ bool resolveAll(int stepId, const QList<meas_index_struc*>& measurements, std::v
     for (const meas_index_struc* i : measurements) {
         if (!i) return false;
         MeasRef ref;
-        const bool sameCategory = last && last->chkid == i->chkid && last->action_ind == i->action_ind &&
-                                  last->category_ind == i->category_ind;
-        if (sameCategory) {
+        if (last && sameCategory(*last, *i)) {
             ref = refs->back();
-            if (i->meas_layer_ind < 0 || i->meas_layer_ind >= static_cast<int>(ref.category->measurements.size()))
-                return false;
+            if (!inCategory(*ref.category, *i)) return false;
             ref.measurement = &ref.category->measurements[static_cast<size_t>(i->meas_layer_ind)];
         } else if (!host::resolveMeas(stepId, i, &ref)) {
             return false;
         }
         refs->push_back(ref);
+        last = i;
+    }
+    return true;
+}
+
+// Whether every index of the list names a measurement, as resolveAll tells without keeping them.
+bool allResolve(int stepId, const QList<meas_index_struc*>& measurements) {
+    const meas_index_struc* last = nullptr;
+    const host::Category* category = nullptr;
+    for (const meas_index_struc* i : measurements) {
+        if (!i) return false;
+        if (last && sameCategory(*last, *i)) {
+            if (!inCategory(*category, *i)) return false;
+        } else {
+            MeasRef ref;
+            if (!host::resolveMeas(stepId, i, &ref)) return false;
+            category = ref.category;
+        }
         last = i;
     }
     return true;
@@ -153,7 +191,8 @@ const char* EBoardView::keptCategoryName(const host::Category& category) {
 // nets. Neighbouring results get unrelated features, and a board with more components and nets
 // gives more distinct ones, as a real board's results do.
 void EBoardView::fillFeature(sres_meas_feature_info_struc* f, const host::Step& step, bool onLayer, int n) {
-    static const char* const kViaSymbols[] = {"r100", "r150", "s200", "rect120x60", "oval80x160", "r50", "s80"};
+    static constexpr std::string_view kViaSymbols[] = {"r100",       "r150", "s200", "rect120x60",
+                                                       "oval80x160", "r50",  "s80"};
     // Every member set, none of the large buffers cleared: a filter pass asks this per result.
     f->valid = 0;
     f->symbol_name[0] = '\0';
@@ -166,29 +205,30 @@ void EBoardView::fillFeature(sres_meas_feature_info_struc* f, const host::Step& 
     f->valid = 1;
     const quint32 pick = spreadBits(quint32(n));
     if (!step.nets.empty()) {
-        if (mNetTexts.size() != step.nets.size()) {
-            mNetTexts.clear();
-            for (const host::Net& net : step.nets) mNetTexts.push_back(keepText(net.name));
+        if (mNetNames.size() != step.nets.size()) {
+            mNetNames.clear();
+            for (const host::Net& net : step.nets) mNetNames.push_back(hostName(net.name));
         }
-        gen__str_ncpy(f->net_name, mNetTexts[spreadBits(pick) % mNetTexts.size()], sizeof(f->net_name));
+        copyName(f->net_name, sizeof(f->net_name), mNetNames[spreadBits(pick) % mNetNames.size()]);
     }
     const bool pad = !step.components.empty() && pick % 10 < 7;
     if (!pad) {
-        gen__str_ncpy(f->symbol_name, kViaSymbols[(pick / 10) % std::size(kViaSymbols)], sizeof(f->symbol_name));
+        copyName(f->symbol_name, sizeof(f->symbol_name), kViaSymbols[(pick / 10) % std::size(kViaSymbols)]);
         return;
     }
     if (mComponentTexts.size() != step.components.size()) {
         mComponentTexts.clear();
         for (const host::Component& c : step.components)
-            mComponentTexts.push_back({keepText(c.refdes), keepText(c.package), keepText(c.partNumber),
-                                       keepText(c.type), keepText(padstackOf(c.package))});
+            mComponentTexts.push_back(
+                {{keepText(c.refdes), keepText(c.package), keepText(c.partNumber), keepText(c.type)},
+                 hostName(padstackOf(c.package))});
     }
-    const auto& texts = mComponentTexts[(pick / 10) % mComponentTexts.size()];
-    f->refdes = const_cast<char*>(texts[0]);
-    f->package_name = const_cast<char*>(texts[1]);
-    f->part_number = const_cast<char*>(texts[2]);
-    f->comp_type = const_cast<char*>(texts[3]);
-    gen__str_ncpy(f->symbol_name, texts[4], sizeof(f->symbol_name));
+    const ComponentTexts& texts = mComponentTexts[(pick / 10) % mComponentTexts.size()];
+    f->refdes = const_cast<char*>(texts.kept[0]);
+    f->package_name = const_cast<char*>(texts.kept[1]);
+    f->part_number = const_cast<char*>(texts.kept[2]);
+    f->comp_type = const_cast<char*>(texts.kept[3]);
+    copyName(f->symbol_name, sizeof(f->symbol_name), texts.padstack);
 }
 
 int EBoardView::getActionCategories(const QString& checklistName, int actionIndex, QString& actionText,
@@ -218,15 +258,17 @@ int EBoardView::setupOrderedMeasCollection(int chkid, int actionIndex, ordered_m
     host::Action* action = host::actionOf(mStepId, chkid, actionIndex);
     if (!action) return host::failWith(KOS_BVIEW_NO_CHECKLIST);
     auto* c = new ordered_meas_collection_struc{mStepId, chkid, actionIndex, 0, {}};
-    // Grouped by category; within one, the worst severity first, then in stored order.
+    // Grouped by category; within one, the worst severity first, then in stored order: counted out
+    // by severity (the severities are few), each in one pass.
     for (size_t ci = 0; ci < action->categories.size(); ++ci) {
         const auto& ms = action->categories[ci].measurements;
-        std::vector<int> positions(ms.size());
-        for (size_t p = 0; p < ms.size(); ++p) positions[p] = static_cast<int>(p);
-        std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-            return ms[static_cast<size_t>(a)].severity < ms[static_cast<size_t>(b)].severity;
-        });
-        for (int p : positions) c->order.emplace_back(static_cast<int>(ci), p);
+        std::map<int, size_t> slot;  // by severity: where its next result goes
+        for (const host::Measurement& m : ms) ++slot[m.severity];
+        size_t next = c->order.size();
+        for (auto& [severity, count] : slot) next += std::exchange(count, next);
+        c->order.resize(next);
+        for (size_t p = 0; p < ms.size(); ++p)
+            c->order[slot[ms[p].severity]++] = {static_cast<int>(ci), static_cast<int>(p)};
     }
     *out = c;
     return 0;
@@ -432,8 +474,9 @@ int EBoardView::getMeasurementHistogramInfo(const QList<meas_index_struc*>& meas
                                             QList<QColor>& colors) {
     HOST_ENTER(listArgs(measurements), units, direction);
     if (!units || !direction) return host::failWith(KOS_BVIEW_BAD_ARGUMENT);
-    std::vector<MeasRef> refs;
-    if (!resolveAll(mStepId, measurements, &refs)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
+    // Every index checked before any output changes; then one pass, a category looked up once for
+    // a run of its measurements.
+    if (!allResolve(mStepId, measurements)) return host::failWith(KOS_BVIEW_NO_MEASUREMENT);
     values.clear();
     counts = {0, 0, 0, 0};
     colors.clear();
@@ -441,25 +484,30 @@ int EBoardView::getMeasurementHistogramInfo(const QList<meas_index_struc*>& meas
     *units = mUnits;
     *direction = 1;
     text.clear();
-    values.reserve(static_cast<int>(refs.size()));
+    values.reserve(measurements.size());
+    const meas_index_struc* last = nullptr;
+    const host::Category* category = nullptr;
+    const host::Category* first = nullptr;
     HistValues* block = nullptr;
-    std::array<int, 3> blockCategory{};
-    for (size_t k = 0; k < refs.size(); ++k) {
-        const meas_index_struc& i = *measurements[static_cast<int>(k)];
-        const std::array<int, 3> category{i.chkid, i.action_ind, i.category_ind};
-        if (!block || category != blockCategory) {
-            block = &histValuesOf(category, refs[k].category->measurements.size());
-            blockCategory = category;
+    for (const meas_index_struc* i : measurements) {
+        if (!last || !sameCategory(*last, *i)) {
+            MeasRef ref;
+            host::resolveMeas(mStepId, i, &ref);
+            category = ref.category;
+            if (!first) first = category;
+            block = &histValuesOf({i->chkid, i->action_ind, i->category_ind}, category->measurements.size());
         }
-        HistMeasValue& slot = block->values[static_cast<size_t>(i.meas_layer_ind)];
-        slot.value = refs[k].measurement->value * host::kUnitsPerMm;
-        slot.severity = refs[k].measurement->severity;
+        last = i;
+        const host::Measurement& m = category->measurements[static_cast<size_t>(i->meas_layer_ind)];
+        HistMeasValue& slot = block->values[static_cast<size_t>(i->meas_layer_ind)];
+        slot.value = m.value * host::kUnitsPerMm;
+        slot.severity = m.severity;
         values.append(&slot);
         if (slot.severity >= 0 && slot.severity <= 3) ++counts[slot.severity];
     }
-    if (!refs.empty()) {
-        text = refs.front().category->title;
-        if (rangeTypeOf(*refs.front().category) == ERF_RANGE_TYPE_RED_ABOVE) *direction = -1;
+    if (first) {
+        text = first->title;
+        if (rangeTypeOf(*first) == ERF_RANGE_TYPE_RED_ABOVE) *direction = -1;
     }
     return 0;
 }

@@ -4,8 +4,10 @@
 #include "world/BoardViewWorld.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,7 @@ namespace {
 constexpr int kGridSide = 128;  // cells per side of the marker grid
 constexpr int kMergeCell = 3;  // pixels: markers closer than this are drawn as one
 constexpr int kDenseMarkers = 4000;  // above this many cells markers are drawn as squares
+constexpr int kPictureFeatures = 500;  // features in view from which the board is kept as a picture
 
 bool isDrill(const host::Layer& l) { return l.type == QLatin1String("drill"); }
 
@@ -97,40 +100,88 @@ void EBoardView::drawLayerFeatures(QPainter& p, const host::Step& step, const QR
 }
 
 bool EBoardView::BoardPictureKey::operator==(const BoardPictureKey& o) const {
-    return step == o.step && layers == o.layers && size == o.size && pixelRatio == o.pixelRatio && centre == o.centre &&
-           scale == o.scale && shown == o.shown;
+    return step == o.step && layers == o.layers && size == o.size && deviceSize == o.deviceSize && offset == o.offset &&
+           centre == o.centre && scale == o.scale && shown == o.shown;
 }
 
-EBoardView::BoardPictureKey EBoardView::boardPictureKey(const host::Step& step) const {
-    BoardPictureKey key{&step, step.layers.data(), size(), devicePixelRatioF(), mCentre, mScale, {}};
-    for (int r : host::layerPaintOrder(step)) {
-        const host::Layer& l = step.layers[static_cast<size_t>(r)];
-        if (mDisplayed.contains(l.id)) key.shown.emplace_back(r, featureColour(l, r).rgba());
-    }
-    return key;
-}
-
-const QImage& EBoardView::boardPicture(const host::Step& step) {
-    BoardPictureKey key = boardPictureKey(step);
-    if (!mBoardPicture.isNull() && key == mBoardPictureKey) return mBoardPicture;
-    // Opaque, so that a paint copies it rather than blending it.
-    mBoardPicture = QImage(size() * key.pixelRatio, QImage::Format_RGB32);
-    mBoardPicture.setDevicePixelRatio(key.pixelRatio);
-    mBoardPicture.fill(Qt::black);
-    QPainter p(&mBoardPicture);
+void EBoardView::drawBoard(QPainter& p, const host::Step& step) const {
+    p.fillRect(rect(), Qt::black);
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRectF visible = QRectF(widgetToBoard(QPointF(0, height())), widgetToBoard(QPointF(width(), 0))).normalized();
     drawLayerFeatures(p, step, visible);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 1));
     if (!step.profile.isEmpty()) {
         QPolygonF outline;
         outline.reserve(step.profile.size());
         for (const QPointF& pt : step.profile) outline << boardToWidget(pt);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Qt::white, 1));
         p.drawPolygon(outline);
     }
-    mBoardPictureKey = std::move(key);
-    return mBoardPicture;
+}
+
+// Whether more features are in view than a picture of them costs to draw and copy: a few, as a
+// close view of one result shows, are drawn in place faster.
+bool EBoardView::manyFeaturesInView(const host::Step& step) const {
+    const QRectF visible = QRectF(widgetToBoard(QPointF(0, height())), widgetToBoard(QPointF(width(), 0))).normalized();
+    int count = 0;
+    const auto inView = [&](const QRectF& box) { return box.intersects(visible) && ++count >= kPictureFeatures; };
+    for (const host::Layer& l : step.layers) {
+        if (!mDisplayed.contains(l.id)) continue;
+        for (const QPolygonF& f : l.features)
+            if (inView(f.boundingRect())) return true;
+        for (const host::Pad& pad : l.pads)
+            if (inView(QRectF(pad.centre - QPointF(pad.size.width() / 2, pad.size.height() / 2), pad.size)))
+                return true;
+        for (const host::Track& t : l.tracks) {
+            const double half = t.width / 2;
+            if (inView(QRectF(t.from, t.to).normalized().adjusted(-half, -half, half, half))) return true;
+        }
+    }
+    return false;
+}
+
+// The picture is the painter's device as a drawing of the board in place leaves it: as large as the
+// device, the view where the painter places it (its offset in its window), clipped to the view, so
+// that a copy of it has the very pixels of a drawing in place. A device that does not take pixels
+// one to one (a scaled or vector painter, such as a report's) has the board drawn in place.
+void EBoardView::paintBoard(QPainter& p, const host::Step& step) {
+    const QTransform device = p.deviceTransform();
+    const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const bool wholePixels = target && p.paintEngine()->type() == QPaintEngine::Raster &&
+                             device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx()) &&
+                             device.dy() == std::round(device.dy());
+    if (!wholePixels) {
+        drawBoard(p, step);
+        return;
+    }
+    const QPoint offset(static_cast<int>(device.dx()), static_cast<int>(device.dy()));
+    const QRect view = QRect(offset, size()).intersected(QRect(0, 0, target->width(), target->height()));
+    if (view.isEmpty()) return;
+    BoardPictureKey key{
+        &step, step.layers.data(), size(), QSize(target->width(), target->height()), offset, mCentre, mScale, {}};
+    for (int r : host::layerPaintOrder(step)) {
+        const host::Layer& l = step.layers[static_cast<size_t>(r)];
+        if (mDisplayed.contains(l.id)) key.shown.emplace_back(r, featureColour(l, r).rgba());
+    }
+    if (mBoardPicture.isNull() || !(key == mBoardPictureKey)) {
+        if (!manyFeaturesInView(step)) {
+            drawBoard(p, step);
+            return;
+        }
+        // Opaque, so that a paint copies it rather than blending it; its memory is reused while
+        // the device keeps its size.
+        if (mBoardPicture.size() != key.deviceSize) mBoardPicture = QImage(key.deviceSize, QImage::Format_RGB32);
+        QPaintEngine* engine = mBoardPicture.paintEngine();
+        engine->setSystemClip(QRegion(view));
+        {
+            QPainter picture(&mBoardPicture);
+            picture.setTransform(device);
+            drawBoard(picture, step);
+        }
+        engine->setSystemClip(QRegion());
+        mBoardPictureKey = std::move(key);
+    }
+    p.drawImage(QPointF(view.topLeft() - offset), mBoardPicture, QRectF(view));
 }
 
 void EBoardView::drawNetHighlights(QPainter& p, const host::Step& step) const {
@@ -252,13 +303,17 @@ void EBoardView::buildMarkerIndex(MarkerIndex& index, std::vector<MarkerPoint>&&
         const int cy = std::clamp(static_cast<int>((at.y() - y1) / ch), 0, kGridSide - 1);
         return cy * kGridSide + cx;
     };
+    std::vector<int> cells(points.size());
     index.cellStart.assign(kGridSide * kGridSide + 1, 0);
-    for (const MarkerPoint& m : points) ++index.cellStart[static_cast<size_t>(cellOf(m.at)) + 1];
+    for (size_t k = 0; k < points.size(); ++k) {
+        cells[k] = cellOf(points[k].at);
+        ++index.cellStart[static_cast<size_t>(cells[k]) + 1];
+    }
     for (size_t c = 1; c < index.cellStart.size(); ++c) index.cellStart[c] += index.cellStart[c - 1];
     index.points.resize(points.size());
     std::vector<int> fill(index.cellStart.begin(), index.cellStart.end() - 1);
-    for (const MarkerPoint& m : points)
-        index.points[static_cast<size_t>(fill[static_cast<size_t>(cellOf(m.at))]++)] = m;
+    for (size_t k = 0; k < points.size(); ++k)
+        index.points[static_cast<size_t>(fill[static_cast<size_t>(cells[k])]++)] = points[k];
 }
 
 void EBoardView::drawMarkers(QPainter& p, MarkerIndex& index, const QVector<meas_index_struc>& list, int radius) const {
