@@ -446,6 +446,80 @@ TEST_F(DataModelTest, SharedTextsFollowEachMeasurement) {
     EXPECT_EQ(labels, (QStringList{QStringLiteral("r10"), QStringLiteral("s99")}));
 }
 
+// Results that come from more layers and categories in turn than a path level remembers texts
+// of: each node keeps its own name and results, under texts of equal characters in other strings.
+TEST_F(DataModelTest, LevelsInTurnKeepTheirNames) {
+    DataModel* model = newModel();
+    Load l = load();
+    l.second = nullptr;
+    for (int i = 0; i < 36; ++i) {
+        l.categoryName = QStringLiteral("Cat%1").arg(i % 2);  // a new string each time
+        l.innerName = QStringLiteral("Act\nCat%1").arg(i % 2);
+        l.layerId = 1 + i % 6;
+        l.layerName = QStringLiteral("L%1").arg(l.layerId);
+        l.layerIndex = l.layerId;
+        l.measLayerIndex = i;
+        add(model, ViewType::Net, l);
+    }
+    ASSERT_EQ(model->rowCount(), 1);  // GND
+    const QModelIndex net = top(model);
+    ASSERT_EQ(model->rowCount(net), 2);
+    for (int c = 0; c < 2; ++c) {
+        const QModelIndex category = model->index(c, 0, net);
+        EXPECT_EQ(model->data(category).toString(), QStringLiteral("Cat%1").arg(c));
+        model->toggleClassificationShown(category);
+        const QModelIndex shown = model->index(c, 0, net);
+        // Category c holds the results i with i % 2 == c: layers 1 + c, 3 + c, 5 + c.
+        ASSERT_EQ(model->rowCount(shown), 3);
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex layer = model->index(row, 0, shown);
+            EXPECT_EQ(model->data(layer).toString(), QStringLiteral("L%1").arg(1 + c + 2 * row));
+            EXPECT_EQ(model->visibleMeasurementCount(layer), 6);
+        }
+    }
+}
+
+// Each distinct text is one entry, found again by its bytes however many there are: two symbols
+// joined in a label are not one symbol, nor the same bytes split elsewhere, nor another kind's name.
+TEST_F(DataModelTest, FeatureTextsKeepOneEntryPerText) {
+    FeatureTexts texts(&diMan);
+    const auto label = [&](const char* a, const char* b) {
+        Feature first, second;
+        if (a) first.symbol(a);
+        if (b) second.symbol(b);
+        return texts.label(a ? first.record() : nullptr, b ? second.record() : nullptr);
+    };
+    const auto net = [&](const std::string& name) {
+        Feature f;
+        f.net(name.c_str());
+        return texts.entity(f.record(), Net);
+    };
+    FeatureTexts::Entry* ab = label("ab", "c");
+    FeatureTexts::Entry* a = label("a", "bc");
+    FeatureTexts::Entry* abc = label("abc", nullptr);
+    EXPECT_EQ(ab->text, QStringLiteral("ab - c"));
+    EXPECT_EQ(a->text, QStringLiteral("a - bc"));
+    EXPECT_EQ(abc->text, QStringLiteral("abc"));
+    EXPECT_EQ(label("ab", "d")->text, QStringLiteral("ab - d"));
+    EXPECT_EQ(label("ab", nullptr)->text, QStringLiteral("ab"));
+    EXPECT_EQ(label(nullptr, "abc"), abc);  // one symbol, whichever record names it
+    EXPECT_EQ(label("ab", "c"), ab);
+    EXPECT_EQ(label("a", "bc"), a);
+    EXPECT_EQ(label(nullptr, nullptr)->text, texts.noneText());
+    // Names of every length, many enough for the table to grow several times, and the same bytes
+    // as a label are another entry.
+    std::vector<FeatureTexts::Entry*> nets;
+    for (int i = 0; i < 3000; ++i) nets.push_back(net(std::string(size_t(i % 23), 'n') + std::to_string(i)));
+    for (int i = 0; i < 3000; ++i) {
+        FeatureTexts::Entry* again = net(std::string(size_t(i % 23), 'n') + std::to_string(i));
+        ASSERT_EQ(again, nets[size_t(i)]) << i;
+        ASSERT_EQ(again->order, i) << i;
+    }
+    EXPECT_EQ(texts.entities(Net).size(), 3000u);
+    EXPECT_NE(net("abc"), abc);
+    EXPECT_EQ(net("abc")->text, QStringLiteral("abc"));
+}
+
 TEST_F(DataModelTest, NameConflictsLoseNoPayload) {
     DataModel* model = newModel();
     diMan.registerItem(Layer, 3, QStringLiteral("top"));

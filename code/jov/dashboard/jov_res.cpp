@@ -277,19 +277,20 @@ DataModel::RowPlace ResultViewer::PendingPlace::rowPlace() const {
                                weight,      reportable,     layerId,     &layerName};
 }
 
-void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
-                            const sres_meas_feature_info_struc* featureInfo2, const DataModel::RowPlace& at,
-                            bool viewed) {
+int ResultViewer::pendingPlace(const DataModel::RowPlace& at) {
     // The results of a category come on a few layers in turn: one of the last few places is
     // mostly the result's, and the places stay few (and close together when they are listed).
     int place = int(mPendingPlaces.size()) - 1;
     const int oldest = std::max(0, place - kPlacesLookedBack);
     while (place >= oldest && !mPendingPlaces[size_t(place)].is(at)) --place;
-    if (place < oldest) {
-        mPendingPlaces.push_back({at.checklistId, *at.checklistName, *at.actionName, *at.categoryName,
-                                  *at.categoryInnerName, *at.layerName, at.categoryWeight, at.reportable, at.layerId});
-        place = int(mPendingPlaces.size()) - 1;
-    }
+    if (place >= oldest) return place;
+    mPendingPlaces.push_back({at.checklistId, *at.checklistName, *at.actionName, *at.categoryName,
+                              *at.categoryInnerName, *at.layerName, at.categoryWeight, at.reportable, at.layerId});
+    return int(mPendingPlaces.size()) - 1;
+}
+
+void ResultViewer::deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
+                            const sres_meas_feature_info_struc* featureInfo2, int place, bool viewed) {
     mPendingRows[viewType].push_back(
         PendingRow{measurement, modelOf(viewType)->rowTexts(ViewType(viewType), featureInfo1, featureInfo2), place,
                    false, viewed});
@@ -477,15 +478,19 @@ void ResultViewer::loadData(int checklistId, const QString& checklistName, bool 
     // Where every view lists the result, now or later.
     const DataModel::RowPlace place{checklistId,    &checklistName, &actionTitle, &categoryName, &categoryInnerName,
                                     categoryWeight, reportable,     layerId,      &layerName};
+    // The views that list the result later share its pending place.
+    int pending = -1;
     for (int i = 0; i < mViewTypes.size(); ++i) {
         const int viewType = mViewTypes.at(i);
         DataModel* dataModel = modelOf(viewType);
         try {
             const auto view = ViewType(viewType);
-            if (dataModel->isObserved())
+            if (dataModel->isObserved()) {
                 dataModel->addRow(view, place, dataModel->rowTexts(view, featureInfo1, featureInfo2), result);
-            else
-                deferRow(viewType, result, featureInfo1, featureInfo2, place, viewed);
+            } else {
+                if (pending < 0) pending = pendingPlace(place);
+                deferRow(viewType, result, featureInfo1, featureInfo2, pending, viewed);
+            }
         } catch (...) {
             // A result that no tree lists is not the page's.
             if (i == 0) mMeasurements.pop_back();

@@ -266,7 +266,9 @@ private:
         bool viewed;
     };
     void deferRow(int viewType, MeasData* measurement, const sres_meas_feature_info_struc* featureInfo1,
-                  const sres_meas_feature_info_struc* featureInfo2, const DataModel::RowPlace& at, bool viewed);
+                  const sres_meas_feature_info_struc* featureInfo2, int place, bool viewed);
+    // The pending place of a result's rows (one of the last few, or a new one).
+    int pendingPlace(const DataModel::RowPlace& at);
     // What marking a result viewed since its load added to the viewed counts of each of its rows:
     // a view listed later counts it as the listed views did.
     int viewedSinceLoad(const MeasData* measurement, bool viewedAtLoad) const;

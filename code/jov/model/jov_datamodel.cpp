@@ -866,32 +866,30 @@ ResViewItem* DataModel::insertPath(int count, int categoryWeight, const QString&
             } else {
                 const int givenId = entry.id;
                 // Feature-group names never move between ids: one registration per label serves.
-                // The very texts this level registered last time, with no name changed since, have
-                // the same ids again.
-                if (mLevelMemos.size() <= size_t(i)) mLevelMemos.resize(size_t(i) + 1);
-                LevelMemo& memo = mLevelMemos[size_t(i)];
-                const bool remembered = memo.id >= 0 && memo.type == entry.type && memo.givenId == givenId &&
-                                        memo.generation == mDiMan->renameGeneration() && !entry.name->isEmpty() &&
-                                        entry.name->isSharedWith(memo.name) &&
-                                        (!isCategory || categoryInnerName.isSharedWith(memo.innerName));
-                const int id = remembered ? memo.id : mDiMan->registerItem(entry.type, givenId, *entry.name);
+                // The texts this level registered lately, with no name changed since, have the same
+                // ids again.
+                const LevelMemo* remembered =
+                    rememberedTexts(size_t(i), entry, isCategory ? &categoryInnerName : nullptr);
+                const int id = remembered ? remembered->id : mDiMan->registerItem(entry.type, givenId, *entry.name);
                 if (id >= 0) entry.id = id;
                 if (entry.registeredId) *entry.registeredId = id;
                 int innerId = -1;
                 if (isCategory) {
                     // The inner name is registered by name, under the id the path gave (-1).
-                    innerId =
-                        remembered ? memo.innerId : mDiMan->registerItem(CategoryInnerName, givenId, categoryInnerName);
+                    innerId = remembered ? remembered->innerId
+                                         : mDiMan->registerItem(CategoryInnerName, givenId, categoryInnerName);
                     key = innerId;
                 }
                 if (!remembered && id >= 0) {
-                    memo = LevelMemo{*entry.name,
-                                     isCategory ? categoryInnerName : QString(),
-                                     entry.type,
-                                     givenId,
-                                     id,
-                                     innerId,
-                                     mDiMan->renameGeneration()};
+                    LevelMemos& level = mLevelMemos[size_t(i)];
+                    level.memos[level.next] = LevelMemo{*entry.name,
+                                                        isCategory ? categoryInnerName : QString(),
+                                                        entry.type,
+                                                        givenId,
+                                                        id,
+                                                        innerId,
+                                                        mDiMan->renameGeneration()};
+                    level.next = (level.next + 1) % kMemosPerLevel;
                 }
             }
             if (!isCategory) key = entry.id;
@@ -926,6 +924,20 @@ ResViewItem* DataModel::insertPath(int count, int categoryWeight, const QString&
         parent = node;
     }
     mChainGeneration = mDiMan->renameGeneration();
+    return nullptr;
+}
+
+const DataModel::LevelMemo* DataModel::rememberedTexts(size_t level, const ItemPathEntry& entry,
+                                                       const QString* innerName) {
+    if (mLevelMemos.size() <= level) mLevelMemos.resize(level + 1);
+    if (entry.name->isEmpty()) return nullptr;
+    const auto same = [](const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; };
+    for (const LevelMemo& memo : mLevelMemos[level].memos) {
+        if (memo.id >= 0 && memo.type == entry.type && memo.givenId == entry.id &&
+            memo.generation == mDiMan->renameGeneration() && same(*entry.name, memo.name) &&
+            (!innerName || same(*innerName, memo.innerName)))
+            return &memo;
+    }
     return nullptr;
 }
 

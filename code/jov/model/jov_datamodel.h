@@ -290,7 +290,8 @@ private:
     // The node of each path level of the previous insertion, with the text it matched.
     std::vector<ResViewItem*> mInsertionChain;
     std::vector<QString> mChainTexts;
-    // The texts each path level registered last, with the ids they got.
+    // The texts each path level registered last, with the ids they got: a few per level, as the
+    // results of one node of an entity view come from a few layers and categories in turn.
     struct LevelMemo {
         QString name, innerName;
         ItemDataType type = Checklist;
@@ -299,7 +300,14 @@ private:
         int innerId = -1;
         quint64 generation = 0;
     };
-    std::vector<LevelMemo> mLevelMemos;
+    static constexpr size_t kMemosPerLevel = 4;
+    struct LevelMemos {
+        LevelMemo memos[kMemosPerLevel];
+        size_t next = 0;  // the one a new registration replaces
+    };
+    // The memo of a level that registered these texts with no name changed since, or none.
+    const LevelMemo* rememberedTexts(size_t level, const ItemPathEntry& entry, const QString* innerName);
+    std::vector<LevelMemos> mLevelMemos;
     quint64 mChainGeneration = 0;
     QString mLastInnerName;
     int mLastInnerNameId = -1;

@@ -159,32 +159,55 @@ std::vector<FeatureTexts::Entry*> FeatureTexts::entities(ItemDataType type) {
 
 // ---- the text cache
 
-uint FeatureTexts::Cache::hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength) {
-    uint h = 2166136261u;
-    for (size_t i = 0; i < firstLength; ++i) h = (h ^ uchar(first[i])) * 16777619u;
-    if (second) {
-        h = (h ^ 0xffu) * 16777619u;
-        for (size_t i = 0; i < secondLength; ++i) h = (h ^ uchar(second[i])) * 16777619u;
-    }
-    return h;
+namespace {
+
+// Mixes eight bytes into a hash (a multiply and a shift: strong enough for a table of texts).
+quint64 mixed(quint64 hash, quint64 bytes) {
+    hash = (hash ^ bytes) * 0x9e3779b97f4a7c15ull;
+    return hash ^ (hash >> 29);
 }
 
-bool FeatureTexts::Cache::matches(const Entry& e, const char* first, size_t firstLength, const char* second,
-                                  size_t secondLength) {
+// Takes the bytes eight at a time, the length with the last few.
+quint64 hashBytes(quint64 hash, const char* bytes, size_t length) {
+    const size_t whole = length / 8 * 8;
+    for (size_t i = 0; i < whole; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        hash = mixed(hash, word);
+    }
+    quint64 tail = quint64(length) << 56;
+    std::memcpy(&tail, bytes + whole, length - whole);  // at most seven bytes, below the length
+    return mixed(hash, tail);
+}
+
+}  // namespace
+
+uint FeatureTexts::Cache::hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength) {
+    quint64 hash = hashBytes(0x243f6a8885a308d3ull, first, firstLength);
+    if (second) hash = hashBytes(mixed(hash, 0xff), second, secondLength);
+    return uint(hash ^ (hash >> 32));
+}
+
+bool FeatureTexts::Cache::matches(size_t index, const char* first, size_t firstLength, const char* second,
+                                  size_t secondLength) const {
+    const size_t begin = index == 0 ? 0 : mKeyEnds[index - 1];
     const size_t length = second ? firstLength + 1 + secondLength : firstLength;
-    if (e.key.size() != length || std::memcmp(e.key.data(), first, firstLength) != 0) return false;
+    if (mKeyEnds[index] - begin != length) return false;
+    const char* key = mKeys.data() + begin;
+    if (std::memcmp(key, first, firstLength) != 0) return false;
     if (!second) return true;
-    return e.key[firstLength] == '\0' && std::memcmp(e.key.data() + firstLength + 1, second, secondLength) == 0;
+    return key[firstLength] == '\0' && std::memcmp(key + firstLength + 1, second, secondLength) == 0;
 }
 
 FeatureTexts::Entry* FeatureTexts::Cache::find(const char* first, size_t firstLength, const char* second,
                                                size_t secondLength) {
     if (mSlots.empty()) return nullptr;
+    const uint hash = hashOf(first, firstLength, second, secondLength);
     const size_t mask = mSlots.size() - 1;
-    for (size_t slot = hashOf(first, firstLength, second, secondLength) & mask; mSlots[slot];
-         slot = (slot + 1) & mask) {
-        Entry& e = mEntries[size_t(mSlots[slot] - 1)];
-        if (matches(e, first, firstLength, second, secondLength)) return &e;
+    for (size_t slot = hash & mask; mSlots[slot].entry; slot = (slot + 1) & mask) {
+        const Slot& s = mSlots[slot];
+        if (s.hash == hash && matches(size_t(s.entry - 1), first, firstLength, second, secondLength))
+            return &mEntries[size_t(s.entry - 1)];
     }
     return nullptr;
 }
@@ -192,26 +215,29 @@ FeatureTexts::Entry* FeatureTexts::Cache::find(const char* first, size_t firstLe
 void FeatureTexts::Cache::place(size_t index, uint hash) {
     const size_t mask = mSlots.size() - 1;
     size_t slot = hash & mask;
-    while (mSlots[slot]) slot = (slot + 1) & mask;
-    mSlots[slot] = int(index + 1);
+    while (mSlots[slot].entry) slot = (slot + 1) & mask;
+    mSlots[slot] = Slot{hash, int(index + 1)};
 }
 
 FeatureTexts::Entry* FeatureTexts::Cache::insert(const char* first, size_t firstLength, const char* second,
                                                  size_t secondLength, const QString& text) {
     Entry e;
-    e.key.assign(first, firstLength);
-    if (second) {
-        e.key.push_back('\0');
-        e.key.append(second, secondLength);
-    }
     e.text = text;
     mEntries.push_back(std::move(e));
-    mHashes.push_back(hashOf(first, firstLength, second, secondLength));
-    if (mEntries.size() * 2 > mSlots.size()) {
-        mSlots.assign(std::max<size_t>(64, mSlots.size() * 2), 0);
-        for (size_t index = 0; index < mEntries.size(); ++index) place(index, mHashes[index]);
-    } else {
-        place(mEntries.size() - 1, mHashes.back());
+    mKeys.insert(mKeys.end(), first, first + firstLength);
+    if (second) {
+        mKeys.push_back('\0');
+        mKeys.insert(mKeys.end(), second, second + secondLength);
     }
+    mKeyEnds.push_back(mKeys.size());
+    const uint hash = hashOf(first, firstLength, second, secondLength);
+    if (mEntries.size() * 2 > mSlots.size()) {
+        // A larger table: the entries again, from the hashes the old one kept.
+        std::vector<Slot> old(std::max<size_t>(64, mSlots.size() * 2), Slot{0, 0});
+        old.swap(mSlots);
+        for (const Slot& s : old)
+            if (s.entry) place(size_t(s.entry - 1), s.hash);
+    }
+    place(mEntries.size() - 1, hash);
     return &mEntries.back();
 }

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <deque>
-#include <string>
 #include <vector>
 
 class DiMan;
@@ -20,7 +19,6 @@ class DiMan;
 class FeatureTexts {
 public:
     struct Entry {
-        std::string key;
         QString text;
         int registeredId = -1;  // its id in the item-name manager once registered
         int order = -1;  // entity names: the order they were first asked for in
@@ -54,7 +52,9 @@ public:
     const QString& noneText() const { return mNoneLabel.text; }
 
 private:
-    // Texts by their bytes (one text, or two joined for a label).
+    // Texts by their bytes (one text, or two joined for a label). A look-up reads the table and
+    // the keys, which lie together apart from the entries: every result of a load asks a few
+    // times, and the table and keys stay in the processor's caches where entries would not.
     class Cache {
     public:
         Entry* find(const char* first, size_t firstLength, const char* second, size_t secondLength);
@@ -63,13 +63,20 @@ private:
         std::deque<Entry>& entries() { return mEntries; }
 
     private:
+        struct Slot {
+            uint hash;
+            int entry;  // entry index + 1, 0 for free
+        };
         static uint hashOf(const char* first, size_t firstLength, const char* second, size_t secondLength);
-        static bool matches(const Entry& e, const char* first, size_t firstLength, const char* second,
-                            size_t secondLength);
+        bool matches(size_t index, const char* first, size_t firstLength, const char* second,
+                     size_t secondLength) const;
         void place(size_t index, uint hash);
         std::deque<Entry> mEntries;
-        std::vector<uint> mHashes;  // per entry, to fill a larger table
-        std::vector<int> mSlots;  // entry index + 1, 0 for free
+        // The entries' keys one after the other (the second text of a label after a zero byte),
+        // and where each entry's key ends.
+        std::vector<char> mKeys;
+        std::vector<size_t> mKeyEnds;
+        std::vector<Slot> mSlots;
     };
     static constexpr int kEntityKinds = 6;
     static int kindOf(ItemDataType type);
