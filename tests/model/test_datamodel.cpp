@@ -402,6 +402,20 @@ TEST_F(DataModelTest, MeasurementLookUpFollowsLoading) {
     for (const QModelIndex& row : rows) EXPECT_TRUE(sameMeasurement(*model->measInfo(row), later.key()));
     model->clear();
     EXPECT_TRUE(model->measurementIndexes(l.key()).isEmpty());
+
+    // Many results, the first ones indexed by a look-up and the others as they come: each is found
+    // in both its rows while the table fills and grows.
+    DataModel* many = newModel();
+    Load m = load();
+    for (int i = 0; i < 1500; ++i) {
+        m.measLayerIndex = i;
+        add(many, ViewType::Package, m);
+        if (i == 500) EXPECT_EQ(many->measurementIndexes(m.key()).size(), 2);
+    }
+    for (int i = 0; i < 1500; ++i) {
+        m.measLayerIndex = i;
+        ASSERT_EQ(many->measurementIndexes(m.key()).size(), 2) << i;
+    }
 }
 
 TEST_F(DataModelTest, ConstructionNeedsWindowAndNames) {

@@ -45,7 +45,7 @@ const meas_index_struc& DataModel::MeasurementIndex::keyOf(const MeasurementPlac
 }
 
 void DataModel::MeasurementIndex::insert(const MeasurementPlace& place) {
-    if ((mCount + 1) * 2 > mSlots.size()) {
+    if ((mCount + 1) * 4 > mSlots.size() * 3) {
         std::vector<MeasurementPlace> old(std::max<size_t>(64, mSlots.size() * 2), MeasurementPlace{nullptr, 0, 0});
         old.swap(mSlots);
         mCount = 0;
@@ -86,7 +86,7 @@ void DataModel::MeasurementIndex::insertAll(const std::vector<MeasurementPlace>&
 
 void DataModel::MeasurementIndex::reserve(size_t count) {
     size_t size = 64;
-    while (size < count * 2) size *= 2;
+    while (size * 3 < count * 4) size *= 2;
     if (size <= mSlots.size()) return;
     std::vector<MeasurementPlace> old(size, MeasurementPlace{nullptr, 0, 0});
     old.swap(mSlots);

@@ -199,7 +199,8 @@ private:
         int leafRow;
     };
     // The places of the measurements by their six-int index: open addressing, built on the first
-    // look-up, then kept.
+    // look-up, then kept. The table is filled to three quarters at most: a tree's table is large,
+    // and a look-up (one per step) may well probe a few more slots.
     class MeasurementIndex {
     public:
         void insert(const MeasurementPlace& place);
