@@ -428,6 +428,11 @@ TEST_F(BoardViewTest, RangeTypeAndHistogramFollowTheValues) {
     EXPECT_DOUBLE_EQ(values[0]->value, 400000.0);
     EXPECT_EQ(values[1]->severity, 0);
     EXPECT_EQ(counts, (QList<int>{1, 0, 1, 0}));
+    QString range;
+    ASSERT_EQ(view->getCategoryRange(chk, 0, 0, GEN_UNITS_MICRON, range), 0);
+    EXPECT_EQ(range, QStringLiteral("1000.00 - 3000.00 um"));
+    ASSERT_EQ(view->getCategoryRange(chk, 0, 0, GEN_UNITS_MIL, range), 0);
+    EXPECT_EQ(range, QStringLiteral("39.37 - 118.11 mil"));
     EXPECT_EQ(direction, -1);
     EXPECT_EQ(colors.size(), 4);
 
@@ -445,6 +450,13 @@ TEST_F(BoardViewTest, RangeTypeAndHistogramFollowTheValues) {
     EXPECT_DOUBLE_EQ(grown[1]->value, 400000.0);
     EXPECT_DOUBLE_EQ(values[0]->value, 400000.0);
     EXPECT_EQ(values[1]->severity, 0);
+    // So is the category's range, and another category's range is its own.
+    ASSERT_EQ(view->getCategoryRange(chk, 0, 0, GEN_UNITS_MICRON, range), 0);
+    EXPECT_EQ(range, QStringLiteral("1000.00 - 4000.00 um"));
+    host::Category& other = const_cast<host::Checklist&>(checklist("drill_checks")).actions[0].categories[1];
+    other.measurements = {{0.5, 2, {10, 10}, 12, 0}, {0.25, 1, {20, 20}, 12, 0}};
+    ASSERT_EQ(view->getCategoryRange(chk, 0, 1, GEN_UNITS_MICRON, range), 0);
+    EXPECT_EQ(range, QStringLiteral("250.00 - 500.00 um"));
     // A list with an index that names no result is refused whole: nothing handed out changes.
     meas_index_struc beyond{chk, 0, 0, -1, 12, 4};
     EXPECT_EQ(view->getMeasurementHistogramInfo({&a, &beyond}, grown, &units, text, counts, &direction, colors),

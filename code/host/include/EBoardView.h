@@ -357,6 +357,17 @@ private:
     QImage mBoardPicture;
     BoardPictureKey mBoardPictureKey;
 
+    // The value range of the category asked for last: a step asks for its category's range at
+    // every result, and a category's results only grow (a merge, a bridge) or move with their list.
+    struct CategoryRange {
+        const host::Category* category = nullptr;
+        const void* results = nullptr;
+        size_t count = 0;
+        double lo = 0;
+        double hi = 0;
+    };
+    CategoryRange mCategoryRange;
+
     // Layers (entity ids).
     QSet<int> mDisplayed;
     QSet<int> mAffected;

@@ -421,11 +421,15 @@ int EBoardView::getCategoryRange(int chkid, int actionIndex, int categoryIndex, 
     const host::Category* cat = host::categoryOf(mStepId, chkid, actionIndex, categoryIndex);
     if (!cat) return host::failWith(KOS_BVIEW_NO_CHECKLIST);
     if (cat->measurements.empty()) return 0;
-    const auto [lo, hi] = std::minmax_element(cat->measurements.begin(), cat->measurements.end(),
-                                              [](const auto& a, const auto& b) { return a.value < b.value; });
+    CategoryRange& range = mCategoryRange;
+    if (range.category != cat || range.results != cat->measurements.data() || range.count != cat->measurements.size()) {
+        const auto [lo, hi] = std::minmax_element(cat->measurements.begin(), cat->measurements.end(),
+                                                  [](const auto& a, const auto& b) { return a.value < b.value; });
+        range = {cat, cat->measurements.data(), cat->measurements.size(), lo->value, hi->value};
+    }
     out = QStringLiteral("%1 - %2 %3")
-              .arg(inUnits(lo->value, units), 0, 'f', 2)
-              .arg(inUnits(hi->value, units), 0, 'f', 2)
+              .arg(inUnits(range.lo, units), 0, 'f', 2)
+              .arg(inUnits(range.hi, units), 0, 'f', 2)
               .arg(unitsLabel(units));
     return 0;
 }
