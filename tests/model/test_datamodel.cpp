@@ -410,7 +410,9 @@ TEST_F(DataModelTest, MeasurementLookUpFollowsLoading) {
     for (int i = 0; i < 1500; ++i) {
         m.measLayerIndex = i;
         add(many, ViewType::Package, m);
-        if (i == 500) EXPECT_EQ(many->measurementIndexes(m.key()).size(), 2);
+        if (i == 500) {
+            EXPECT_EQ(many->measurementIndexes(m.key()).size(), 2);
+        }
     }
     for (int i = 0; i < 1500; ++i) {
         m.measLayerIndex = i;
