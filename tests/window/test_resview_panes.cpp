@@ -217,6 +217,8 @@ TEST_F(ResviewPanesTest, AStepIsLaidOutBeforeItPaints) {
             return false;
         }
     };
+    // The window's open has laid out and painted before the step starts.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
     const QModelIndex category = signalCategory();
     ASSERT_TRUE(category.isValid());
     select(category);
