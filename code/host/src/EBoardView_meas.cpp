@@ -81,45 +81,38 @@ bool inCategory(const host::Category& category, const meas_index_struc& i) {
     return i.meas_layer_ind >= 0 && i.meas_layer_ind < static_cast<int>(category.measurements.size());
 }
 
-// Every index of the list, or false (and *refs partial) at the first that names no measurement.
-// The measurements of a node come category by category: a category is looked up once for a run
-// of its measurements.
-bool resolveAll(int stepId, const QList<meas_index_struc*>& measurements, std::vector<MeasRef>* refs) {
-    refs->clear();
-    refs->reserve(static_cast<size_t>(measurements.size()));
+// Walks the list's measurements in order, visit(index, ref) for each; false at the first index
+// that names no measurement (those before it visited). The measurements of a node come category
+// by category: a category is looked up once for a run of its measurements.
+template <class Visit>
+bool walkMeasurements(int stepId, const QList<meas_index_struc*>& measurements, Visit&& visit) {
     const meas_index_struc* last = nullptr;
+    MeasRef ref;
     for (const meas_index_struc* i : measurements) {
         if (!i) return false;
-        MeasRef ref;
         if (last && sameCategory(*last, *i)) {
-            ref = refs->back();
             if (!inCategory(*ref.category, *i)) return false;
             ref.measurement = &ref.category->measurements[static_cast<size_t>(i->meas_layer_ind)];
         } else if (!host::resolveMeas(stepId, i, &ref)) {
             return false;
         }
-        refs->push_back(ref);
+        visit(*i, ref);
         last = i;
     }
     return true;
 }
 
+// Every index of the list, or false (and *refs partial) at the first that names no measurement.
+bool resolveAll(int stepId, const QList<meas_index_struc*>& measurements, std::vector<MeasRef>* refs) {
+    refs->clear();
+    refs->reserve(static_cast<size_t>(measurements.size()));
+    return walkMeasurements(stepId, measurements,
+                            [&](const meas_index_struc&, const MeasRef& ref) { refs->push_back(ref); });
+}
+
 // Whether every index of the list names a measurement, as resolveAll tells without keeping them.
 bool allResolve(int stepId, const QList<meas_index_struc*>& measurements) {
-    const meas_index_struc* last = nullptr;
-    const host::Category* category = nullptr;
-    for (const meas_index_struc* i : measurements) {
-        if (!i) return false;
-        if (last && sameCategory(*last, *i)) {
-            if (!inCategory(*category, *i)) return false;
-        } else {
-            MeasRef ref;
-            if (!host::resolveMeas(stepId, i, &ref)) return false;
-            category = ref.category;
-        }
-        last = i;
-    }
-    return true;
+    return walkMeasurements(stepId, measurements, [](const meas_index_struc&, const MeasRef&) {});
 }
 
 // Scrambles the bits of a number (a bijection), so that consecutive numbers pick unrelated entries.
@@ -489,26 +482,21 @@ int EBoardView::getMeasurementHistogramInfo(const QList<meas_index_struc*>& meas
     *direction = 1;
     text.clear();
     values.reserve(measurements.size());
-    const meas_index_struc* last = nullptr;
-    const host::Category* category = nullptr;
     const host::Category* first = nullptr;
+    const host::Category* category = nullptr;
     HistValues* block = nullptr;
-    for (const meas_index_struc* i : measurements) {
-        if (!last || !sameCategory(*last, *i)) {
-            MeasRef ref;
-            host::resolveMeas(mStepId, i, &ref);
+    walkMeasurements(mStepId, measurements, [&](const meas_index_struc& i, const MeasRef& ref) {
+        if (ref.category != category) {
             category = ref.category;
             if (!first) first = category;
-            block = &histValuesOf({i->chkid, i->action_ind, i->category_ind}, category->measurements.size());
+            block = &histValuesOf({i.chkid, i.action_ind, i.category_ind}, category->measurements.size());
         }
-        last = i;
-        const host::Measurement& m = category->measurements[static_cast<size_t>(i->meas_layer_ind)];
-        HistMeasValue& slot = block->values[static_cast<size_t>(i->meas_layer_ind)];
-        slot.value = m.value * host::kUnitsPerMm;
-        slot.severity = m.severity;
+        HistMeasValue& slot = block->values[static_cast<size_t>(i.meas_layer_ind)];
+        slot.value = ref.measurement->value * host::kUnitsPerMm;
+        slot.severity = ref.measurement->severity;
         values.append(&slot);
         if (slot.severity >= 0 && slot.severity <= 3) ++counts[slot.severity];
-    }
+    });
     if (first) {
         text = first->title;
         if (rangeTypeOf(*first) == ERF_RANGE_TYPE_RED_ABOVE) *direction = -1;
