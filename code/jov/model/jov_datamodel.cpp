@@ -416,6 +416,10 @@ meas_index_struc* DataModel::measInfo(const QModelIndex& index) const {
 bool DataModel::valueInRange(const QModelIndex& index, double min, double max) const {
     meas_index_struc* measInfo = this->measInfo(index);
     JOV_CHECK_L_PTR(measInfo, jov::kMissingArgument);
+    return valueInRange(measInfo, min, max);
+}
+
+bool DataModel::valueInRange(meas_index_struc* measInfo, double min, double max) const {
     const double value = mResview->getMeasValue(measInfo);
     return value >= min && value <= max;
 }
@@ -459,10 +463,7 @@ bool DataModel::collectShownMeasurements(const QModelIndex& node, const double* 
         if (!category->isMeasurementShown(position)) continue;
         MeasData* measurement = category->measurementAt(position);
         meas_index_struc* measInfo = measurement->measInfo();
-        if (range) {
-            const double value = mResview->getMeasValue(measInfo);
-            if (!(value >= range[0] && value <= range[1] && measurement->severity() == severity)) continue;
-        }
+        if (range && !(valueInRange(measInfo, range[0], range[1]) && measurement->severity() == severity)) continue;
         measInfos.append(measInfo);
     }
     return true;

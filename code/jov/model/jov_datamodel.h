@@ -192,6 +192,8 @@ protected:
     void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
+    // Whether the host gives the measurement a value in [min, max].
+    bool valueInRange(meas_index_struc* measInfo, double min, double max) const;
     // Where a measurement is listed: its category, its position there and its row in its leaf.
     struct MeasurementPlace {
         ResViewCategoryItem* category;
