@@ -167,6 +167,29 @@ quint64 mixed(quint64 hash, quint64 bytes) {
     return hash ^ (hash >> 29);
 }
 
+// Up to seven bytes as one word, read at sizes known when compiling: a copy of a variable size is
+// a library call, and a store that the load of the word then waits on.
+quint64 shortWord(const char* bytes, size_t length) {
+    quint64 word = 0;
+    int shift = 0;
+    if (length & 4) {
+        quint32 four;
+        std::memcpy(&four, bytes, 4);
+        word = four;
+        bytes += 4;
+        shift = 32;
+    }
+    if (length & 2) {
+        quint16 two;
+        std::memcpy(&two, bytes, 2);
+        word |= quint64(two) << shift;
+        bytes += 2;
+        shift += 16;
+    }
+    if (length & 1) word |= quint64(uchar(*bytes)) << shift;
+    return word;
+}
+
 // Takes the bytes eight at a time, the length with the last few.
 quint64 hashBytes(quint64 hash, const char* bytes, size_t length) {
     const size_t whole = length / 8 * 8;
@@ -175,9 +198,7 @@ quint64 hashBytes(quint64 hash, const char* bytes, size_t length) {
         std::memcpy(&word, bytes + i, 8);
         hash = mixed(hash, word);
     }
-    quint64 tail = quint64(length) << 56;
-    std::memcpy(&tail, bytes + whole, length - whole);  // at most seven bytes, below the length
-    return mixed(hash, tail);
+    return mixed(hash, shortWord(bytes + whole, length - whole) | quint64(length) << 56);
 }
 
 }  // namespace
