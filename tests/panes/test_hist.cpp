@@ -119,6 +119,10 @@ TEST_F(HistogramTest, ASqueezedHistogramKeepsItsBarsWhole) {
     EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(view->verticalScrollBar()->isVisible())
         << view->viewport()->height() << " for " << view->sceneRect().height();
+    // Cleared, it has nothing to scroll to.
+    hist->clear();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "scene " << view->sceneRect().width();
 }
 
 TEST_F(HistogramTest, TheResolutionFitsTheSpinBoxOfTheUnits) {

@@ -226,6 +226,8 @@ void Histogram::clearBins() {
     mSelectedBar = nullptr;
     mMaxCount = 0;
     mScene->clear();
+    // The bars' extent goes with them: left set, an empty histogram would still scroll over it.
+    mScene->setSceneRect(QRectF());
 }
 
 void Histogram::buildBins(int resolution) {
