@@ -257,6 +257,7 @@ public:
     // --- Geometry (for tests and the demo host) ---
     QPointF boardToWidget(const QPointF& board) const;  // millimetres to widget pixels
     QPointF widgetToBoard(const QPointF& widget) const;
+    QRectF visibleBoard() const;  // the part of the board in view, in millimetres
     double scale() const { return mScale; }  // pixels per millimetre
     QPointF viewCentre() const { return mCentre; }
     QList<meas_index_struc> shownMeasurements() const;

@@ -104,10 +104,14 @@ bool EBoardView::BoardPictureKey::operator==(const BoardPictureKey& o) const {
            centre == o.centre && scale == o.scale && shown == o.shown;
 }
 
+QRectF EBoardView::visibleBoard() const {
+    return QRectF(widgetToBoard(QPointF(0, height())), widgetToBoard(QPointF(width(), 0))).normalized();
+}
+
 void EBoardView::drawBoard(QPainter& p, const host::Step& step) const {
     p.fillRect(rect(), Qt::black);
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QRectF visible = QRectF(widgetToBoard(QPointF(0, height())), widgetToBoard(QPointF(width(), 0))).normalized();
+    const QRectF visible = visibleBoard();
     drawLayerFeatures(p, step, visible);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::white, 1));
@@ -122,7 +126,7 @@ void EBoardView::drawBoard(QPainter& p, const host::Step& step) const {
 // Whether more features are in view than a picture of them costs to draw and copy: a few, as a
 // close view of one result shows, are drawn in place faster.
 bool EBoardView::manyFeaturesInView(const host::Step& step) const {
-    const QRectF visible = QRectF(widgetToBoard(QPointF(0, height())), widgetToBoard(QPointF(width(), 0))).normalized();
+    const QRectF visible = visibleBoard();
     int count = 0;
     const auto inView = [&](const QRectF& box) { return box.intersects(visible) && ++count >= kPictureFeatures; };
     for (const host::Layer& l : step.layers) {
